@@ -1,0 +1,384 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/RoutineScheduler.h"
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+
+namespace netful {
+
+Scene::Scene() : routines_(std::make_unique<RoutineScheduler>(*this)) {}
+
+Scene::~Scene() {
+    // Routine frames may touch their behaviours as they unwind, so they go first.
+    routines_->DestroyAll();
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->MarkDead();
+        o->MarkDead();
+    }
+    objects_.clear();
+}
+
+void Scene::MissingService(const char* name) {
+    std::fprintf(stderr, "netful: no %s service in this scene; install it before loading the scene\n", name);
+    std::abort();
+}
+
+SceneObject* Scene::NewObject(std::string name) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+    SceneObject* o = objects_.back().get();
+    o->name = std::move(name);
+    return o;
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject* o = NewObject(std::move(name));
+    o->isTemplate_ = parent && parent->isTemplate_;
+    o->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(o);
+    else
+        roots_.push_back(o);
+    return o;
+}
+
+SceneObject* Scene::CreateTemplate(std::string name) {
+    SceneObject* o = NewObject(std::move(name));
+    o->isTemplate_ = true;
+    templates_.push_back(o);
+    return o;
+}
+
+SceneObject* Scene::FindTemplate(std::string_view name) const {
+    for (auto* t : templates_)
+        if (t->name == name && t->Alive()) return t;
+    return nullptr;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    bool absolute = !path.empty() && path.front() == '/';
+    if (absolute) path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    SceneObject* top = nullptr;
+    if (absolute)
+        for (auto* r : roots_)
+            if (r->name == first && r->Alive()) {
+                top = r;
+                break;
+            }
+    if (!top) top = FindTemplate(first);
+    if (!top) return nullptr;
+    return rest.empty() ? top : top->Find(rest);
+}
+
+void Scene::Register(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || c->Object().isTemplate_) return;
+    behaviours_.push_back(b);
+    awakeQueue_.push_back(b);
+}
+
+void Scene::Awake(Behaviour* b) {
+    if (b->awoken_ || !b->Alive() || b->Object().isTemplate_) return;
+    b->awoken_ = true;
+    startQueue_.push_back(b);
+    b->StartUp();
+}
+
+void Scene::AwakePending() {
+    // The queue can grow while it runs: a start-up call may create objects.
+    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+        Behaviour* b = awakeQueue_[i];
+        if (b->Alive() && b->Object().ActiveInHierarchy()) Awake(b);
+    }
+    awakeQueue_.clear();
+}
+
+void Scene::AwakeTree(SceneObject* obj) {
+    std::vector<SceneObject*> tree;
+    CollectSubtree(obj, tree);
+    for (auto* o : tree) {
+        if (!o->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->awoken_) Awake(b);
+    }
+}
+
+void Scene::StartPending() {
+    std::vector<Behaviour*> waiting;
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
+        if (!b->Alive() || b->started_) continue;
+        if (b->IsActiveAndEnabled()) {
+            b->started_ = true;
+            b->FirstFrame();
+        } else {
+            waiting.push_back(b);
+        }
+    }
+    startQueue_.swap(waiting);
+}
+
+template <class F>
+void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
+    // Behaviours added during the pass wait for the next one (they have not had FirstFrame).
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || (b->skip_ & skipBit) || !b->IsActiveAndEnabled()) continue;
+        f(b);
+    }
+}
+
+void Scene::Step(float dt) {
+    Time& t = time_;
+    t.frameDeltaTime = dt;
+    t.deltaTime = dt;
+    t.time += dt;
+    t.frameCount++;
+
+    AwakePending();
+    StartPending();
+    for (auto* s : systems_) s->BeginFrame(*this);
+
+    physicsAccumulator_ += dt;
+    int steps = 0;
+    // A step is due when the accumulated time reaches a whole step, within rounding.
+    while (physicsAccumulator_ + 1e-7 >= t.fixedDeltaTime) {
+        if (steps == t.maxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;  // after a long frame, drop the rest rather than spiral
+            break;
+        }
+        t.inPhysicsStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        ForEachRunnable(Behaviour::kPhysics, [](Behaviour* b) { b->PhysicsStep(); });
+        for (auto* s : systems_) s->FixedStep(*this, t.fixedDeltaTime);
+        t.inPhysicsStep = false;
+        t.deltaTime = dt;
+        physicsAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
+        AwakePending();
+    }
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+
+    StartPending();
+    ForEachRunnable(Behaviour::kFrame, [](Behaviour* b) { b->FrameStep(); });
+    routines_->RunDue();
+    for (auto* s : systems_) s->AfterRoutines(*this, dt);
+    ForEachRunnable(Behaviour::kLate, [](Behaviour* b) { b->LateFrameStep(); });
+    for (auto* s : systems_) s->Render(*this);
+    RunDeferredDestroys();
+    routines_->EndOrphans();
+    for (auto* s : systems_) s->EndFrame(*this);
+}
+
+void Scene::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
+    size_t start = out.size();
+    out.push_back(obj);
+    for (size_t i = start; i < out.size(); ++i)
+        for (auto* c : out[i]->children_) out.push_back(c);
+}
+
+void Scene::Destroy(SceneObject* obj, float delay) {
+    if (!obj || !obj->Alive() || obj->destroying_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back(Delayed{time_.time + delay, obj->Self()});
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    CollectSubtree(obj, tree);
+    for (auto* o : tree) o->destroying_ = true;
+    destroyQueue_.push_back(obj->Self());
+}
+
+void Scene::Destroy(Component* c) {
+    if (c && c->Alive()) componentDestroyQueue_.emplace_back(c);
+}
+
+void Scene::RunDeferredDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].at <= time_.time + 1e-6) {
+            Handle<SceneObject> h = delayedDestroys_[i].obj;
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+            if (h) Destroy(h.Get());
+        } else {
+            ++i;
+        }
+    }
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+
+    // Destroying can queue more (a routine's guard, a system's callback): repeat until quiet.
+    std::vector<SceneObject*> dead;
+    std::vector<Component*> deadComponents;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAllOf(b);
+            c->MarkDead();
+            deadComponents.push_back(c);
+        }
+        auto roots = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : roots) {
+            SceneObject* root = h.Get();
+            if (!root) continue;
+            std::vector<SceneObject*> tree;
+            CollectSubtree(root, tree);
+            for (auto* o : tree)
+                for (auto* s : systems_) s->OnDestroying(*o);
+            for (auto* o : tree)
+                for (auto& c : o->components_)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAllOf(b);
+            for (auto* o : tree) {
+                for (auto& c : o->components_) c->MarkDead();
+                o->MarkDead();
+            }
+            auto& siblings =
+                root->parent_ ? root->parent_->children_ : (root->isTemplate_ ? templates_ : roots_);
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+            dead.insert(dead.end(), tree.begin(), tree.end());
+        }
+    }
+    auto gone = [](Behaviour* b) { return !b->Alive(); };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(awakeQueue_, gone);
+    std::erase_if(startQueue_, gone);
+    for (Component* c : deadComponents) {
+        if (c->Object().Alive() == false) continue;  // freed with its object below
+        auto& list = c->Object().components_;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    if (!dead.empty()) std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+}
+
+// Collects a component's design fields in Reflect order.
+namespace {
+class FieldList : public Fields {
+public:
+    std::vector<std::pair<const char*, FieldPtr>> fields;
+    void Field(const char* name, FieldPtr ptr) override { fields.emplace_back(name, std::move(ptr)); }
+};
+
+template <class... Ts>
+struct Overload : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overload(Ts...) -> Overload<Ts...>;
+}  // namespace
+
+void Scene::CopyFields(Component& src, Component& dst,
+                       const std::unordered_map<const SceneObject*, SceneObject*>& map) {
+    FieldList a, b;
+    src.Reflect(a);
+    dst.Reflect(b);
+    auto remapObj = [&](SceneObject* o) -> SceneObject* {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    // A component inside the copied tree maps to the component at the same place in the copy.
+    auto remapComp = [&](Component* c) -> Component* {
+        if (!c) return nullptr;
+        auto it = map.find(&c->Object());
+        if (it == map.end()) return c;
+        size_t k = 0;
+        for (auto& p : c->Object().components_) {
+            if (p.get() == c) break;
+            if (p->Alive()) ++k;
+        }
+        auto& to = it->second->components_;
+        return k < to.size() ? to[k].get() : nullptr;
+    };
+    for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
+        FieldPtr& s = a.fields[i].second;
+        FieldPtr& d = b.fields[i].second;
+        if (s.index() != d.index()) continue;
+        std::visit(Overload{
+                       [&](ComponentRef& from) { std::get<ComponentRef>(d).set(remapComp(from.get())); },
+                       [&](ComponentRefList& from) {
+                           auto& to = std::get<ComponentRefList>(d);
+                           size_t n = from.size();
+                           to.resize(n);
+                           for (size_t k = 0; k < n; ++k) to.set(k, remapComp(from.get(k)));
+                       },
+                       [&](Handle<SceneObject>* from) {
+                           *std::get<Handle<SceneObject>*>(d) = remapObj(from->Get());
+                       },
+                       [&](std::vector<Handle<SceneObject>>* from) {
+                           auto* to = std::get<std::vector<Handle<SceneObject>>*>(d);
+                           to->clear();
+                           for (auto& h : *from) to->emplace_back(remapObj(h.Get()));
+                       },
+                       [&](auto* from) { *std::get<std::remove_pointer_t<decltype(from)>*>(d) = *from; },
+                   },
+                   s);
+    }
+}
+
+SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
+                              std::unordered_map<const SceneObject*, SceneObject*>& map) {
+    SceneObject* o = CreateObject(src.name, parent);
+    o->tag = src.tag;
+    o->active_ = src.active_;
+    o->localPosition_ = src.localPosition_;
+    o->localRotation_ = src.localRotation_;
+    o->localScale_ = src.localScale_;
+    map[&src] = o;
+    for (auto& c : src.components_) {
+        if (!c->Alive()) continue;
+        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(*c)));
+        if (!e) {
+            std::fprintf(stderr,
+                         "netful: cannot clone '%s': its component %s is not registered; register it with "
+                         "its folder's types\n",
+                         src.Path().c_str(), typeid(*c).name());
+            std::abort();
+        }
+        std::unique_ptr<Component> copy = e->create();
+        copy->enabled = c->enabled;
+        o->Attach(std::move(copy));
+    }
+    for (auto* child : src.children_)
+        if (child->Alive()) CloneTree(*child, o, map);
+    return o;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    std::unordered_map<const SceneObject*, SceneObject*> map;
+    SceneObject* root = CloneTree(original, parent, map);
+    CopyAllFields(map);
+    AwakePending();
+    return root;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    std::unordered_map<const SceneObject*, SceneObject*> map;
+    SceneObject* root = CloneTree(original, parent, map);
+    CopyAllFields(map);
+    root->SetPosition(position);
+    root->SetRotation(rotation);
+    AwakePending();
+    return root;
+}
+
+void Scene::CopyAllFields(const std::unordered_map<const SceneObject*, SceneObject*>& map) {
+    // Copies skip components already destroyed, so pair the rest in order.
+    for (auto& [from, to] : map) {
+        size_t k = 0;
+        for (auto& c : from->components_) {
+            if (!c->Alive()) continue;
+            if (k < to->components_.size()) CopyFields(*c, *to->components_[k], map);
+            ++k;
+        }
+    }
+}
+
+}  // namespace netful

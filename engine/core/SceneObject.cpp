@@ -1,0 +1,134 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Scene.h"
+
+namespace netful {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_ || o->isTemplate_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    // Behaviours that have never run their start-up call get it when first shown.
+    if (active && ActiveInHierarchy()) scene_->AwakeTree(this);
+}
+
+Mat4 SceneObject::LocalToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1.0f));
+}
+
+Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void SceneObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void SceneObject::SetRotation(Quat q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+void SceneObject::LookAt(Vec3 worldPoint, Vec3 up) {
+    Vec3 dir = worldPoint - Position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(LookRotation(dir, up));
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::SetParentRaw(SceneObject* parent) {
+    auto& from = parent_ ? parent_->children_ : (isTemplate_ ? scene_->templates_ : scene_->roots_);
+    from.erase(std::remove(from.begin(), from.end(), this), from.end());
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+    } else {
+        (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(this);
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && parent->IsDescendantOf(this)) {
+        std::fprintf(stderr, "netful: cannot parent '%s' under its own descendant '%s'; left as it was\n",
+                     name.c_str(), parent->name.c_str());
+        return;
+    }
+    bool wasActive = ActiveInHierarchy();
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+    SetParentRaw(parent);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
+        auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
+        localScale_ = Vec3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+    }
+    if (!wasActive && ActiveInHierarchy()) scene_->AwakeTree(this);
+}
+
+SceneObject* SceneObject::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        std::fprintf(stderr, "netful: '%s' has %d children; child %d does not exist\n", Path().c_str(),
+                     ChildCount(), index);
+        std::abort();
+    }
+    return children_[static_cast<size_t>(index)];
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const SceneObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name == part && c->Alive()) {
+                next = c;
+                break;
+            }
+        cur = next;
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::Path() const {
+    std::string p = parent_ ? parent_->Path() : std::string();
+    return p + "/" + name;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    scene_->Register(raw);
+}
+
+}  // namespace netful

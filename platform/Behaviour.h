@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace netful {
+
+class Collider;
+
+// Game logic attached to a scene object. The scene calls, per frame and in this order: physics
+// steps (PhysicsStep, then motion, then the trigger hooks), FrameStep, routines whose wait is
+// over, tweens, LateFrameStep. StartUp runs when the object is created (or first shown);
+// FirstFrame runs once, before the behaviour's first frame step. Disabled behaviours and hidden
+// objects get no calls. A callback the behaviour does not override is never called again after
+// its first, empty run.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void StartUp() {}
+    virtual void FirstFrame() {}
+    virtual void FrameStep() { skip_ |= kFrame; }
+    virtual void LateFrameStep() { skip_ |= kLate; }
+    virtual void PhysicsStep() { skip_ |= kPhysics; }
+    // The other collider of the overlapping pair.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { skip_ |= kStay; }
+    virtual void OnTriggerLeave(Collider&) {}
+
+    // Runs the routine's first step now. `actsOn` lists objects whose destruction also ends it.
+    RoutineId StartRoutine(Routine routine, std::initializer_list<SceneObject*> actsOn = {});
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRunning(RoutineId id) const;
+
+    // Enabled, not destroyed, and the object shown.
+    bool IsActiveAndEnabled() const;
+    const Time& GameTime() const;
+
+    // Bits of the callbacks found not overridden; the scheduler skips them.
+    enum : uint8_t { kFrame = 1, kLate = 2, kPhysics = 4, kStay = 8 };
+    uint8_t SkipMask() const { return skip_; }
+
+private:
+    friend class Scene;
+    friend class RoutineScheduler;
+    std::vector<RoutineId> routines_;
+    uint8_t skip_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace netful

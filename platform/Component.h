@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/Fields.h"
+#include "platform/Handle.h"
+
+namespace netful {
+
+class SceneObject;
+class Scene;
+
+// Anything attached to a scene object: colliders, renderers, behaviours.
+class Component : public Living {
+public:
+    ~Component() override = default;
+
+    SceneObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+
+    // Disabled components get no calls; a disabled collider takes part in no overlaps.
+    bool enabled = true;
+
+    // Lists the design fields a scene file may set (see Fields.h). Also used to copy a component
+    // into a clone, so every field that a template sets must be listed here.
+    virtual void Reflect(Fields&) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* object_ = nullptr;
+};
+
+}  // namespace netful

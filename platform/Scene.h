@@ -1,0 +1,149 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace netful {
+
+class Behaviour;
+class Scene;
+class RoutineScheduler;
+
+// An engine subsystem driven by the frame (physics, tweens, input, rendering, the store).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame(Scene&) {}              // before anything else: input
+    virtual void FixedStep(Scene&, float /*dt*/) {}  // after the behaviours' physics steps
+    virtual void AfterRoutines(Scene&, float /*dt*/) {}  // tweens
+    virtual void Render(Scene&) {}
+    virtual void EndFrame(Scene&) {}                 // after deferred destroys
+    // An object (or an ancestor) is about to be destroyed; its components are still readable.
+    virtual void OnDestroying(SceneObject&) {}
+};
+
+// The one scene: its objects, templates, behaviours, routines, time, and the engine services.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Objects. A new object is shown and has no components.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A template: kept out of the scene (no calls, no physics), only cloned.
+    SceneObject* CreateTemplate(std::string name);
+    SceneObject* FindTemplate(std::string_view name) const;
+    // Copies the whole subtree with components and design-field values; references that point
+    // inside the original are re-pointed into the copy. Start-up calls run before it returns.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    // Destroys the object and its subtree at the end of this frame, or after `delay` seconds.
+    void Destroy(SceneObject* obj, float delay = 0);
+    void Destroy(Component* c);
+    // "/A/B/C" from the top, or a template name.
+    SceneObject* Find(std::string_view path) const;
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+    // Runs start-up calls of objects created so far (a loader calls this once the whole scene
+    // and its references are in place).
+    void AwakePending();
+
+    // One frame of `dt` seconds.
+    void Step(float dt);
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    FramePacing& Pacing() { return pacing_; }
+    Random& GetRandom() { return random_; }
+    RoutineScheduler& Routines() { return *routines_; }
+
+    // Services: engine parts reached by interface type (Tweens, Physics, Input, Preferences, ...).
+    template <class T>
+    void Provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* TryService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The service; aborts with a message naming it when none was provided.
+    template <class T>
+    T& Service() const {
+        T* s = TryService<T>();
+        if (!s) MissingService(typeid(T).name());
+        return *s;
+    }
+    // Systems are called in the order they were added, in each phase.
+    void AddSystem(System* s) { systems_.push_back(s); }
+    // Keeps an engine part alive as long as the scene.
+    template <class T>
+    T* Own(std::unique_ptr<T> p) {
+        T* raw = p.get();
+        owned_.push_back(std::shared_ptr<void>(std::move(p)));
+        return raw;
+    }
+
+    // Every live behaviour, in creation order (for systems that dispatch callbacks).
+    const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    [[noreturn]] static void MissingService(const char* name);
+    SceneObject* NewObject(std::string name);
+    void Register(Component* c);
+    void AwakeTree(SceneObject* obj);
+    void StartPending();
+    template <class F>
+    void ForEachRunnable(uint8_t skipBit, F&& f);
+    void Awake(Behaviour* b);
+    void CopyAllFields(const std::unordered_map<const SceneObject*, SceneObject*>& map);
+    void CopyFields(Component& src, Component& dst,
+                    const std::unordered_map<const SceneObject*, SceneObject*>& map);
+    void RunDeferredDestroys();
+    void DestroyNow(SceneObject* obj);
+    void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
+    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent,
+                           std::unordered_map<const SceneObject*, SceneObject*>& map);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<SceneObject*> templates_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> awakeQueue_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Handle<SceneObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    struct Delayed {
+        double at;
+        Handle<SceneObject> obj;
+    };
+    std::vector<Delayed> delayedDestroys_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<System*> systems_;
+    std::vector<std::shared_ptr<void>> owned_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    Time time_;
+    FramePacing pacing_;
+    Random random_;
+    double physicsAccumulator_ = 0;
+    bool behavioursDirty_ = false;
+};
+
+inline Scene& Component::GetScene() const { return object_->GetScene(); }
+
+}  // namespace netful

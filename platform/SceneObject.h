@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace netful {
+
+class Scene;
+
+// A node of the scene graph. Its transform is stored local to its parent; world values are
+// computed through the parent chain. Created and destroyed only through its Scene.
+class SceneObject : public Living {
+public:
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Scene& GetScene() const { return *scene_; }
+    Handle<SceneObject> Self() { return Handle<SceneObject>(this); }
+
+    // Shown or hidden. Hidden objects and everything under them get no calls and their
+    // colliders are off.
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    // True once Destroy has been asked for (the object stays readable until the end of the frame).
+    bool Destroying() const { return destroying_; }
+
+    // Transform, local to the parent.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = QuatFromEuler(e); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    // Transform in world space.
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quat Rotation() const;
+    void SetRotation(Quat q);
+    Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+    void SetEulerAngles(Vec3 e) { SetRotation(QuatFromEuler(e)); }
+    // Product of the scales up the chain (exact while no parent is rotated and scaled unevenly).
+    Vec3 LossyScale() const;
+    Mat4 LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 ForwardAxis() const { return Rotation() * Forward(); }
+    // Turns the forward axis toward a world point, keeping `up` as up.
+    void LookAt(Vec3 worldPoint, Vec3 up = Up());
+
+    // Hierarchy. SetParent keeps the world placement unless keepWorld is false, in which case the
+    // local values stay and the world placement follows the new parent.
+    SceneObject* Parent() const { return parent_; }
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* GetChild(int index) const;
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    // A path of child names separated by '/', relative to this object ("Model/Hand").
+    SceneObject* Find(std::string_view path) const;
+    bool IsDescendantOf(const SceneObject* ancestor) const;
+    // "/Root/Child" from the scene's top.
+    std::string Path() const;
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeHidden = false) const {
+        if (!includeHidden && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    void Attach(std::unique_ptr<Component> c);
+
+private:
+    friend class Scene;
+    explicit SceneObject(Scene& scene) : scene_(&scene) {}
+    void SetParentRaw(SceneObject* parent);
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    bool active_ = true;
+    bool destroying_ = false;
+    bool isTemplate_ = false;
+};
+
+template <class T>
+T* Fields::FindOn(SceneObject* obj) {
+    return obj->GetComponent<T>();
+}
+
+}  // namespace netful

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/RoutineScheduler.h"
+#include "platform/Behaviour.h"
+#include "platform/Scene.h"
+
+using namespace netful;
+
+namespace {
+
+// Gives a counter back when it goes out of scope, like a limiter slot.
+struct Guard {
+    int* counter;
+    explicit Guard(int* c) : counter(c) { ++*counter; }
+    ~Guard() { --*counter; }
+};
+
+class Runner : public Behaviour {
+public:
+    std::vector<std::string> log;
+    int held = 0;
+
+    Routine Steps() {
+        log.push_back("a");
+        co_await Wait(0.5f);
+        log.push_back("b");
+        co_await Wait(0.5f);
+        log.push_back("c");
+    }
+    Routine Held() {
+        Guard g(&held);
+        co_await Wait(10.0f);
+        log.push_back("never");
+    }
+    Routine NextFrame() {
+        log.push_back("x");
+        co_await Wait(0);
+        log.push_back("y");
+    }
+    Routine StopsItself() {
+        log.push_back("s");
+        co_await Wait(0.1f);
+        StopAllRoutines();
+        log.push_back("after-stop");
+        co_await Wait(0.1f);
+        log.push_back("never");
+    }
+};
+
+struct RoutineFixture : ::testing::Test {
+    Scene scene;
+    Runner* r = scene.CreateObject("R")->AddComponent<Runner>();
+    void Seconds(float s) {
+        int frames = static_cast<int>(s * 60 + 0.5f);
+        for (int i = 0; i < frames; ++i) scene.Step(1.0f / 60);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineFixture, FirstStepRunsInsideStartAndWaitsCountGameTime) {
+    r->StartRoutine(r->Steps());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a"}));
+    Seconds(0.5f - 1.0f / 60);
+    EXPECT_EQ(r->log.size(), 1u);
+    Seconds(1.0f / 60);  // exactly 0.5 s: the 30th frame
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "b"}));
+    Seconds(0.5f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
+TEST_F(RoutineFixture, ZeroWaitResumesInTheNextFrame) {
+    scene.Step(1.0f / 60);
+    r->StartRoutine(r->NextFrame());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"x"}));
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(RoutineFixture, StoppingRunsTheGuardAndNoFurtherSteps) {
+    RoutineId id = r->StartRoutine(r->Held());
+    EXPECT_TRUE(r->IsRunning(id));
+    EXPECT_EQ(r->held, 1);
+    r->StopRoutine(id);
+    EXPECT_EQ(r->held, 0);
+    EXPECT_FALSE(r->IsRunning(id));
+    Seconds(11);
+    EXPECT_TRUE(r->log.empty());
+}
+
+TEST_F(RoutineFixture, DestroyingAnObjectItActsOnEndsIt) {
+    auto* target = scene.CreateObject("Target");
+    r->StartRoutine(r->Held(), {target});
+    EXPECT_EQ(r->held, 1);
+    scene.Destroy(target);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(r->held, 0);
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
+TEST_F(RoutineFixture, ARoutineCanStopItselfMidStep) {
+    r->StartRoutine(r->StopsItself());
+    Seconds(0.5f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"s", "after-stop"}));
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
+TEST(Routine, DestroyingTheOwnerEndsItWithNoFurtherStepsAndGivesTheGuardBack) {
+    int held = 0;
+    int steps = 0;
+    class Holder : public Behaviour {
+    public:
+        int* counter;
+        int* steps;
+        Routine Hold() {
+            Guard g(counter);
+            co_await Wait(0.1f);
+            ++*steps;
+            co_await Wait(5.0f);
+            ++*steps;
+        }
+    };
+    Scene scene;
+    auto* h = scene.CreateObject("H")->AddComponent<Holder>();
+    h->counter = &held;
+    h->steps = &steps;
+    h->StartRoutine(h->Hold());
+    for (int i = 0; i < 12; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(held, 1);
+    scene.Destroy(&h->Object());
+    EXPECT_EQ(held, 1);  // the object lives until the end of the frame
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(held, 0);
+    for (int i = 0; i < 400; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(steps, 1);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "platform/Behaviour.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+using namespace netful;
+
+namespace {
+
+void ExpectVec(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class Holder : public Behaviour {
+public:
+    int count = 0;
+    std::string label;
+    Handle<SceneObject> target;
+    Handle<Holder> peer;
+    std::vector<Handle<SceneObject>> list;
+    int cache = 0;  // not a design field: a clone starts without it
+    void Reflect(Fields& f) override {
+        f("count", count);
+        f("label", label);
+        f("target", target);
+        f("peer", peer);
+        f("list", list);
+    }
+};
+
+}  // namespace
+
+TEST(Rotation, YawNinetyTurnsForwardToPlusX) {
+    ExpectVec(QuatFromEuler({0, 90, 0}) * Forward(), {1, 0, 0});
+    ExpectVec(QuatFromEuler({0, 180, 0}) * Forward(), {0, 0, -1});
+    // A positive pitch tilts the forward axis down.
+    ExpectVec(QuatFromEuler({90, 0, 0}) * Forward(), {0, -1, 0});
+    // Roll, then pitch, then yaw.
+    Quat q = QuatFromEuler({30, 45, 10});
+    Quat manual = QuatFromEuler({0, 45, 0}) * QuatFromEuler({30, 0, 0}) * QuatFromEuler({0, 0, 10});
+    ExpectVec(q * Vec3(1, 2, 3), manual * Vec3(1, 2, 3));
+}
+
+TEST(Rotation, EulerAnglesRoundTripIntoZeroTo360) {
+    struct Case {
+        Vec3 in, out;
+    };
+    for (Case c : {Case{{0, 90, 0}, {0, 90, 0}}, Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 200, 5}, {10, 200, 5}},
+                   Case{{-20, 30, -40}, {340, 30, 320}}, Case{{0, 360, 0}, {0, 0, 0}}}) {
+        Vec3 e = EulerFromQuat(QuatFromEuler(c.in));
+        for (int i = 0; i < 3; ++i) {
+            float d = std::fmod(std::abs(e[i] - c.out[i]), 360.0f);
+            EXPECT_LT(std::min(d, 360.0f - d), 1e-3f) << "axis " << i << " of " << c.in.x << "," << c.in.y;
+            EXPECT_GE(e[i], 0.0f);
+            EXPECT_LT(e[i], 360.0f);
+        }
+    }
+}
+
+TEST(Rotation, LookAtPointsForwardAtTheTarget) {
+    Scene scene;
+    auto* o = scene.CreateObject("O");
+    o->SetPosition({1, 0, 1});
+    o->LookAt({1, 0, 5});
+    ExpectVec(o->ForwardAxis(), {0, 0, 1});
+    o->LookAt({4, 0, 1});
+    EXPECT_NEAR(o->EulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Parenting, KeepsTheWorldPlacementOrTheLocalValues) {
+    Scene scene;
+    auto* parent = scene.CreateObject("P");
+    parent->SetPosition({10, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    auto* a = scene.CreateObject("A");
+    a->SetPosition({10, 0, 4});
+    a->SetParent(parent, true);
+    ExpectVec(a->Position(), {10, 0, 4});
+    ExpectVec(a->LossyScale(), {1, 1, 1});
+    // +4 along world Z is -2 along the parent's X (parent yaw 90, scale 2).
+    ExpectVec(a->LocalPosition(), {-2, 0, 0});
+
+    auto* b = scene.CreateObject("B");
+    b->SetLocalPosition({0, 0, 1});
+    b->SetParent(parent, false);
+    ExpectVec(b->LocalPosition(), {0, 0, 1});
+    ExpectVec(b->Position(), {12, 0, 0});  // the parent's forward is +X, scaled by 2
+
+    EXPECT_EQ(parent->ChildCount(), 2);
+    EXPECT_EQ(parent->GetChild(0), a);
+    EXPECT_EQ(parent->GetChild(1), b);
+    a->SetParent(nullptr);
+    EXPECT_EQ(parent->ChildCount(), 1);
+    ExpectVec(a->Position(), {10, 0, 4});
+    EXPECT_EQ(scene.Find("/P/B"), b);
+    EXPECT_EQ(scene.Find("/A"), a);
+    EXPECT_EQ(scene.Find("/P/Nope"), nullptr);
+}
+
+TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
+    Scene scene;
+    auto* parent = scene.CreateObject("P");
+    auto* child = scene.CreateObject("C", parent);
+    auto* comp = child->AddComponent<Holder>();
+    Handle<SceneObject> hp = parent, hc = child;
+    Handle<Holder> hcomp = comp;
+    scene.Destroy(parent);
+    EXPECT_TRUE(hp);  // still readable until the frame ends
+    EXPECT_TRUE(parent->Destroying());
+    EXPECT_TRUE(child->Destroying());
+    scene.Step(1.0f / 60);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hcomp);
+    EXPECT_EQ(scene.Find("/P"), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST(Destroy, AfterADelayInGameTime) {
+    Scene scene;
+    Handle<SceneObject> h = scene.CreateObject("Splash");
+    scene.Destroy(h.Get(), 1.5f);
+    for (int i = 0; i < 89; ++i) scene.Step(1.0f / 60);
+    EXPECT_TRUE(h);
+    scene.Step(1.0f / 60);
+    EXPECT_FALSE(h);
+}
+
+TEST(Clone, CopiesTheSubtreeAndRepointsInnerReferences) {
+    TypeRegistry::Global().Add<Holder>("Holder");
+    Scene scene;
+    auto* outside = scene.CreateObject("Outside");
+    auto* tpl = scene.CreateTemplate("Fish");
+    auto* model = scene.CreateObject("Model", tpl);
+    auto* h = tpl->AddComponent<Holder>();
+    auto* hm = model->AddComponent<Holder>();
+    h->count = 7;
+    h->label = "fish";
+    h->target = model;
+    h->peer = hm;
+    h->list = {model, outside};
+    h->cache = 99;
+
+    auto* clone = scene.Instantiate(*tpl, {5, 0, 0}, Quat(1, 0, 0, 0));
+    auto* ch = clone->GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    EXPECT_TRUE(clone->ActiveInHierarchy());
+    EXPECT_FALSE(tpl->ActiveInHierarchy());  // templates never run
+    EXPECT_EQ(ch->count, 7);
+    EXPECT_EQ(ch->label, "fish");
+    EXPECT_EQ(ch->cache, 0);
+    EXPECT_EQ(ch->target.Get(), clone->GetChild(0));
+    EXPECT_EQ(ch->peer.Get(), clone->GetChild(0)->GetComponent<Holder>());
+    EXPECT_EQ(ch->list[0].Get(), clone->GetChild(0));
+    EXPECT_EQ(ch->list[1].Get(), outside);  // outside the template: kept
+    ExpectVec(clone->Position(), {5, 0, 0});
+
+    // Independent: changing the clone leaves the template alone.
+    ch->count = 1;
+    clone->GetChild(0)->name = "Changed";
+    EXPECT_EQ(h->count, 7);
+    EXPECT_EQ(model->name, "Model");
+    EXPECT_EQ(scene.Find("Fish/Model"), model);
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+    Random a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        int x = a.Range(-3, 4);
+        EXPECT_EQ(x, b.Range(-3, 4));
+        EXPECT_GE(x, -3);
+        EXPECT_LT(x, 4);
+        float f = a.Range(1.5f, 2.5f);
+        EXPECT_EQ(f, b.Range(1.5f, 2.5f));
+        EXPECT_GE(f, 1.5f);
+        EXPECT_LE(f, 2.5f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}

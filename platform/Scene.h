@@ -29,6 +29,8 @@ public:
     virtual void EndFrame(Scene&) {}                 // after deferred destroys
     // An object (or an ancestor) is about to be destroyed; its components are still readable.
     virtual void OnDestroying(SceneObject&) {}
+    // A component destroyed on its own (its object stays) is about to go; it is still readable.
+    virtual void OnDestroyingComponent(Component&) {}
 };
 
 // The one scene: its objects, templates, behaviours, routines, time, and the engine services.

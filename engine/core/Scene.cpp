@@ -221,6 +221,7 @@ void Scene::RunDeferredDestroys() {
         for (auto& h : comps) {
             Component* c = h.Get();
             if (!c) continue;
+            for (auto* s : systems_) s->OnDestroyingComponent(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAllOf(b);
             c->MarkDead();
             deadComponents.push_back(c);

@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace netful {
+
+namespace {
+
+constexpr double kMaxSeconds = 7 * 24 * 3600;  // a week of game time is past any sensible run
+
+bool ReadSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno != 0 || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
+    out = v;
+    return true;
+}
+
+bool ReadSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: netful [flags]\n"
+           "\n"
+           "  --headless         run without a window, as fast as possible, 1/60 s of game time a frame\n"
+           "  --scene FILE       the scene file to play (default: assets/scenes/island.json)\n"
+           "  --seconds S        game seconds to run, then exit (headless default: 10; windowed: until "
+           "closed)\n"
+           "  --save FILE        the save file (default: $XDG_DATA_HOME/netful/save.db or\n"
+           "                     ~/.local/share/netful/save.db)\n"
+           "  --no-save          keep progress in memory only\n"
+           "  --seed N           seed of the random numbers, a whole number >= 0 (default: 1)\n"
+           "  --input FILE       play a timed input script (lines of: time down|move|up id x y)\n"
+           "  --dump-state FILE  write the final state of the scene to FILE\n"
+           "  --help             show this text\n"
+           "\n"
+           "exit codes: 0 done, 1 failed, 2 bad flags, 3 broken scene, 4 save in use by another game,\n"
+           "5 save cannot be opened\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i], value;
+        bool inlineValue = false;
+        if (size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            inlineValue = true;
+        }
+        for (auto& s : seen)
+            if (s == flag) {
+                error = flag + " is given twice";
+                return false;
+            }
+        seen.push_back(flag);
+
+        bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
+                          flag == "--input" || flag == "--dump-state";
+        bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save";
+        if (!takesValue && !isSwitch) {
+            error = "unknown flag '" + flag + "'; see netful --help";
+            return false;
+        }
+        if (isSwitch && inlineValue) {
+            error = flag + " takes no value";
+            return false;
+        }
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value; see netful --help";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (takesValue && value.empty()) {
+            error = flag + " needs a value; see netful --help";
+            return false;
+        }
+
+        if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--no-save") {
+            out.noSave = true;
+        } else if (flag == "--scene") {
+            out.scene = value;
+        } else if (flag == "--save") {
+            out.save = value;
+        } else if (flag == "--input") {
+            out.input = value;
+        } else if (flag == "--dump-state") {
+            out.dumpState = value;
+        } else if (flag == "--seconds") {
+            if (!ReadSeconds(value, out.seconds)) {
+                error = "--seconds takes game seconds from 0 to 604800, got '" + value + "'";
+                return false;
+            }
+        } else if (flag == "--seed") {
+            if (!ReadSeed(value, out.seed)) {
+                error = "--seed takes a whole number from 0 to 18446744073709551615, got '" + value + "'";
+                return false;
+            }
+            out.seedGiven = true;
+        }
+    }
+    if (out.noSave && !out.save.empty()) {
+        error = "--save and --no-save contradict each other; give one";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace netful

@@ -1,0 +1,15 @@
+#pragma once
+#include "app/CommandLine.h"
+
+namespace netful {
+
+class Runtime;
+
+// Opens the save, loads the scene and runs it as the flags say; returns the exit code.
+int RunGame(const CommandLine& flags);
+
+// Runs the scene in a window at the display's rate until it is closed, or for `seconds` of game
+// time when that is >= 0.
+int RunWindowed(Runtime& runtime, double seconds);
+
+}  // namespace netful

@@ -1,0 +1,46 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "backend/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+
+namespace netful {
+
+namespace {
+
+constexpr int kWindowWidth = 540;  // pixels: a 9:16 portrait window, like a phone
+constexpr int kWindowHeight = 960;
+constexpr double kLongestFrame = 0.1;  // seconds; a stall (a dragged window) is not played back
+const Color kSea{0.07f, 0.36f, 0.55f, 1};
+
+}  // namespace
+
+int RunWindowed(Runtime& runtime, double seconds) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open("Netful", kWindowWidth, kWindowHeight, error);
+    if (!window) {
+        std::fprintf(stderr, "netful: cannot open a window: %s; use --headless to run without one\n",
+                     error.c_str());
+        return kExitFailed;
+    }
+    Scene& scene = runtime.GetScene();
+    Input* input = scene.TryService<Input>();
+    Screen* screen = scene.TryService<Screen>();
+    double last = window->Seconds();
+    bool first = true;
+    while (window->PumpEvents(input, screen)) {
+        double now = window->Seconds();
+        double dt = first ? Runtime::kFrameTime : std::clamp(now - last, 0.0, kLongestFrame);
+        first = false;
+        last = now;
+        runtime.Step(static_cast<float>(dt));
+        window->Present(kSea, scene.Pacing());
+        if (seconds >= 0 && scene.GetTime().time >= seconds) break;
+    }
+    return kExitOk;
+}
+
+}  // namespace netful

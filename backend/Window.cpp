@@ -1,0 +1,151 @@
+#include "backend/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/Input.h"
+#include "platform/Screen.h"
+
+namespace netful {
+
+namespace {
+
+constexpr unsigned kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
+
+template <class F>
+bool Load(F& out, const char* name) {
+    out = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    return out != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    // Touches arrive as touches only, so a tap is not also a click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<Window> w(new Window());
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;  // the destructor closes what was opened
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_ || !Load(w->glClearColor_, "glClearColor") || !Load(w->glClear_, "glClear") ||
+        !Load(w->glViewport_, "glViewport")) {
+        error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes what was opened
+    }
+    w->frameStart_ = w->Seconds();
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double Window::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int Window::FingerSlot(long long fingerId, bool add) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == fingerId) return static_cast<int>(i);
+    if (!add) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == -1) {
+            fingers_[i] = fingerId;
+            return static_cast<int>(i);
+        }
+    fingers_.push_back(fingerId);
+    return static_cast<int>(fingers_.size() - 1);
+}
+
+bool Window::PumpEvents(Input* input, Screen* screen) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (screen && w > 0 && h > 0) {
+        screen->width = static_cast<float>(w);
+        screen->height = static_cast<float>(h);
+    }
+    auto push = [&](PointerPhase phase, int id, float x, float y) {
+        if (!input) return;
+        Vec2 at = screen ? screen->WindowToReference({x, y}) : Vec2(x, y);
+        input->Push(PointerEvent{phase, id, at});
+    };
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    push(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, 0,
+                         static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                    push(PointerPhase::Move, 0, static_cast<float>(e.motion.x),
+                         static_cast<float>(e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are fractions of the window; the mouse is pointer 0, fingers follow.
+                int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                     : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                              : PointerPhase::Move;
+                push(phase, slot + 1, e.tfinger.x * static_cast<float>(w),
+                     e.tfinger.y * static_cast<float>(h));
+                if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot)] = -1;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void Window::Present(Color clear, const FramePacing& pacing) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    glViewport_(0, 0, dw, dh);
+    glClearColor_(clear.r, clear.g, clear.b, clear.a);
+    glClear_(kColorBufferBit);
+
+    int interval = pacing.vSyncCount > 0 ? 1 : 0;
+    if (interval != swapInterval_) {
+        SDL_GL_SetSwapInterval(interval);  // some displays refuse; the frame cap below still holds
+        swapInterval_ = interval;
+    }
+    SDL_GL_SwapWindow(window_);
+    if (interval == 0 && pacing.targetFrameRate > 0) {
+        double wait = 1.0 / pacing.targetFrameRate - (Seconds() - frameStart_);
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    frameStart_ = Seconds();
+}
+
+}  // namespace netful

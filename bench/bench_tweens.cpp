@@ -1,0 +1,203 @@
+// Tween update cost with 10k and 64k live tweens, against a plain interpolation loop that moves the
+// same objects along the same values in the same binary; and creation cost per tween, against
+// appending the same values to a plain array. Also counts heap allocations per update and per
+// creation.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/tween/TweenEngine.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+
+static std::atomic<long> gAllocations{0};
+
+// Kept out of line so the compiler does not pair the inlined malloc with delete's free.
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace netful;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kDuration = 0.75f;  // seconds per loop
+
+Vec3 TargetOf(int i) {
+    return {static_cast<float>(i % 100), 5, static_cast<float>(i / 100)};
+}
+
+std::vector<SceneObject*> MakeObjects(Scene& scene, int n) {
+    std::vector<SceneObject*> objects;
+    objects.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) objects.push_back(scene.CreateObject("O"));
+    return objects;
+}
+
+// Advances game time by one frame and runs only the tween pass.
+void TweenFrame(Scene& scene, TweenEngine& engine) {
+    scene.GetTime().time += kFrame;
+    engine.AfterRoutines(scene, kFrame);
+}
+
+double gUpdateNs[2], gPlainNs[2], gCreateNs, gAppendNs;
+
+int SizeIndex(int n) {
+    return n > 10000 ? 1 : 0;
+}
+
+void BM_TweenUpdate(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene;
+    TweenEngine& engine = InstallTweens(scene);
+    engine.Reserve(static_cast<size_t>(n));
+    std::vector<SceneObject*> objects = MakeObjects(scene, n);
+    for (int i = 0; i < n; ++i) engine.Move(*objects[i], TargetOf(i), kDuration).SetLoops(-1, LoopType::Yoyo);
+    TweenFrame(scene, engine);  // starts them all
+    long alloc0 = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        TweenFrame(scene, engine);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - alloc0) / static_cast<double>(frames);
+    state.SetItemsProcessed(frames * n);
+    benchmark::DoNotOptimize(objects.back()->Position());
+}
+
+// The same motion written out by hand: yo-yo, quadratic ease-out, world position set on the object.
+void BM_PlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene;
+    std::vector<SceneObject*> objects = MakeObjects(scene, n);
+    struct Motion {
+        Vec3 from, to;
+        double startTime;
+        SceneObject* object;
+    };
+    std::vector<Motion> motions;
+    motions.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) motions.push_back({objects[i]->Position(), TargetOf(i), 0.0, objects[i]});
+    double now = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        now += kFrame;
+        for (Motion& m : motions) {
+            double loops = (now - m.startTime) / kDuration;
+            double loop = std::floor(loops);
+            float u = static_cast<float>(loops - loop);
+            float f = static_cast<int64_t>(loop) % 2 == 1 ? 1 - u : u;
+            float p = f * (2 - f);
+            m.object->SetPosition(m.from + (m.to - m.from) * p);
+        }
+        ++frames;
+    }
+    state.SetItemsProcessed(frames * n);
+    benchmark::DoNotOptimize(objects.back()->Position());
+}
+
+// Creates `batch` tweens per timed stretch; the pass that retires them is not timed.
+void BM_TweenCreate(benchmark::State& state) {
+    constexpr int batch = 10000;
+    Scene scene;
+    TweenEngine& engine = InstallTweens(scene);
+    std::vector<SceneObject*> objects = MakeObjects(scene, batch);
+    long made = 0;
+    long alloc0 = 0, allocs = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        alloc0 = gAllocations.load();
+        for (int i = 0; i < batch; ++i) engine.Move(*objects[i], TargetOf(i), 0).SetEase(Ease::Linear);
+        if (warm) allocs += gAllocations.load() - alloc0;
+        made += batch;
+        state.PauseTiming();
+        TweenFrame(scene, engine);  // zero-length tweens end at their first update, freeing the slots
+        warm = true;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_tween"] = made > batch ? static_cast<double>(allocs) / (made - batch) : 0;
+    state.SetItemsProcessed(made);
+}
+
+void BM_PlainAppend(benchmark::State& state) {
+    constexpr int batch = 10000;
+    Scene scene;
+    std::vector<SceneObject*> objects = MakeObjects(scene, batch);
+    struct Motion {
+        Vec3 to;
+        double startTime;
+        SceneObject* object;
+    };
+    std::vector<Motion> motions;
+    motions.reserve(batch);
+    long made = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) motions.push_back({TargetOf(i), scene.GetTime().time, objects[i]});
+        benchmark::DoNotOptimize(motions.data());
+        made += batch;
+        state.PauseTiming();
+        motions.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(made);
+}
+
+BENCHMARK(BM_TweenUpdate)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenCreate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAppend)->Unit(benchmark::kMicrosecond);
+
+// Keeps ns per item of each run, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& r : runs) {
+            auto it = r.counters.find("items_per_second");
+            if (it == r.counters.end() || it->second.value == 0) continue;
+            double ns = 1e9 / it->second.value;
+            std::string name = r.benchmark_name();
+            int size = SizeIndex(name.find("65536") != std::string::npos ? 65536 : 10000);
+            if (name.rfind("BM_TweenUpdate", 0) == 0) gUpdateNs[size] = ns;
+            if (name.rfind("BM_PlainLoop", 0) == 0) gPlainNs[size] = ns;
+            if (name.rfind("BM_TweenCreate", 0) == 0) gCreateNs = ns;
+            if (name.rfind("BM_PlainAppend", 0) == 0) gAppendNs = ns;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* sizes[] = {"10k", "64k"};
+    for (int s = 0; s < 2; ++s)
+        if (gUpdateNs[s] > 0 && gPlainNs[s] > 0)
+            std::printf(
+                "update, %s live: tween %.2f ns, plain loop %.2f ns per tween, ratio tween/plain: %.2fx\n",
+                sizes[s], gUpdateNs[s], gPlainNs[s], gUpdateNs[s] / gPlainNs[s]);
+    if (gCreateNs > 0 && gAppendNs > 0)
+        std::printf("create: tween %.2f ns, plain append %.2f ns per tween, ratio tween/plain: %.2fx\n",
+                    gCreateNs, gAppendNs, gCreateNs / gAppendNs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "engine/prefs/SaveDatabase.h"
+
+#include <climits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace netful {
+namespace {
+
+using Verdict = SaveDatabase::Verdict;
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text == nullptr ? std::string() : std::string(text, sqlite3_column_bytes(statement, column));
+}
+
+// Runs `sql`, handing each row to `row`; returns SQLITE_OK or the failing result code.
+template <class Row>
+int Query(sqlite3* db, const char* sql, Row&& row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) row(raw);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite's check reports span lines; a message keeps to one, and to a readable length.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    if (text.size() > 160) text = text.substr(0, 157) + "...";
+    return text;
+}
+
+struct Check {
+    Verdict verdict;
+    std::string reason;
+};
+
+// A file that is no database or is damaged is named by SQLite's own words; a machine fault says
+// what we were doing.
+Check FromCode(sqlite3* db, int rc, const char* doing) {
+    if (MeansNotASave(rc)) return {Verdict::NotOurs, sqlite3_errmsg(db)};
+    return {Verdict::Failed, std::string(doing) + ": " + sqlite3_errmsg(db)};
+}
+
+bool SameText(const std::string& a, const char* b) {
+    return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+// Looks at the file without writing to it. `empty` is set for a database with no tables at all:
+// a new file, or one whose creation was cut short before its table was made.
+Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
+    std::vector<std::string> problems;
+    int rc = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(ColumnText(s, 0)); });
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read it");
+    if (problems.size() != 1 || problems[0] != "ok")
+        return {Verdict::NotOurs,
+                "it is damaged: " + OneLine(problems.empty() ? "no check result" : problems[0])};
+
+    int tables = 0;
+    bool hasOurs = false;
+    rc = Query(db, "SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* s) {
+        ++tables;
+        hasOurs = hasOurs || ColumnText(s, 0) == "preferences";
+    });
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read its tables");
+    empty = tables == 0;
+    if (empty) return {Verdict::Ours, {}};
+    if (!hasOurs) return {Verdict::NotOurs, "it holds other data, not a Netful save"};
+
+    struct Column {
+        std::string name, type;
+        int primaryKey;
+    };
+    std::vector<Column> columns;
+    rc = Query(db, "PRAGMA table_info(preferences)", [&](sqlite3_stmt* s) {
+        columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
+    });
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read its table");
+    const bool shaped = columns.size() == 2 && columns[0].name == "key" &&
+                        SameText(columns[0].type, "TEXT") && columns[0].primaryKey == 1 &&
+                        columns[1].name == "value" && SameText(columns[1].type, "INTEGER") &&
+                        columns[1].primaryKey == 0;
+    if (!shaped) return {Verdict::NotOurs, "its table has another shape"};
+
+    std::string badKey;
+    bool bad = false;
+    rc = Query(db, "SELECT key, value FROM preferences", [&](sqlite3_stmt* s) {
+        const sqlite3_int64 value = sqlite3_column_int64(s, 1);
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
+            value < INT_MIN || value > INT_MAX) {
+            if (!bad) badKey = ColumnText(s, 0);
+            bad = true;
+            return;
+        }
+        values.insert_or_assign(ColumnText(s, 0), static_cast<int>(value));
+    });
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read its values");
+    if (bad) return {Verdict::NotOurs, "the entry '" + badKey + "' is not a key with a whole number"};
+    return {Verdict::Ours, {}};
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Puts a checked file into the mode the store runs in.
+Check Prepare(sqlite3* db, bool empty) {
+    std::string mode;
+    int rc = Query(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot switch it to write-ahead logging");
+    if (!SameText(mode, "wal")) return {Verdict::Failed, "it stays in journal mode '" + mode + "', not WAL"};
+    // NORMAL: with WAL a commit is in the operating system's hands once written, and the promise
+    // is that a killed process keeps every frame it finished. FULL would add an fsync per frame
+    // only to also survive power loss, which on a phone with a battery is rare, while a sync
+    // every frame costs milliseconds on phone flash. A power cut can drop the last frames,
+    // never leave a half frame.
+    rc = Exec(db, "PRAGMA synchronous = NORMAL");
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot set its sync mode");
+    if (empty) {
+        rc = Exec(db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY, value INTEGER)");
+        if (rc != SQLITE_OK) return FromCode(db, rc, "cannot create its table");
+    }
+    // From now on a clean close folds the log back into the file, as usual.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {Verdict::Ours, {}};
+}
+
+}  // namespace
+
+SaveDatabase OpenSaveDatabase(const std::string& path) {
+    SaveDatabase save;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    save.db.reset(raw);
+    if (rc != SQLITE_OK) {
+        save.reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        save.verdict = MeansNotASave(rc) ? Verdict::NotOurs : Verdict::Failed;
+        return save;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    // Closing a foreign file must not fold its write-ahead log into it: it is moved aside as found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    bool empty = false;
+    Check check = Inspect(raw, empty, save.values);
+    if (check.verdict == Verdict::Ours) check = Prepare(raw, empty);
+    save.verdict = check.verdict;
+    save.reason = std::move(check.reason);
+    if (save.verdict != Verdict::Ours) save.values.clear();
+    return save;
+}
+
+}  // namespace netful

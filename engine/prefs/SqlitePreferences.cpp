@@ -1,0 +1,186 @@
+#include "engine/prefs/SqlitePreferences.h"
+
+#include <cstdio>
+
+#include "engine/prefs/SaveDatabase.h"
+#include "engine/prefs/SaveFiles.h"
+
+namespace netful {
+
+SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
+    OpenResult result;
+    std::string error;
+    if (path.empty()) {
+        result.message = "no place for the save: set XDG_DATA_HOME or HOME, or give a save path";
+        return result;
+    }
+    if (!CreateParentFolder(path, error)) {
+        result.message = "cannot create the save '" + path + "': " + error;
+        return result;
+    }
+    SaveLock lock;
+    switch (lock.Acquire(path + ".lock", error)) {
+        case SaveLock::Outcome::Held:
+            break;
+        case SaveLock::Outcome::Busy:
+            result.status = OpenStatus::Locked;
+            result.message =
+                "the save '" + path + "' is in use by another running game; close that game first";
+            return result;
+        case SaveLock::Outcome::Failed:
+            result.message = "cannot open the save '" + path + "': " + error;
+            return result;
+    }
+
+    SaveDatabase save = OpenSaveDatabase(path);
+    if (save.verdict == SaveDatabase::Verdict::NotOurs) {
+        save.db.reset();
+        std::string movedTo;
+        if (!MoveSaveAside(path, movedTo, error)) {
+            result.message = "the save '" + path + "' cannot be read (" + save.reason +
+                             ") and cannot be moved aside: " + error + "; move it away by hand";
+            return result;
+        }
+        result.status = OpenStatus::StartedClean;
+        result.message = "the save '" + path + "' could not be read (" + save.reason + "); it was kept as '" +
+                         movedTo + "' and a new game starts";
+        save = OpenSaveDatabase(path);
+    } else {
+        result.status = OpenStatus::Opened;
+    }
+    if (save.verdict != SaveDatabase::Verdict::Ours) {
+        const std::string earlier =
+            result.status == OpenStatus::StartedClean ? result.message + "; then " : "";
+        result.status = OpenStatus::Failed;
+        result.message = earlier + "cannot open the save '" + path + "': " + save.reason;
+        return result;
+    }
+
+    std::unique_ptr<SqlitePreferences> store(
+        new SqlitePreferences(path, std::move(lock), std::move(save.db), save.values));
+    if (!store->PrepareStatements()) {
+        result.status = OpenStatus::Failed;
+        result.message = store->lastError;
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+SqlitePreferences::SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values)
+    : path(std::move(path)), lock(std::move(lock)), db(std::move(db)) {
+    cache.reserve(values.size());
+    for (const auto& [key, value] : values) cache.emplace(key, Entry{value, false});
+}
+
+SqlitePreferences::~SqlitePreferences() {
+    EndFrame();
+}
+
+bool SqlitePreferences::PrepareStatements() {
+    const auto prepare = [this](const char* sql, Statement& into) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        into.reset(raw);
+        if (rc == SQLITE_OK) return true;
+        lastError = "cannot open the save '" + path + "': " + sqlite3_errmsg(db.get());
+        return false;
+    };
+    return prepare("BEGIN", begin) && prepare("COMMIT", commit) && prepare("ROLLBACK", rollback) &&
+           prepare(
+               "INSERT INTO preferences(key, value) VALUES(?1, ?2) "
+               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+               upsert);
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
+    const auto found = cache.find(key);
+    return found == cache.end() ? defaultValue : found->second.value;
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) {
+    return cache.find(key) != cache.end();
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) {
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        found = cache.emplace(std::string(key), Entry{value, false}).first;
+    } else if (found->second.value == value) {
+        return;  // already stored, or already waiting in this frame's transaction
+    } else {
+        found->second.value = value;
+    }
+    if (!found->second.unsaved) {
+        found->second.unsaved = true;
+        unsaved.push_back(&*found);
+    }
+    if (needsRewrite) return;  // the frame's end writes everything unsaved again
+    if (BeginIfNeeded()) Write(key, value);
+}
+
+void SqlitePreferences::EndFrame() {
+    if (unsaved.empty()) return;
+    if (needsRewrite && !RewriteUnsaved()) return;
+    if (!Step(commit.get(), "save the frame")) {
+        Abandon();
+        return;
+    }
+    inTransaction = false;
+    for (Cached* entry : unsaved) entry->second.unsaved = false;
+    unsaved.clear();
+    if (!lastError.empty()) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    lastError.clear();
+}
+
+bool SqlitePreferences::Step(sqlite3_stmt* statement, const char* doing) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(statement);
+        return true;
+    }
+    const bool firstFailure = lastError.empty();
+    lastError = std::string("cannot ") + doing + " in '" + path + "': " + sqlite3_errmsg(db.get());
+    sqlite3_reset(statement);
+    if (firstFailure) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
+    needsRewrite = true;
+    return false;
+}
+
+bool SqlitePreferences::Write(std::string_view key, int value) {
+    // An empty view may carry a null pointer, which SQLite would store as NULL rather than "".
+    const char* text = key.data() != nullptr ? key.data() : "";
+    sqlite3_bind_text64(upsert.get(), 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(upsert.get(), 2, value);
+    return Step(upsert.get(), "write a value");
+}
+
+bool SqlitePreferences::BeginIfNeeded() {
+    if (inTransaction) return true;
+    inTransaction = Step(begin.get(), "start saving a frame");
+    return inTransaction;
+}
+
+bool SqlitePreferences::RewriteUnsaved() {
+    Abandon();
+    needsRewrite = false;
+    if (!BeginIfNeeded()) return false;
+    for (const Cached* entry : unsaved) {
+        if (!Write(entry->first, entry->second.value)) {
+            Abandon();
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqlitePreferences::Abandon() {
+    // A failed statement may already have ended the transaction; rolling back twice is an error.
+    if (!sqlite3_get_autocommit(db.get())) {
+        sqlite3_step(rollback.get());
+        sqlite3_reset(rollback.get());
+    }
+    inTransaction = false;
+}
+
+}  // namespace netful

@@ -1,0 +1,98 @@
+#include <algorithm>
+
+#include "engine/present/UiSpace.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace netful {
+
+void RectTransform::Reflect(Fields& f) {
+    f("anchorMin", anchorMin);
+    f("anchorMax", anchorMax);
+    f("pivot", pivot);
+    f("anchoredPosition", anchoredPosition);
+    f("sizeDelta", sizeDelta);
+}
+
+Vec2 RectTransform::Size() const {
+    if (present::IsScreenCanvas(Object())) return present::ScreenSize(Object().GetScene());
+    Rect parent = present::ParentLocalRect(Object());
+    return sizeDelta + (anchorMax - anchorMin) * parent.Size();
+}
+
+Rect RectTransform::LocalRect() const {
+    Vec2 size = Size();
+    Vec2 p = present::IsScreenCanvas(Object()) ? Vec2(0.5f) : pivot;
+    Rect r;
+    r.min = -p * size;
+    r.max = r.min + size;
+    return r;
+}
+
+Vec2 RectTransform::AnchorPointInParent() const {
+    Rect parent = present::ParentLocalRect(Object());
+    Vec2 lo = parent.min + anchorMin * parent.Size();
+    Vec2 hi = parent.min + anchorMax * parent.Size();
+    return lo + (hi - lo) * pivot;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    anchoredPosition = p;
+    Vec3 local = Object().LocalPosition();
+    Vec2 xy = AnchorPointInParent() + p;
+    Object().SetLocalPosition({xy.x, xy.y, local.z});
+    placedLocal_ = xy;
+    placed_ = true;
+}
+
+void RectTransform::Layout() {
+    SceneObject& o = Object();
+    if (present::IsScreenCanvas(o)) {
+        // A screen canvas is the screen: its pivot at the screen's centre, unrotated.
+        Vec2 size = present::ScreenSize(o.GetScene());
+        anchorMin = anchorMax = pivot = Vec2(0.5f);
+        sizeDelta = size;
+        anchoredPosition = Vec2(0);
+        o.SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
+        o.SetRotation(Quat(1, 0, 0, 0));
+        placed_ = false;
+        return;
+    }
+    Vec2 anchor = AnchorPointInParent();
+    Vec3 local = o.LocalPosition();
+    Vec2 xy(local.x, local.y);
+    if (!placed_) {
+        if (xy == Vec2(0))
+            xy = anchor + anchoredPosition;
+        else
+            anchoredPosition = xy - anchor;
+    } else if (xy != placedLocal_) {
+        anchoredPosition = xy - anchor;  // the transform was moved: the rectangle goes with it
+    } else {
+        xy = anchor + anchoredPosition;
+    }
+    if (xy != Vec2(local.x, local.y)) o.SetLocalPosition({xy.x, xy.y, local.z});
+    placedLocal_ = xy;
+    placed_ = true;
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect local = LocalRect();
+    Vec2 corners[4] = {local.min, {local.min.x, local.max.y}, local.max, {local.max.x, local.min.y}};
+    Rect out{Vec2(std::numeric_limits<float>::max()), Vec2(-std::numeric_limits<float>::max())};
+    for (Vec2 c : corners) {
+        Vec2 s = present::LocalToScreen(Object(), Vec3(c, 0));
+        out.min = glm::min(out.min, s);
+        out.max = glm::max(out.max, s);
+    }
+    return out;
+}
+
+void RectTransform::WorldCorners(Vec3 out[4]) const {
+    Rect local = LocalRect();
+    Vec2 corners[4] = {local.min, {local.min.x, local.max.y}, local.max, {local.max.x, local.min.y}};
+    Mat4 m = Object().LocalToWorld();
+    for (int i = 0; i < 4; ++i) out[i] = Vec3(m * Vec4(corners[i], 0, 1));
+}
+
+}  // namespace netful

@@ -1,0 +1,48 @@
+#include "engine/present/UiSpace.h"
+
+#include "platform/Screen.h"
+
+namespace netful::present {
+
+Vec2 ScreenSize(const Scene& scene) {
+    if (const Screen* s = scene.TryService<Screen>()) return s->ReferenceSize();
+    return Screen{}.ReferenceSize();
+}
+
+bool IsScreenCanvas(const SceneObject& obj) {
+    const Canvas* c = obj.GetComponent<Canvas>();
+    return c && c->renderMode == Canvas::Mode::Screen;
+}
+
+SceneObject* ScreenCanvasObject(const SceneObject& obj) {
+    const Canvas* c = CanvasOf(obj);
+    return c && c->renderMode == Canvas::Mode::Screen ? &c->Object() : nullptr;
+}
+
+Rect ParentLocalRect(const SceneObject& obj) {
+    const SceneObject* p = obj.Parent();
+    if (!p) return {};
+    if (IsScreenCanvas(*p)) {
+        Vec2 half = ScreenSize(p->GetScene()) * 0.5f;
+        return {-half, half};
+    }
+    if (const auto* rt = p->GetComponent<RectTransform>()) return rt->LocalRect();
+    return {};
+}
+
+Vec2 LocalToScreen(const SceneObject& obj, Vec3 local) {
+    Vec3 world = Vec3(obj.LocalToWorld() * Vec4(local, 1));
+    const SceneObject* canvas = ScreenCanvasObject(obj);
+    if (!canvas) return {world.x, world.y};
+    Vec3 c = Vec3(glm::inverse(canvas->LocalToWorld()) * Vec4(world, 1));
+    return Vec2(c.x, c.y) + ScreenSize(obj.GetScene()) * 0.5f;
+}
+
+Vec3 ScreenToWorld(const SceneObject& obj, Vec2 screen) {
+    const SceneObject* canvas = ScreenCanvasObject(obj);
+    if (!canvas) return {screen.x, screen.y, 0};
+    Vec2 c = screen - ScreenSize(obj.GetScene()) * 0.5f;
+    return Vec3(canvas->LocalToWorld() * Vec4(c, 0, 1));
+}
+
+}  // namespace netful::present

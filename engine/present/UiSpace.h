@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between interface objects, their canvases and the screen.
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace netful::present {
+
+// Screen size in reference pixels (the Screen service, or 1080 by 1920).
+Vec2 ScreenSize(const Scene& scene);
+bool IsScreenCanvas(const SceneObject& obj);
+// The nearest screen canvas at or above obj, or nullptr (the object is not on screen UI).
+SceneObject* ScreenCanvasObject(const SceneObject& obj);
+// The parent's rectangle in the parent's local space (empty when the parent has none).
+Rect ParentLocalRect(const SceneObject& obj);
+// A point in obj's local space to screen reference pixels.
+Vec2 LocalToScreen(const SceneObject& obj, Vec3 local);
+// A screen point to world space, on the canvas obj belongs to.
+Vec3 ScreenToWorld(const SceneObject& obj, Vec2 screen);
+
+}  // namespace netful::present

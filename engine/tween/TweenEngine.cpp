@@ -1,0 +1,341 @@
+#include "engine/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/EaseCurves.h"
+#include "engine/tween/Vibration.h"
+
+namespace netful {
+
+// A tween ends when game time reaches its end within this tolerance, as routine waits do, so a
+// tween and a wait of the same length end in the same frame.
+static constexpr double kEndTolerance = 1e-6;
+
+TweenEngine& InstallTweens(Scene& scene) {
+    TweenEngine* engine = scene.Own(std::make_unique<TweenEngine>(scene));
+    scene.Provide<Tweens>(engine);
+    scene.AddSystem(engine);
+    return *engine;
+}
+
+void TweenEngine::Reserve(size_t tweens) {
+    slots_.reserve(tweens);
+    active_.reserve(tweens);
+    freeSlots_.reserve(tweens);
+}
+
+TweenRef TweenEngine::Add(TweenSpec spec) {
+    uint32_t index;
+    if (freeSlots_.empty()) {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+        actions_.emplace_back();
+    } else {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    Slot& t = slots_[index];
+    t.kind = spec.kind;
+    t.object = spec.object;
+    t.target = spec.target;
+    t.field = spec.field;
+    t.life = spec.target->Life();
+    t.to = spec.to;
+    t.up = spec.up;
+    t.duration = std::max(0.0f, spec.duration);
+    t.perSecond = t.duration > 0 ? 1.0 / t.duration : 0.0;
+    t.delay = 0;
+    t.startTime = scene_.GetTime().time;
+    t.ease = spec.ease;
+    t.loops = 1;
+    t.loopType = LoopType::Restart;
+    t.vibrato = spec.vibrato;
+    t.param = spec.kind == TweenKind::PunchScale ? spec.elasticity : spec.randomness;
+    t.fadeOut = spec.fadeOut;
+    t.hasUpdate = false;
+    t.hasComplete = false;
+    t.state = State::Waiting;
+    if (spec.kind == TweenKind::Float) {
+        actions_[index].get = std::move(spec.get);
+        actions_[index].set = std::move(spec.set);
+    }
+    active_.push_back(index);
+    ++live_;
+    return MakeRef(index, t.generation);
+}
+
+TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) {
+    if (slot >= slots_.size()) return nullptr;
+    Slot& t = slots_[slot];
+    bool live = t.state == State::Waiting || t.state == State::Running;
+    return live && t.generation == generation ? &t : nullptr;
+}
+
+const TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) const {
+    return const_cast<TweenEngine*>(this)->Find(slot, generation);
+}
+
+void TweenEngine::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
+    if (Slot* t = Find(slot, generation)) t->ease = ease;
+}
+
+void TweenEngine::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
+    if (Slot* t = Find(slot, generation)) {
+        t->loops = loops < 0 ? -1 : std::max(1, loops);
+        t->loopType = type;
+    }
+}
+
+void TweenEngine::SetDelay(uint32_t slot, uint32_t generation, float seconds) {
+    Slot* t = Find(slot, generation);
+    if (!t || t->state != State::Waiting) return;
+    seconds = std::max(0.0f, seconds);
+    t->startTime += seconds - t->delay;
+    t->delay = seconds;
+}
+
+void TweenEngine::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> action) {
+    if (Slot* t = Find(slot, generation)) {
+        t->hasComplete = static_cast<bool>(action);
+        actions_[slot].onComplete = std::move(action);
+    }
+}
+
+void TweenEngine::SetOnUpdate(uint32_t slot, uint32_t generation, std::function<void()> action) {
+    if (Slot* t = Find(slot, generation)) {
+        t->hasUpdate = static_cast<bool>(action);
+        actions_[slot].onUpdate = std::move(action);
+    }
+}
+
+void TweenEngine::KillTween(uint32_t slot, uint32_t generation) {
+    if (Slot* t = Find(slot, generation)) End(*t);
+}
+
+bool TweenEngine::IsTweenActive(uint32_t slot, uint32_t generation) const {
+    return Find(slot, generation) != nullptr;
+}
+
+int TweenEngine::Kill(const Living& target) {
+    int killed = 0;
+    for (uint32_t index : active_) {
+        Slot& t = slots_[index];
+        if (t.target == &target && (t.state == State::Waiting || t.state == State::Running)) {
+            End(t);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+void TweenEngine::End(Slot& t) {
+    t.state = State::Ended;
+    if (++t.generation == 0) t.generation = 1;  // 0 is the empty handle
+    --live_;
+}
+
+void TweenEngine::Free(uint32_t index) {
+    Slot& t = slots_[index];
+    t.state = State::Free;
+    t.life.reset();
+    Actions& a = actions_[index];
+    a.onComplete = nullptr;
+    a.onUpdate = nullptr;
+    a.get = nullptr;
+    a.set = nullptr;
+    freeSlots_.push_back(index);
+}
+
+bool TweenEngine::TargetGone(const Slot& t) {
+    return !t.life->alive || t.object->Destroying();
+}
+
+void TweenEngine::AfterRoutines(Scene& scene, float) {
+    double now = scene.GetTime().time;
+    // Tweens added by actions during the pass wait for the next frame; ended ones are dropped in
+    // place, keeping the creation order of the rest.
+    size_t count = active_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t index = active_[i];
+        if (slots_[index].state == State::Waiting || slots_[index].state == State::Running)
+            Advance(index, now);
+        if (slots_[index].state == State::Ended)
+            Free(index);
+        else
+            active_[kept++] = index;
+    }
+    active_.erase(std::copy(active_.begin() + static_cast<long>(count), active_.end(),
+                            active_.begin() + static_cast<long>(kept)),
+                  active_.end());
+}
+
+void TweenEngine::Advance(uint32_t index, double now) {
+    // Actions and getters may add tweens, which can move the slots: look the slot up again after
+    // each of them.
+    Slot* t = &slots_[index];
+    uint32_t generation = t->generation;
+    double elapsed = now - t->startTime;
+    if (t->state == State::Waiting && elapsed < -kEndTolerance) return;
+    if (TargetGone(*t)) {
+        End(*t);
+        return;
+    }
+    if (t->state == State::Waiting) {
+        Start(index);
+        if (!(t = Find(index, generation))) return;
+        t->state = State::Running;
+    }
+
+    bool done = t->duration <= 0 ||
+                (t->loops > 0 && elapsed + kEndTolerance >= static_cast<double>(t->duration) * t->loops);
+    float fraction;
+    if (done) {
+        bool endsBack = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;
+        fraction = endsBack ? 0.0f : 1.0f;
+    } else {
+        double loops = std::max(0.0, elapsed) * t->perSecond;
+        int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
+        float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
+        bool back = t->loopType == LoopType::Yoyo && loop % 2 == 1;
+        fraction = back ? 1 - u : u;
+    }
+    Apply(index, fraction, done);
+    if (t->kind == TweenKind::Float && !(t = Find(index, generation))) return;  // the setter may add or kill
+    if (t->hasUpdate) {
+        actions_[index].onUpdate();
+        if (!(t = Find(index, generation))) return;
+    }
+    if (!done) return;
+    bool complete = t->hasComplete;
+    End(*t);
+    if (complete) actions_[index].onComplete();
+}
+
+void TweenEngine::Start(uint32_t index) {
+    Slot& t = slots_[index];
+    SceneObject& o = *t.object;
+    switch (t.kind) {
+        case TweenKind::Move:
+            t.from = Vec4(o.Position(), 0);
+            break;
+        case TweenKind::MoveX:
+        case TweenKind::MoveY:
+        case TweenKind::MoveZ:
+            t.from = Vec4(o.Position()[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)]);
+            break;
+        case TweenKind::Rotate: {
+            Vec3 from = o.EulerAngles();
+            Vec3 to(t.to);
+            t.from = Vec4(from, 0);
+            t.to = Vec4(from.x + DeltaAngle(from.x, to.x), from.y + DeltaAngle(from.y, to.y),
+                        from.z + DeltaAngle(from.z, to.z), 0);
+            break;
+        }
+        case TweenKind::LookAt: {
+            Quat from = o.Rotation();
+            Vec3 dir = Vec3(t.to) - o.Position();
+            Quat to = glm::length(dir) < 1e-6f ? from : LookRotation(dir, t.up);
+            t.from = Vec4(from.x, from.y, from.z, from.w);
+            t.to = Vec4(to.x, to.y, to.z, to.w);
+            break;
+        }
+        case TweenKind::Scale:
+            t.from = Vec4(o.LocalScale(), 0);
+            break;
+        case TweenKind::ScaleBy:
+            t.from = Vec4(o.LocalScale(), 0);
+            t.to = Vec4(o.LocalScale() * t.to.x, 0);
+            break;
+        case TweenKind::PunchScale:
+        case TweenKind::ShakeScale: {
+            // Overlapping vibrations share one rest value, so the last to end leaves the object
+            // at its true size.
+            Vec3 rest = o.LocalScale();
+            size_t kept = 0;
+            for (Ref r : vibrating_) {
+                const Slot* other = Find(r.slot, r.generation);
+                if (!other) continue;
+                vibrating_[kept++] = r;
+                if (other->object == t.object && other->state == State::Running) rest = Vec3(other->from);
+            }
+            vibrating_.resize(kept);
+            vibrating_.push_back(Ref{index, t.generation});
+            t.from = Vec4(rest, 0);
+            t.swings = SwingCount(t.vibrato, t.duration);
+            if (t.kind == TweenKind::ShakeScale) t.seed = scene_.GetRandom().NextU64();
+            break;
+        }
+        case TweenKind::FloatField:
+            t.from = Vec4(*static_cast<float*>(t.field));
+            break;
+        case TweenKind::ColorField:
+            t.from = *static_cast<Color*>(t.field);
+            break;
+        case TweenKind::Float: {
+            float from = actions_[index].get ? actions_[index].get() : 0.0f;
+            slots_[index].from = Vec4(from);  // the getter may have moved the slots
+            break;
+        }
+    }
+}
+
+void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
+    Slot& t = slots_[index];
+    // The ends are applied exactly, not through the interpolation.
+    float p = EaseCurve(t.ease, fraction);
+    Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
+    SceneObject& o = *t.object;
+    switch (t.kind) {
+        case TweenKind::Move:
+            o.SetPosition(Vec3(v));
+            break;
+        case TweenKind::MoveX:
+        case TweenKind::MoveY:
+        case TweenKind::MoveZ: {
+            Vec3 pos = o.Position();
+            pos[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)] = v.x;
+            o.SetPosition(pos);
+            break;
+        }
+        case TweenKind::Rotate:
+            o.SetRotation(QuatFromEuler(Vec3(v)));
+            break;
+        case TweenKind::LookAt: {
+            Quat from(t.from.w, t.from.x, t.from.y, t.from.z);
+            Quat to(t.to.w, t.to.x, t.to.y, t.to.z);
+            o.SetRotation(fraction >= 1 ? to : fraction <= 0 ? from : glm::slerp(from, to, p));
+            break;
+        }
+        case TweenKind::Scale:
+        case TweenKind::ScaleBy:
+            o.SetLocalScale(Vec3(v));
+            break;
+        case TweenKind::PunchScale:
+        case TweenKind::ShakeScale: {
+            Vec3 rest(t.from);
+            Vec3 punch(t.to);
+            if (done) {
+                o.SetLocalScale(rest);
+            } else if (t.kind == TweenKind::PunchScale) {
+                o.SetLocalScale(rest + PunchOffset(punch, t.swings, t.param, p));
+            } else {
+                o.SetLocalScale(rest + ShakeOffset(punch, t.swings, t.param, t.fadeOut, t.seed, p));
+            }
+            break;
+        }
+        case TweenKind::FloatField:
+            *static_cast<float*>(t.field) = v.x;
+            break;
+        case TweenKind::ColorField:
+            *static_cast<Color*>(t.field) = v;
+            break;
+        case TweenKind::Float: {
+            if (actions_[index].set) actions_[index].set(v.x);
+            break;
+        }
+    }
+}
+
+}  // namespace netful

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+
+namespace netful {
+
+// The tween engine: a pool of tween slots with generation-checked handles, advanced once per
+// frame after the routines. Slots are reused, so a steady stream of tweens allocates nothing but
+// the captures of their actions.
+class TweenEngine final : public Tweens, public System {
+public:
+    explicit TweenEngine(Scene& scene) : scene_(scene) {}
+
+    int Kill(const Living& target) override;
+    TweenRef Add(TweenSpec spec) override;
+
+    void AfterRoutines(Scene&, float) override;
+
+    // Tweens waiting for their start or running.
+    size_t ActiveCount() const { return live_; }
+    void Reserve(size_t tweens);
+
+protected:
+    void SetEase(uint32_t slot, uint32_t generation, Ease ease) override;
+    void SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) override;
+    void SetDelay(uint32_t slot, uint32_t generation, float seconds) override;
+    void SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> action) override;
+    void SetOnUpdate(uint32_t slot, uint32_t generation, std::function<void()> action) override;
+    void KillTween(uint32_t slot, uint32_t generation) override;
+    bool IsTweenActive(uint32_t slot, uint32_t generation) const override;
+
+private:
+    enum class State : uint8_t { Free, Waiting, Running, Ended };
+
+    // What the per-frame update reads; the actions live apart so this stays compact.
+    struct Slot {
+        Vec4 from{0};
+        Vec4 to{0};
+        double startTime = 0;  // game seconds: creation time plus delay
+        double perSecond = 0;  // loops per second: 1 / duration
+        SceneObject* object = nullptr;
+        const Living* target = nullptr;
+        void* field = nullptr;
+        std::shared_ptr<LifeToken> life;
+        uint64_t seed = 0;  // shake
+        float duration = 0;
+        float delay = 0;
+        float param = 0;  // punch: elasticity; shake: randomness; look-at: unused
+        int loops = 1;
+        int swings = 0;  // punch and shake
+        uint32_t generation = 1;
+        TweenKind kind = TweenKind::Move;
+        Ease ease = Ease::OutQuad;
+        LoopType loopType = LoopType::Restart;
+        State state = State::Free;
+        bool fadeOut = false;
+        bool hasUpdate = false;
+        bool hasComplete = false;
+        int vibrato = 10;
+        Vec3 up{0, 1, 0};
+    };
+    // A deque, so that an action can run in place while others add tweens.
+    struct Actions {
+        std::function<void()> onComplete;
+        std::function<void()> onUpdate;
+        std::function<float()> get;
+        std::function<void(float)> set;
+    };
+    struct Ref {
+        uint32_t slot;
+        uint32_t generation;
+    };
+
+    Slot* Find(uint32_t slot, uint32_t generation);
+    const Slot* Find(uint32_t slot, uint32_t generation) const;
+    void Advance(uint32_t index, double now);
+    void Start(uint32_t index);
+    void Apply(uint32_t index, float fraction, bool done);
+    void End(Slot& t);
+    void Free(uint32_t index);
+    static bool TargetGone(const Slot& t);
+
+    Scene& scene_;
+    std::vector<Slot> slots_;
+    std::deque<Actions> actions_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> active_;  // in creation order; ended ones are dropped on the next pass
+    std::vector<Ref> vibrating_;    // running punches and shakes, for rest values
+    size_t live_ = 0;
+};
+
+// Makes a tween engine owned by the scene, provides it as the Tweens service and adds it to the
+// frame.
+TweenEngine& InstallTweens(Scene& scene);
+
+}  // namespace netful

@@ -1,0 +1,137 @@
+#pragma once
+// The interface model: rectangles laid out in reference pixels (see Screen.h), canvases, text
+// labels, images and buttons. Panels are plain objects shown and hidden.
+//
+// Layout. An object with a RectTransform is a rectangle inside its parent's rectangle. Its size is
+// sizeDelta plus the part of the parent spanned by the anchors; its pivot sits at anchoredPosition
+// from the anchor point (the point of the anchor box the pivot names). The object's transform is
+// kept in step: its local position is its pivot's offset from the parent's pivot, so world
+// positions of screen interface objects are reference pixels and position tweens move them.
+// Whoever moves the transform (a tween, a clone placed at a point) moves the rectangle, and
+// anchoredPosition follows on the next layout. A new object takes its place from
+// anchoredPosition, unless its transform already stands somewhere other than its parent's pivot
+// (a clone made at a given position keeps that position). Layout runs at the start of every frame
+// and before every hit test; call LayoutInterface to see a change of fields before that.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace netful {
+
+class Scene;
+class Button;
+
+struct Rect {
+    Vec2 min{0, 0};
+    Vec2 max{0, 0};
+
+    Vec2 Size() const { return max - min; }
+    Vec2 Center() const { return (min + max) * 0.5f; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent rectangle
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};       // fraction of this rectangle
+    Vec2 anchoredPosition{0, 0};  // reference pixels from the anchor point to the pivot
+    Vec2 sizeDelta{100, 100};     // reference pixels added to the anchored span
+
+    void Reflect(Fields& f) override;
+
+    // Size in the parent's units: sizeDelta plus the anchored span of the parent.
+    Vec2 Size() const;
+    // This rectangle in its own local space (the pivot at the origin).
+    Rect LocalRect() const;
+    // The bounds of this rectangle in screen reference pixels, through the transforms between
+    // it and its screen canvas (position, rotation and scale tweens included).
+    Rect ScreenRect() const;
+    // The four corners in world space (bottom-left, top-left, top-right, bottom-right); for
+    // world canvases.
+    void WorldCorners(Vec3 out[4]) const;
+    // Places the pivot at `p` from the anchor point now (also moves the transform).
+    void SetAnchoredPosition(Vec2 p);
+    // Brings anchoredPosition and the transform into step (see the top of this file); the
+    // engine does it every frame, top-down.
+    void Layout();
+
+private:
+    Vec2 AnchorPointInParent() const;
+    Vec2 placedLocal_{0, 0};
+    bool placed_ = false;
+};
+
+// The root of an interface tree. A screen canvas covers the whole screen (its rectangle is the
+// screen in reference pixels, its object kept at the screen's centre); a world canvas is placed
+// in the world by its transform, for labels floating over objects.
+class Canvas : public Component {
+public:
+    enum class Mode { Screen, World };
+    Mode renderMode = Mode::Screen;
+    int sortOrder = 0;  // higher canvases are drawn over lower ones
+
+    void Reflect(Fields& f) override;
+};
+
+// The canvas an interface object belongs to (its nearest Canvas ancestor, itself included).
+Canvas* CanvasOf(const SceneObject& obj);
+
+class Text : public Component {
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 48;  // reference pixels (world canvas: canvas units)
+    Align alignment = Align::Center;
+    bool raycastTarget = false;  // labels let presses through to what lies beneath
+
+    void Reflect(Fields& f) override;
+};
+
+class Image : public Component {
+public:
+    enum class Fill { None, Horizontal, Vertical, Radial };
+    std::string sprite;  // sprite name; empty draws a plain rectangle in `color`
+    Color color{1, 1, 1, 1};
+    Fill fillMethod = Fill::None;
+    float fillAmount = 1;       // [0, 1]; values outside are shown clamped
+    bool raycastTarget = true;  // an image over a button catches the press
+
+    void Reflect(Fields& f) override;
+    float ShownFill() const { return Clamp01(fillAmount); }
+};
+
+// A press that starts on the button and is released over it clicks it. Listeners run on the
+// game's thread during input processing, at the start of the frame.
+class Button : public Component {
+public:
+    bool interactable = true;
+
+    void Reflect(Fields& f) override;
+
+    void AddListener(std::function<void()> listener);
+    void RemoveAllListeners();
+    // Runs every listener, in the order added (a listener added meanwhile waits for the next click).
+    void Click();
+    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// The topmost thing under a point of the screen (reference pixels), over every shown screen
+// canvas: the button that would take a press there (shown, enabled and interactable), or nullptr
+// when the point is on nothing, on an image that is not part of a button, or on a disabled
+// button. A label or image inside a button counts as the button.
+Button* HitTestButton(Scene& scene, Vec2 point);
+// True if anything that catches presses (a button, or a raycast-target image or label) is under
+// the point; such presses do not start the joystick. The joystick's own pieces do not count.
+bool HitTestInterface(Scene& scene, Vec2 point);
+// Lays out every interface tree of the scene now (the engine does it every frame).
+void LayoutInterface(Scene& scene);
+
+}  // namespace netful

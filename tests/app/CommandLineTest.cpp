@@ -1,0 +1,144 @@
+// Runs the game's binary as a player or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/SqlitePreferences.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A fresh folder per test, for saves and outputs.
+class Binary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("netful-app-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome Run(const std::vector<std::string>& args) {
+        std::string cmd = "'" NETFUL_BINARY "'";
+        for (auto& a : args) cmd += " '" + a + "'";
+        cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        int status = std::system(cmd.c_str());
+        Outcome o;
+        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = ReadFile(dir / "out.txt");
+        o.err = ReadFile(dir / "err.txt");
+        return o;
+    }
+    std::string Save() const { return (dir / "save.db").string(); }
+    std::string Fixture(const char* name) const { return std::string(NETFUL_FIXTURES "/") + name; }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(Binary, HelpListsEveryFlagAndExitsZero) {
+    Outcome o = Run({"--help"});
+    EXPECT_EQ(o.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--seconds", "--save", "--no-save", "--seed", "--input",
+                             "--dump-state", "--help"})
+        EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(Binary, BadFlagsExitTwoWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "netful: unknown flag '--bogus'; see netful --help\n"},
+        {{"--headless", "--seconds"}, "netful: --seconds needs a value; see netful --help\n"},
+        {{"--seconds", "ten"}, "netful: --seconds takes game seconds from 0 to 604800, got 'ten'\n"},
+        {{"--seconds=-1"}, "netful: --seconds takes game seconds from 0 to 604800, got '-1'\n"},
+        {{"--seed", "-3"}, "netful: --seed takes a whole number from 0 to 18446744073709551615, got '-3'\n"},
+        {{"--seed", "1", "--seed", "2"}, "netful: --seed is given twice\n"},
+        {{"--headless=yes"}, "netful: --headless takes no value\n"},
+        {{"--save", "x.db", "--no-save"}, "netful: --save and --no-save contradict each other; give one\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run(c.args);
+        EXPECT_EQ(o.code, 2) << c.args[0];
+        EXPECT_EQ(o.err, c.message);
+    }
+}
+
+TEST_F(Binary, BadInputScriptExitsTwo) {
+    std::ofstream(dir / "bad.input") << "0.5 down 0 540\n";
+    Outcome o = Run({"--headless", "--no-save", "--scene", Fixture("hello.json"), "--input",
+                     (dir / "bad.input").string()});
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("--input '" + (dir / "bad.input").string() + "': input script line 1"),
+              std::string::npos)
+        << o.err;
+}
+
+TEST_F(Binary, BrokenSceneExitsThreeWithTheLoadersMessage) {
+    Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("broken.json")});
+    EXPECT_EQ(o.code, 3);
+    EXPECT_NE(
+        o.err.find("scene 'broken.json': /Shop/Tank3: component 0: unknown component class 'NoSuchClass'"),
+        std::string::npos)
+        << o.err;
+}
+
+TEST_F(Binary, HeadlessRunOfHelloExitsZeroAndWritesTheSave) {
+    Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("hello.json"), "--seconds", "2"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("netful: 120 frames"), std::string::npos) << o.out;
+    EXPECT_TRUE(fs::exists(Save()));
+}
+
+TEST_F(Binary, SameSeedAndInputEndInTheSameState) {
+    auto run = [&](const char* dump) {
+        Outcome o = Run({"--headless", "--no-save", "--seed", "42", "--seconds", "3", "--input",
+                         Fixture("drag.input"), "--dump-state", (dir / dump).string()});
+        EXPECT_EQ(o.code, 0) << o.err;
+        return ReadFile(dir / dump);
+    };
+    std::string first = run("first.txt");
+    std::string second = run("second.txt");
+    EXPECT_NE(first.find("frame 180"), std::string::npos) << first.substr(0, 200);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Binary, SaveHeldByAnotherGameStopsTheRunUntouched) {
+    auto held = netful::SqlitePreferences::Open(Save());
+    ASSERT_NE(held.store, nullptr) << held.message;
+    Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("hello.json"), "--seconds", "1"});
+    EXPECT_EQ(o.code, 4);
+    EXPECT_NE(o.err.find("is in use by another running game"), std::string::npos) << o.err;
+}
+
+TEST_F(Binary, CorruptSaveIsMovedAsideAndTheRunGoesOn) {
+    std::ofstream(Save(), std::ios::binary) << std::string(4096, 'x');
+    Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("hello.json"), "--seconds", "1"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(Save() + ".corrupt-1"), std::string(4096, 'x'));
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/prefs/SqlitePreferences.h"
+#include "tests/prefs/TempFolder.h"
+
+namespace netful {
+namespace {
+
+using Status = SqlitePreferences::OpenStatus;
+
+// Writes a SQLite file of someone else's making. `keepLog` leaves its write-ahead log unfolded,
+// as a process killed mid-run would.
+void MakeDatabase(const std::string& path, const char* sql, bool keepLog = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string Garbage(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+void MakeDamagedSave(const std::string& path) {
+    {
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_NE(opened.store, nullptr) << opened.message;
+        for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
+    }
+    std::string bytes = test::ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4u * 4096u);
+    bytes.replace(2 * 4096, 4096, std::string(4096, '\xAB'));
+    test::WriteBytes(path, bytes);
+}
+
+struct Unreadable {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+
+class UnreadableSave : public ::testing::TestWithParam<Unreadable> {};
+
+TEST_P(UnreadableSave, IsMovedAsideUntouchedAndANewSaveStarts) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    GetParam().make(path);
+    const std::string fileBefore = test::ReadBytes(path);
+    const bool hadLog = test::FileExists(path + "-wal");
+    const std::string logBefore = test::ReadBytes(path + "-wal");
+
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    ASSERT_NE(opened.store, nullptr);
+    const std::string aside = path + ".corrupt-1";
+    EXPECT_NE(opened.message.find("'" + aside + "'"), std::string::npos) << opened.message;
+    EXPECT_EQ(test::ReadBytes(aside), fileBefore);
+    // Reading a file in WAL mode may leave an empty log beside it; a log with content moves along.
+    EXPECT_TRUE(!hadLog || test::FileExists(aside + "-wal"));
+    EXPECT_EQ(test::ReadBytes(aside + "-wal"), logBefore);
+    EXPECT_FALSE(opened.store->HasKey("tankFishCountsKey3"));
+
+    opened.store->SetInt("coinAmountKey", 9);
+    opened.store.reset();
+    auto reopened = SqlitePreferences::Open(path);
+    ASSERT_EQ(reopened.status, Status::Opened) << reopened.message;
+    EXPECT_EQ(reopened.store->GetInt("coinAmountKey"), 9);
+    EXPECT_EQ(test::ReadBytes(aside), fileBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqlitePreferences, UnreadableSave,
+    ::testing::Values(
+        Unreadable{"GarbageBytes", [](const std::string& p) { test::WriteBytes(p, Garbage(8192)); }},
+        Unreadable{"AFewBytes", [](const std::string& p) { test::WriteBytes(p, "save"); }},
+        Unreadable{"ForeignSchemaWithItsLog",
+                   [](const std::string& p) {
+                       MakeDatabase(p,
+                                    "PRAGMA journal_mode = WAL; CREATE TABLE players(name TEXT);"
+                                    "INSERT INTO players VALUES('ann');",
+                                    true);
+                   }},
+        Unreadable{"OurTableInAnotherShape",
+                   [](const std::string& p) {
+                       MakeDatabase(p, "CREATE TABLE preferences(key INTEGER PRIMARY KEY, value TEXT);");
+                   }},
+        Unreadable{"AValueThatIsNoNumber",
+                   [](const std::string& p) {
+                       MakeDatabase(p,
+                                    "CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);"
+                                    "INSERT INTO preferences VALUES('coinAmountKey', 'lots');");
+                   }},
+        Unreadable{"AValueBeyondInt",
+                   [](const std::string& p) {
+                       MakeDatabase(p,
+                                    "CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);"
+                                    "INSERT INTO preferences VALUES('coinAmountKey', 4294967296);");
+                   }},
+        Unreadable{"ADamagedPage", MakeDamagedSave}),
+    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferences, MovesAnUnreadableSaveToTheFirstNameNoFileUses) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    test::WriteBytes(path + ".corrupt-1", "an older unreadable save");
+    test::WriteBytes(path + ".corrupt-2-wal", "the log of another");
+    test::WriteBytes(path, "the newest unreadable save");
+
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), "an older unreadable save");
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-2-wal"), "the log of another");
+    EXPECT_FALSE(test::FileExists(path + ".corrupt-2"));
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-3"), "the newest unreadable save");
+}
+
+TEST(SqlitePreferences, OpensAnEmptyFileAsANewSave) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    test::WriteBytes(path, "");
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::Opened) << opened.message;
+    opened.store->SetInt("sessioncountkey", 1);
+    opened.store.reset();
+    EXPECT_EQ(SqlitePreferences::Open(path).store->GetInt("sessioncountkey"), 1);
+}
+
+}  // namespace
+}  // namespace netful

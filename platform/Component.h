@@ -24,6 +24,10 @@ public:
     // into a clone, so every field that a template sets must be listed here.
     virtual void Reflect(Fields&) {}
 
+    // Checked once a scene file is loaded: a message naming the field and what to do, or empty
+    // when the design values keep to the limits the component relies on.
+    virtual std::string CheckDesign() const { return {}; }
+
 private:
     friend class SceneObject;
     friend class Scene;

@@ -64,6 +64,7 @@ SceneFileHooks Runtime::Hooks() {
         return physics.SetLayers(layers.names, layers.ignored);
     };
     hooks.checkComponent = [&physics](const Component& c) -> std::string {
+        if (std::string e = c.CheckDesign(); !e.empty()) return e;
         auto* collider = dynamic_cast<const Collider*>(&c);
         if (!collider || physics.HasLayer(collider->layer)) return "";
         std::vector<std::string> names = physics.LayerNames();

@@ -1,0 +1,195 @@
+#include "boat/ShipUpgrade.h"
+
+#include <cstddef>
+
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "player/CameraController.h"
+#include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
+#include "state/GameManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kCameraTime = 0.5f;      // seconds, to the station's view and back
+constexpr Vec3 kStationView{50, 30, 0};  // degrees, camera rotation at the station
+constexpr Vec3 kFollowView{50, 0, 0};    // degrees, camera rotation when following again
+constexpr float kShrinkTime = 0.1f;      // seconds
+constexpr float kSwitchTime = 0.25f;     // seconds from the press to the next boat
+constexpr float kPopTime = 0.1f;         // seconds per half of the pop
+constexpr float kPopScale = 1.35f;       // times the scale at the pop's start
+constexpr int kUpgradedCapacity = 50;    // fish, for every boat
+
+void Show(const Handle<SceneObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+PlayerMovement* PlayerMover() {
+    GameManager* gm = GameManager::instance;
+    return gm && gm->player ? gm->player->GetComponent<PlayerMovement>() : nullptr;
+}
+
+CameraController* FollowCamera(Camera& cam) {
+    return cam.Object().GetComponent<CameraController>();
+}
+
+void PlaySound(const std::string SoundManager::*clip) {
+    if (SoundManager* sm = SoundManager::Instance) sm->PlaySFX(sm->*clip);
+}
+
+}  // namespace
+
+ShipUpgrade::~ShipUpgrade() {
+    if (instance == this) instance = nullptr;
+}
+
+void ShipUpgrade::Reflect(Fields& f) {
+    f("boatObjects", boatObjects);
+    f("txtBoatUpgrade", txtBoatUpgrade);
+    f("curBoatIndex", curBoatIndex);
+    f("boatCam", boatCam);
+    f("btnLeft", btnLeft);
+    f("btnRight", btnRight);
+    f("btnCross", btnCross);
+}
+
+std::string ShipUpgrade::CheckDesign() const {
+    int boats = static_cast<int>(boatObjects.size());
+    if (boats == 0) return "field boatObjects: needs at least one display model";
+    if (curBoatIndex < 0 || curBoatIndex >= boats)
+        return "field curBoatIndex: " + std::to_string(curBoatIndex) + " is not one of the " +
+               std::to_string(boats) + " boats in boatObjects; use 0 to " + std::to_string(boats - 1);
+    if (txtBoatUpgrade.size() != boatObjects.size())
+        return "field txtBoatUpgrade: " + std::to_string(txtBoatUpgrade.size()) + " labels for " +
+               std::to_string(boats) + " boats; give one label per boat";
+    return {};
+}
+
+void ShipUpgrade::StartUp() {
+    instance = this;
+}
+
+void ShipUpgrade::FirstFrame() {
+    // The buttons may outlive the station, so the listeners hold it weakly.
+    Handle<ShipUpgrade> self(this);
+    btnLeft->AddListener([self] {
+        if (self) self->BtnLeft();
+    });
+    btnRight->AddListener([self] {
+        if (self) self->BtnRight();
+    });
+    btnCross->AddListener([self] {
+        if (self) self->BtnCross();
+    });
+    canSwitch = true;
+    Show(txtBoatUpgrade[curBoatIndex], true);
+}
+
+void ShipUpgrade::OnTriggerEnter(Collider& other) {
+    if (other.Object().tag != "boat") return;
+    Camera* cam = MainCamera(GetScene());
+    UIManager* um = UIManager::instance;
+    initCam = cam->Object().Position();
+    Show(um->panelShipUpgrade, true);
+    if (PlayerMovement* pm = PlayerMover()) pm->cantMove = true;
+    if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
+    Tweens& tweens = TweensOf(*this);
+    tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
+    tweens.Rotate(cam->Object(), kStationView, kCameraTime);
+    Show(boatObjects[curBoatIndex], true);
+    upgrading = true;
+    um->txtPlayerCurrentItemCount->Object().SetActive(false);
+    Show(txtBoatUpgrade[curBoatIndex], true);
+}
+
+void ShipUpgrade::BtnLeft() {
+    if (!canSwitch) return;
+    canSwitch = false;
+    switching_ = StartRoutine(SwitchRoutine(true));
+}
+
+void ShipUpgrade::BtnRight() {
+    if (!canSwitch) return;
+    canSwitch = false;
+    switching_ = StartRoutine(SwitchRoutine(false));
+}
+
+Routine ShipUpgrade::SwitchRoutine(bool left) {
+    PlaySound(&SoundManager::mountBoat);
+    Tweens& tweens = TweensOf(*this);
+    // The old boat shrinks out; once hidden it gets its size back for the next showing.
+    Handle<SceneObject> old = boatObjects[curBoatIndex];
+    tweens.ScaleBy(*old, 0.5f, kShrinkTime).OnComplete([old] {
+        if (!old) return;
+        old->SetActive(false);
+        TweensOf(*old).ScaleBy(*old, 2, kShrinkTime);
+    });
+    co_await Wait(kSwitchTime);
+
+    Show(txtBoatUpgrade[curBoatIndex], false);
+    const int count = static_cast<int>(boatObjects.size());
+    if (left) {
+        curBoatIndex -= 1;
+        if (curBoatIndex < 0) curBoatIndex = count - 1;
+    } else {
+        curBoatIndex += 1;
+        if (curBoatIndex > count - 1) curBoatIndex = 0;
+    }
+    Show(boatObjects[curBoatIndex], true);
+    canSwitch = true;
+    Show(txtBoatUpgrade[curBoatIndex], true);
+    tweens.ScaleBy(*boatObjects[curBoatIndex], kPopScale, kPopTime).SetLoops(2, LoopType::Yoyo);
+}
+
+void ShipUpgrade::BtnCross() {
+    // A switch still under way would move the index past the boat applied below, sending catches
+    // to a hidden net; the boat applied is the one on display now.
+    if (IsRunning(switching_)) {
+        StopRoutine(switching_);
+        canSwitch = true;
+    }
+    GameManager* gm = GameManager::instance;
+    UIManager* um = UIManager::instance;
+    PlayerMovement* pm = PlayerMover();
+    Camera* cam = MainCamera(GetScene());
+
+    PlaySound(&SoundManager::unlockBoat);
+    Show(um->panelShipUpgrade, false);
+    upgrading = false;
+    Tweens& tweens = TweensOf(*this);
+    Handle<PlayerMovement> player(pm);
+    Handle<CameraController> follow(FollowCamera(*cam));
+    Handle<Text> label = um->txtPlayerCurrentItemCount;
+    tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete([player, follow, label] {
+        if (player) player->cantMove = false;
+        if (follow) follow->cantFollow = false;
+        if (label) label->Object().SetActive(true);
+    });
+    tweens.Rotate(cam->Object(), kFollowView, kCameraTime);
+    Show(boatObjects[curBoatIndex], false);
+    for (size_t k = 0; k < gm->boatVisuals.size(); ++k) {
+        Show(gm->boatVisuals[k], false);
+        Show(gm->netVisuals[k], false);
+        Show(txtBoatUpgrade[k], false);
+    }
+    Show(gm->boatVisuals[curBoatIndex], true);
+    Show(gm->netVisuals[curBoatIndex], true);
+
+    // Aboard, the shown water collider is the boat's own; swap it with the boat, or the old one
+    // stays on for good and the new one stays off until the next boarding.
+    if (gm->inBoat) Show(gm->boatWaterCollider, false);
+    gm->boatWaterCollider = gm->boatColliders[curBoatIndex];
+    if (gm->inBoat) Show(gm->boatWaterCollider, true);
+    if (pm) pm->colliderWater = gm->boatWaterCollider;
+
+    gm->playerCapacity = kUpgradedCapacity;
+    if (gm->playerCurrentItem < kUpgradedCapacity && pm) Show(pm->imgMaxLoad, false);
+    label->text = gm->CarriedCountText();
+}
+
+}  // namespace netful

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace netful {
+
+// The boat upgrade station: a boat sailing into its volume opens a panel that cycles through the
+// display models; close applies the boat on display.
+class ShipUpgrade : public Behaviour {
+public:
+    static inline ShipUpgrade* instance = nullptr;
+
+    ~ShipUpgrade() override;
+
+    std::vector<Handle<SceneObject>> boatObjects;     // display models, one per boat kind
+    std::vector<Handle<SceneObject>> txtBoatUpgrade;  // label object per boat kind
+    int curBoatIndex = 0;                             // boat on display while open; the boat in use otherwise
+    Handle<SceneObject> boatCam;
+    Vec3 initCam{0, 0, 0};
+    Handle<Button> btnLeft;
+    Handle<Button> btnRight;
+    Handle<Button> btnCross;
+    bool canSwitch = false;
+    bool upgrading = false;
+
+    void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+    void StartUp() override;
+    void FirstFrame() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    void BtnLeft();
+    void BtnRight();
+    void BtnCross();
+    Routine SwitchRoutine(bool left);
+
+private:
+    // The switch under way, so that close can stop it before applying the boat on display.
+    RoutineId switching_;
+};
+
+}  // namespace netful

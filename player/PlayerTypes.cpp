@@ -1,0 +1,17 @@
+#include "platform/Registry.h"
+#include "player/CameraController.h"
+#include "player/LookatCamera.h"
+#include "player/PlayerAnimController.h"
+#include "player/PlayerMovement.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+
+void RegisterPlayerTypes(TypeRegistry& registry) {
+    registry.Add<PlayerMovement>("PlayerMovement");
+    registry.Add<PlayerAnimController>("PlayerAnimController");
+    registry.Add<CameraController>("CameraController");
+    registry.Add<LookatCamera>("LookatCamera");
+}
+
+}  // namespace netful

@@ -1,0 +1,42 @@
+#include "presentation/SoundManager.h"
+
+#include "platform/Scene.h"
+
+namespace netful {
+
+SoundManager::~SoundManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundManager::Reflect(Fields& f) {
+    f("_audioSource", _audioSource);
+    f("mountBoat", mountBoat);
+    f("unlockMarket", unlockMarket);
+    f("unlockBoat", unlockBoat);
+    f("marketBuyProgression", marketBuyProgression);
+    f("coinFlipping", coinFlipping);
+    f("coinFlyToStorage", coinFlyToStorage);
+    f("catchFishSFX", catchFishSFX);
+}
+
+void SoundManager::StartUp() {
+    // The first one in the scene wins; a later copy removes itself with its object.
+    if (Instance && Instance != this) {
+        GetScene().Destroy(&Object());
+        return;
+    }
+    Instance = this;
+    if (!_audioSource) _audioSource = Object().GetComponent<AudioSource>();
+}
+
+void SoundManager::PlaySFX(const std::string& audioClip) {
+    _audioSource->PlayOneShot(audioClip);
+}
+
+std::string SoundManager::PlayRandomCatchSFX() {
+    // An empty list would index past the end; it yields no clip instead.
+    if (catchFishSFX.empty()) return {};
+    return catchFishSFX[GetScene().GetRandom().Range(0, static_cast<int>(catchFishSFX.size()))];
+}
+
+}  // namespace netful

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+namespace netful {
+
+// Plays the game's short sound effects as overlapping one-shots through one audio source. Clips
+// are named; the fields hold clip names.
+class SoundManager : public Behaviour {
+public:
+    static inline SoundManager* Instance = nullptr;
+
+    ~SoundManager() override;
+
+    std::string mountBoat;
+    std::string unlockMarket;
+    std::string unlockBoat;
+    std::string marketBuyProgression;
+    std::string coinFlipping;
+    std::string coinFlyToStorage;
+    std::vector<std::string> catchFishSFX;  // must not be empty
+
+    void Reflect(Fields& f) override;
+    void StartUp() override;
+
+    void PlaySFX(const std::string& audioClip);
+    // Picks a catch sound; plays nothing itself.
+    std::string PlayRandomCatchSFX();
+
+private:
+    Handle<AudioSource> _audioSource;
+};
+
+}  // namespace netful

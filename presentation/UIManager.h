@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace netful {
+
+// The screen interface: panels, buttons and the three HUD labels. The labels' contents are
+// written by the behaviours that own the values.
+class UIManager : public Behaviour {
+public:
+    static inline UIManager* instance = nullptr;
+
+    ~UIManager() override;
+
+    Handle<SceneObject> panelStart;
+    Handle<SceneObject> panelGame;
+    Handle<SceneObject> panelSettings;
+    Handle<SceneObject> panelCollection;
+    Handle<SceneObject> panelShipUpgrade;
+    Handle<SceneObject> fishPopupPosition;
+    Handle<SceneObject> fishPopupPrefab;  // template: child 0 an image, child 1 a text
+    Handle<Button> btnSettings;
+    Handle<Button> btnCrossSetting;
+    Handle<Button> btnSound;
+    Handle<Button> btnVibrate;
+    Handle<Button> btnCollection;
+    Handle<Button> btnCrossCollection;
+    Handle<Text> txtPlayerLevel;
+    Handle<Text> txtPlayerCurrentItemCount;
+    Handle<Text> txtCoinAmount;
+
+    void Reflect(Fields& f) override;
+    void StartUp() override;
+    void FirstFrame() override;
+
+    void BtnSettingsCB();
+    void BtnCrossSettingsCB();
+    void BtnCollectionCB();
+    void BtnCrossCollectionCB();
+};
+
+}  // namespace netful

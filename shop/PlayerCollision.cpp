@@ -1,0 +1,184 @@
+#include "shop/PlayerCollision.h"
+
+#include <string>
+#include <vector>
+
+#include "boat/ShipUpgrade.h"
+#include "platform/Camera.h"
+#include "platform/CharacterMover.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "player/CameraController.h"
+#include "player/PlayerAnimController.h"
+#include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
+#include "state/GameManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kBoatFov = 70;        // degrees
+constexpr float kFootFov = 65;        // degrees
+constexpr float kFovTime = 0.5f;      // seconds
+constexpr float kBoardTime = 0.7f;    // seconds
+constexpr float kLandTime = 0.5f;     // seconds
+constexpr float kBoatReturnTime = 3;  // seconds
+constexpr float kBoatWaitYaw = -90;   // degrees
+constexpr float kZoneLockout = 3;     // seconds
+
+void Show(const Handle<SceneObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+void SetParam(PlayerMovement& pm, const char* name, bool value) {
+    if (pm._animController && pm._animController->_animator)
+        pm._animController->_animator->SetBool(name, value);
+}
+
+void ShowCarriedCount(bool shown) {
+    if (UIManager* um = UIManager::instance; um && um->txtPlayerCurrentItemCount)
+        um->txtPlayerCurrentItemCount->Object().SetActive(shown);
+}
+
+void PlayMountBoat() {
+    if (SoundManager* sm = SoundManager::Instance) sm->PlaySFX(sm->mountBoat);
+}
+
+}  // namespace
+
+void PlayerCollision::FirstFrame() {
+    gm = GameManager::instance;
+}
+
+void PlayerCollision::PhysicsStep() {
+    if (storing) StoreFish();
+}
+
+void PlayerCollision::OnTriggerEnter(Collider& other) {
+    const std::string& tag = other.Object().tag;
+    if (tag == "TankStoreArea") EnterTankStoreArea(other);
+    if (tag == "FishSellArea") EnterFishSellArea(other);
+    if (tag == "MoneyStash") EnterMoneyStash(other);
+    if (tag == "bbqstorearea") EnterBbqStoreArea(other);
+    if (tag == "boatZone") {
+        if (gm->inBoat)
+            LeaveBoat(other.Object());
+        else
+            BoardBoat(other.Object());
+    }
+}
+
+void PlayerCollision::OnTriggerStay(Collider& other) {
+    const std::string& tag = other.Object().tag;
+    if (tag == "tankSpawnArea") StayTankSpawnArea(other);
+    if (tag == "landExpandArea") StayLandExpandArea(other);
+    if (tag == "fishStoreArea") StayFishStoreArea(other);
+}
+
+void PlayerCollision::OnTriggerLeave(Collider& other) {
+    const std::string& tag = other.Object().tag;
+    if (tag == "TankStoreArea") LeaveTankStoreArea(other);
+    if (tag == "FishSellArea") LeaveFishSellArea(other);
+    if (tag == "fishStoreArea") LeaveFishStoreArea(other);
+}
+
+void PlayerCollision::LeaveFishStoreArea(Collider&) {
+    currentStorage.Reset();
+    fishStoreDelayTime = 0;
+    storing = false;
+}
+
+void PlayerCollision::BoardBoat(SceneObject& zone) {
+    SceneObject& player = *gm->player;
+    PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
+    CameraController* cc = CameraController::instance;
+    Tweens& tweens = GetScene().Service<Tweens>();
+
+    PlayMountBoat();
+    if (cc) cc->StartRoutine(cc->TransitionRoutine(gm->boatObject));
+    Show(gm->trolleyPos, false);
+    pm.cantMove = true;
+    StartRoutine(BoatZoneOff(zone.Self()));
+    if (Camera* cam = MainCamera(GetScene())) tweens.FieldOfView(*cam, kBoatFov, kFovTime);
+    SetParam(pm, "Jump", true);
+    ShowCarriedCount(true);
+    tweens.Move(player, gm->boatSitPosition->Position(), kBoardTime).OnComplete([this] {
+        BoardingComplete();
+    });
+    pm._characterController = gm->boatObject->GetComponent<CharacterMover>();
+    player.SetParent(gm->boatObject->GetChild(0), true);
+    gm->inBoat = true;
+    Show(pm.dirtFX, false);
+    if (cc) cc->_target = gm->boatObject;
+    Show(gm->boatWaterCollider, true);
+    pm.coneDisplay = gm->boatRadar;
+    // Shown aboard, since landing hides it again.
+    Show(gm->boatRadar, true);
+    gm->boatWaterCollider = gm->boatColliders[ShipUpgrade::instance->curBoatIndex];
+    pm.colliderWater = gm->boatWaterCollider;
+    Show(gm->boatAreaL, false);
+    Show(gm->boatAreaW, true);
+}
+
+void PlayerCollision::BoardingComplete() {
+    PlayerMovement& pm = *gm->player->GetComponent<PlayerMovement>();
+    pm.cantMove = false;
+    SetParam(pm, "Jump", false);
+    SetParam(pm, "BoatIdle", true);
+}
+
+void PlayerCollision::LeaveBoat(SceneObject& zone) {
+    SceneObject& player = *gm->player;
+    PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
+    CameraController* cc = CameraController::instance;
+    Tweens& tweens = GetScene().Service<Tweens>();
+
+    PlayMountBoat();
+    if (cc) cc->StartRoutine(cc->TransitionRoutine(gm->boatStopPosition));
+    pm.cantMove = true;
+    StartRoutine(BoatZoneOff(zone.Self()));
+    if (Camera* cam = MainCamera(GetScene())) tweens.FieldOfView(*cam, kFootFov, kFovTime);
+    SetParam(pm, "Jump", true);
+    ShowCarriedCount(false);
+    tweens.Move(player, gm->boatStopPosition->Position(), kLandTime).OnComplete([this] {
+        LandingComplete();
+    });
+    pm._characterController = player.GetComponent<CharacterMover>();
+    player.SetParent(nullptr, true);
+    gm->inBoat = false;
+    Show(pm.dirtFX, false);
+    if (cc) cc->_target = gm->player;
+    Show(gm->boatRadar, false);
+    pm.coneDisplay = gm->playerRadar;
+    pm.colliderWater = gm->playerwaterCollider;
+    Show(gm->boatWaterCollider, false);
+    Show(gm->boatAreaL, true);
+    Show(gm->boatAreaW, false);
+    SceneObject& boat = *gm->boatObject;
+    tweens.Move(boat, gm->boatWaitPos->Position(), kBoatReturnTime);
+    tweens.Rotate(boat, Vec3{0, kBoatWaitYaw, 0}, kBoatReturnTime);
+    // Copied first: destroying may run callbacks that touch the list.
+    std::vector<Handle<SceneObject>> netted = gm->netObjects;
+    for (auto& fish : netted)
+        if (fish) GetScene().Destroy(fish.Get());
+    gm->netObjects.clear();
+}
+
+void PlayerCollision::LandingComplete() {
+    PlayerMovement& pm = *gm->player->GetComponent<PlayerMovement>();
+    SetParam(pm, "Jump", false);
+    SetParam(pm, "BoatIdle", false);
+    TrolleyHandOver();
+}
+
+Routine PlayerCollision::BoatZoneOff(Handle<SceneObject> other) {
+    Handle<Collider> collider = other ? other->GetComponent<Collider>() : nullptr;
+    if (collider) collider->enabled = false;
+    co_await Wait(kZoneLockout);
+    if (collider) collider->enabled = true;
+}
+
+}  // namespace netful

@@ -1,0 +1,117 @@
+#include "state/GameManager.h"
+
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "player/PlayerMovement.h"
+#include "presentation/UIManager.h"
+
+namespace netful {
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Reflect(Fields& f) {
+    f("player", player);
+    f("currentFishHabitat", currentFishHabitat);
+    f("fishStoreArea", fishStoreArea);
+    f("playerCapacity", playerCapacity);
+    f("moneyStackPrefab", moneyStackPrefab);
+    f("moneyUIPrefab", moneyUIPrefab);
+    f("moneyStackStartPos", moneyStackStartPos);
+    f("moneyStashCollectArea", moneyStashCollectArea);
+    f("waterSplashFX", waterSplashFX);
+    f("tankUnlockFX", tankUnlockFX);
+    f("catchFX", catchFX);
+    f("boatStackPos", boatStackPos);
+    f("boatObject", boatObject);
+    f("boatVisuals", boatVisuals);
+    f("netVisuals", netVisuals);
+    f("boatColliders", boatColliders);
+    f("boatSitPosition", boatSitPosition);
+    f("boatStopPosition", boatStopPosition);
+    f("boatRadar", boatRadar);
+    f("boatWaterCollider", boatWaterCollider);
+    f("playerRadar", playerRadar);
+    f("playerwaterCollider", playerwaterCollider);
+    f("net", net);
+    f("netCenter", netCenter);
+    f("boatAreaL", boatAreaL);
+    f("boatAreaW", boatAreaW);
+    f("boatWaitPos", boatWaitPos);
+    f("trolleyPos", trolleyPos);
+    f("landWallV1", landWallV1);
+    f("landWallV2", landWallV2);
+    f("landExpandArea", landExpandArea);
+    f("newLandArea", newLandArea);
+    f("expandPrice", expandPrice);
+}
+
+void GameManager::StartUp() {
+    // The game paces itself instead of following the display.
+    GetScene().Pacing().vSyncCount = 0;
+    GetScene().Pacing().targetFrameRate = 60;
+    instance = this;
+}
+
+void GameManager::FirstFrame() {
+    // Close up until the first step widens the view.
+    if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
+    um = UIManager::instance;
+    GetPlayerLevel();
+    GetCoin();
+    GetPlayerItemCount();
+    // Equality only: a stored count above the limit leaves the marker hidden.
+    if (playerCurrentItem == playerCapacity)
+        player->GetComponent<PlayerMovement>()->imgMaxLoad->SetActive(true);
+
+    landExpansionStatus = GetScene().Service<Preferences>().GetInt(landExpansionStatusKey, 0);
+    if (landExpansionStatus == 1) {
+        landWallV1->SetActive(false);
+        landWallV2->SetActive(false);
+    }
+    if (playerLevel == 2 && landExpansionStatus == 0) {
+        landWallV1->SetActive(false);
+        landWallV2->SetActive(true);
+    }
+    if (playerLevel >= 1) fishStoreArea->SetActive(true);
+}
+
+void GameManager::GetPlayerLevel() {
+    playerLevel = GetScene().Service<Preferences>().GetInt(playerLevelKey, 0);
+    um->txtPlayerLevel->text = std::to_string(playerLevel);
+}
+
+void GameManager::SetPlayerLevel() {
+    um->txtPlayerLevel->text = std::to_string(playerLevel);
+    GetScene().Service<Preferences>().SetInt(playerLevelKey, playerLevel);
+}
+
+void GameManager::GetCoin() {
+    coinAmount = GetScene().Service<Preferences>().GetInt(coinAmountKey, 100);
+    um->txtCoinAmount->text = std::to_string(coinAmount);
+}
+
+void GameManager::SetCoin() {
+    um->txtCoinAmount->text = std::to_string(coinAmount);
+    GetScene().Service<Preferences>().SetInt(coinAmountKey, coinAmount);
+}
+
+void GameManager::GetPlayerItemCount() {
+    playerCurrentItem = GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0);
+    um->txtPlayerCurrentItemCount->text = CarriedCountText();
+}
+
+void GameManager::SetPlayerItemCount() {
+    // The label is left to the callers, which rewrite it themselves.
+    GetScene().Service<Preferences>().SetInt(playerCurrentItemkey, playerCurrentItem);
+}
+
+std::string GameManager::CarriedCountText() const {
+    return std::to_string(playerCurrentItem) + "/" + std::to_string(playerCapacity);
+}
+
+}  // namespace netful

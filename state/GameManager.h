@@ -1,0 +1,92 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+
+namespace netful {
+
+class UIManager;
+
+// The one game-state object: progress values, the carried limit, the scene references that many
+// behaviours share, and the transient lists of boat, net and trolley. Other behaviours read and
+// write these fields directly.
+class GameManager : public Behaviour {
+public:
+    static inline GameManager* instance = nullptr;
+
+    ~GameManager() override;
+
+    Handle<SceneObject> player;
+    Handle<SceneObject> currentFishHabitat;
+    bool gameStarted = false;
+    Handle<SceneObject> fishStoreArea;
+    std::string playerLevelKey = "playerLevelKey";
+    int playerLevel = 0;  // tanks bought; highest fish level the player may catch
+    std::string playerCurrentItemkey = "playerCurrentItemkey";
+    int playerCurrentItem = 0;  // fish carried
+    int playerCapacity = 0;     // carried limit; never stored
+    std::string coinAmountKey = "coinAmountKey";
+    Handle<SceneObject> moneyStackPrefab;  // template
+    Handle<SceneObject> moneyUIPrefab;     // template
+    Handle<SceneObject> moneyStackStartPos;
+    Handle<SceneObject> moneyStashCollectArea;
+    int coinAmount = 0;
+    Handle<SceneObject> waterSplashFX;  // template
+    Handle<SceneObject> tankUnlockFX;   // template
+    Handle<SceneObject> catchFX;        // template
+    int boatStackCount = 0;
+    std::vector<Handle<SceneObject>> boatStackObjects;
+    Handle<SceneObject> boatStackPos;
+    std::vector<int> boatObjectIDs;  // fishID of every fish netted, in arrival order
+    Handle<SceneObject> boatObject;
+    std::vector<Handle<SceneObject>> boatVisuals;    // one per boat kind
+    std::vector<Handle<SceneObject>> netVisuals;     // one per boat kind
+    std::vector<Handle<SceneObject>> boatColliders;  // one per boat kind
+    Handle<SceneObject> boatSitPosition;
+    bool inBoat = false;
+    Handle<SceneObject> boatStopPosition;
+    Handle<SceneObject> boatRadar;
+    Handle<SceneObject> boatWaterCollider;
+    Handle<SceneObject> playerRadar;
+    Handle<SceneObject> playerwaterCollider;
+    Handle<SceneObject> net;
+    Handle<SceneObject> netCenter;
+    Handle<SceneObject> boatAreaL;
+    Handle<SceneObject> boatAreaW;
+    Handle<SceneObject> boatWaitPos;
+    int boatCanScale = 0;  // 0 or 1
+    std::vector<Handle<SceneObject>> netObjects;
+    Handle<SceneObject> trolleyPos;
+    std::vector<Handle<SceneObject>> trolleyStackObjects;
+    int trolleyFishCount = 0;
+    Handle<SceneObject> landWallV1;
+    Handle<SceneObject> landWallV2;
+    Handle<SceneObject> landExpandArea;
+    Handle<SceneObject> newLandArea;
+    std::string landExpansionStatusKey = "landExpandStatuskey";
+    int landExpansionStatus = 0;  // 1 once the land expansion is paid
+    int expandPrice = 0;          // coins still due on the land expansion; never stored
+    int concurrentCatchesSFX = 0;
+    int concurrentCatchesVFX = 0;
+
+    void Reflect(Fields& f) override;
+    void StartUp() override;
+    void FirstFrame() override;
+
+    void GetPlayerLevel();
+    void SetPlayerLevel();
+    void GetCoin();
+    void SetCoin();
+    void GetPlayerItemCount();
+    void SetPlayerItemCount();
+    // "7/20": carried count over the carried limit, as every writer of the carried-count label shows it.
+    std::string CarriedCountText() const;
+
+private:
+    Handle<UIManager> um;
+};
+
+}  // namespace netful

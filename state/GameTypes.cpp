@@ -1,0 +1,13 @@
+#include "state/GameTypes.h"
+
+namespace netful {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+    RegisterStateTypes(registry);
+    RegisterPlayerTypes(registry);
+    RegisterShopTypes(registry);
+    RegisterBoatTypes(registry);
+    RegisterPresentationTypes(registry);
+}
+
+}  // namespace netful

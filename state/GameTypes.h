@@ -1,0 +1,17 @@
+#pragma once
+
+namespace netful {
+
+class TypeRegistry;
+
+// Each game folder registers its behaviours for scene files.
+void RegisterStateTypes(TypeRegistry& registry);
+void RegisterPlayerTypes(TypeRegistry& registry);
+void RegisterShopTypes(TypeRegistry& registry);
+void RegisterBoatTypes(TypeRegistry& registry);
+void RegisterPresentationTypes(TypeRegistry& registry);
+
+// Every game behaviour.
+void RegisterGameTypes(TypeRegistry& registry);
+
+}  // namespace netful

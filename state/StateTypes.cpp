@@ -1,0 +1,11 @@
+#include "platform/Registry.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+
+void RegisterStateTypes(TypeRegistry& registry) {
+    registry.Add<GameManager>("GameManager");
+}
+
+}  // namespace netful

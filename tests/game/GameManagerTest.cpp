@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/runtime/SceneFixture.h"
+#include "platform/Camera.h"
+#include "platform/UI.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+namespace {
+
+std::string Label(SceneFixture& fx, const char* path) {
+    return fx.Get<Text>(path)->text;
+}
+bool Shown(SceneFixture& fx, const char* path) {
+    return fx.Find(path)->ActiveSelf();
+}
+
+// What a launch restores from the store and the scene state it implies. The fixture's design:
+// the first wall stands, the second is hidden, the unloading zone is hidden; the capacity is 20.
+TEST(GameManagerLaunch, RestoresStoredProgressAndTheSceneStateItImplies) {
+    struct Case {
+        const char* name;
+        std::optional<int> level, expansion, coins, carried;  // stored values; empty = absent
+        bool designWallV2;                                    // the second wall's designed state
+        const char* levelText;
+        const char* coinText;
+        const char* carriedText;
+        bool wallV1, wallV2, fishStoreArea, maxLoad;
+    } cases[] = {
+        {"first launch", {}, {}, {}, {}, false, "0", "100", "0/20", true, false, false, false},
+        {"one tank", 1, 0, 40, 3, false, "1", "40", "3/20", true, false, true, false},
+        {"two tanks, land closed", 2, 0, 0, 0, false, "2", "0", "0/20", false, true, true, false},
+        {"three tanks, land closed", 3, 0, 7, 0, false, "3", "7", "0/20", true, false, true, false},
+        {"land open, no tank", 0, 1, 100, 0, true, "0", "100", "0/20", false, false, false, false},
+        {"land open, two tanks", 2, 1, 100, 0, true, "2", "100", "0/20", false, false, true, false},
+        {"carrying the capacity", {}, {}, {}, 20, false, "0", "100", "20/20", true, false, false, true},
+        {"one below the capacity", {}, {}, {}, 19, false, "0", "100", "19/20", true, false, false, false},
+        {"above the capacity", {}, {}, {}, 21, false, "0", "100", "21/20", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture fx(RegisterGameTypes);
+        ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
+        if (c.level) fx.Prefs().SetInt("playerLevelKey", *c.level);
+        if (c.expansion) fx.Prefs().SetInt("landExpandStatuskey", *c.expansion);
+        if (c.coins) fx.Prefs().SetInt("coinAmountKey", *c.coins);
+        if (c.carried) fx.Prefs().SetInt("playerCurrentItemkey", *c.carried);
+        fx.Find("/Land/WallV2")->SetActive(c.designWallV2);
+        fx.Step();
+
+        EXPECT_EQ(Label(fx, "/UI/Game/Level"), c.levelText);
+        EXPECT_EQ(Label(fx, "/UI/Game/Coins"), c.coinText);
+        EXPECT_EQ(Label(fx, "/UI/Game/Carried"), c.carriedText);
+        EXPECT_EQ(Shown(fx, "/Land/WallV1"), c.wallV1);
+        EXPECT_EQ(Shown(fx, "/Land/WallV2"), c.wallV2);
+        EXPECT_EQ(Shown(fx, "/Shop/FishStoreArea"), c.fishStoreArea);
+        EXPECT_EQ(Shown(fx, "/Player/Canvas/MaxLoad"), c.maxLoad);
+        // Restoring writes nothing back.
+        EXPECT_EQ(fx.Prefs().Values().size(),
+                  static_cast<size_t>(c.level.has_value() + c.expansion.has_value() + c.coins.has_value() +
+                                      c.carried.has_value()));
+    }
+}
+
+TEST(GameManagerLaunch, PacesFramesItselfAndStartsCloseUp) {
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
+    EXPECT_EQ(fx.GetScene().Pacing().vSyncCount, 0);
+    EXPECT_EQ(fx.GetScene().Pacing().targetFrameRate, 60);
+    fx.Step();
+    EXPECT_EQ(MainCamera(fx.GetScene())->fieldOfView, 45);
+    EXPECT_EQ(GameManager::instance, fx.Get<GameManager>("/GameManager"));
+}
+
+TEST(GameManagerProgress, SetOperationsShowAndStoreWhileTheCarriedCountLeavesItsLabel) {
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
+    fx.Step();
+    GameManager& gm = *GameManager::instance;
+
+    gm.coinAmount = 725;
+    gm.SetCoin();
+    gm.playerLevel = 2;
+    gm.SetPlayerLevel();
+    gm.playerCurrentItem = 9;
+    gm.SetPlayerItemCount();
+
+    EXPECT_EQ(Label(fx, "/UI/Game/Coins"), "725");
+    EXPECT_EQ(Label(fx, "/UI/Game/Level"), "2");
+    EXPECT_EQ(Label(fx, "/UI/Game/Carried"), "0/20");
+    EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 725);
+    EXPECT_EQ(fx.Prefs().GetInt("playerLevelKey", -1), 2);
+    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 9);
+}
+
+TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
+    fx.Step();
+    GameManager* gm = GameManager::instance;
+    gm->coinAmount = 260;
+    gm->SetCoin();
+    gm->playerCurrentItem = 20;
+    gm->SetPlayerItemCount();
+    gm->playerCapacity = 50;
+    gm->expandPrice = 3;
+    gm->inBoat = true;
+
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    gm = GameManager::instance;
+    EXPECT_EQ(gm->coinAmount, 260);
+    EXPECT_EQ(gm->playerCurrentItem, 20);
+    EXPECT_EQ(gm->playerCapacity, 20);
+    EXPECT_EQ(gm->expandPrice, 0);
+    EXPECT_FALSE(gm->inBoat);
+    // The carried count equals the design capacity again, so the load-full sign is back.
+    EXPECT_TRUE(Shown(fx, "/Player/Canvas/MaxLoad"));
+}
+
+}  // namespace
+}  // namespace netful

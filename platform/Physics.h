@@ -1,0 +1,112 @@
+#pragma once
+// Trigger physics: colliders with a trigger flag and a layer, and the service that reports, every
+// physics step, which trigger pairs began, went on and ended overlapping.
+//
+// A pair meets when both colliders are enabled, on shown objects that are not being destroyed,
+// at least one of them is a trigger, their layers meet, and they belong to different bodies.
+// Each step reports, in this order: leaves, enters, stays (each pair once per step; the step a
+// pair begins it gets enter only). Within each kind, pairs go in order of their colliders' ids.
+// One event goes first to the behaviours on the lower-id collider's object and then on its body's
+// object, with the other collider as argument, then the same for the other side. Disabling a
+// collider, hiding or destroying its object reports leave to those still alive.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace netful {
+
+class CharacterMover;
+class PhysicsWorld;
+class TypeRegistry;
+
+// Base of every collider. Sizes are in the object's local space, scaled by its world scale
+// (LossyScale) and turned with the object.
+class Collider : public Component {
+public:
+    Vec3 center{0, 0, 0};  // local space
+    bool isTrigger = false;
+    std::string layer = "Default";  // one of the scene's layer names
+
+    // Unique and increasing in creation order; orders the events of a step.
+    uint64_t Id() const { return id_; }
+    void Reflect(Fields& f) override;
+
+protected:
+    enum class Kind : uint8_t { Box, Sphere, Capsule, Mover };
+    explicit Collider(Kind kind);
+
+private:
+    friend class PhysicsWorld;
+    uint64_t id_;
+    Kind kind_;
+    // The layer index resolved from `layer`, kept while the name and the scene's table stay.
+    int layerIndex_ = -1;
+    uint32_t layerTableVersion_ = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    BoxCollider() : Collider(Kind::Box) {}
+    Vec3 size{1, 1, 1};  // full edge lengths, local space
+    void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    SphereCollider() : Collider(Kind::Sphere) {}
+    float radius = 0.5f;  // scaled by the largest axis of the world scale
+    void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    CapsuleCollider() : Collider(Kind::Capsule) {}
+    float radius = 0.5f;  // scaled by the larger of the two cross axes
+    float height = 2.0f;  // end to end, caps included
+    int direction = 1;    // local axis of the length: 0 = X, 1 = Y, 2 = Z
+    void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+};
+
+// Marks the object as one body: colliders on it and under it (down to the next body) report to
+// its behaviours too, and never meet each other.
+class Body : public Component {};
+
+// The scene's trigger physics, run by the scene after the behaviours' physics steps.
+class Physics : public System {
+public:
+    // Replaces the layer table. "Default" is always a layer (added when missing). Every pair of
+    // layers meets except the pairs listed (a layer listed with itself never meets itself).
+    // Returns an empty string, or what is wrong (a duplicate or empty name, a pair naming a layer
+    // not in `names`, more than 32 layers); on error the table stays as it was.
+    virtual std::string SetLayers(std::vector<std::string> names,
+                                  std::vector<std::pair<std::string, std::string>> ignoredPairs) = 0;
+    virtual bool HasLayer(std::string_view name) const = 0;
+    virtual std::vector<std::string> LayerNames() const = 0;
+    // False when either name is not a layer.
+    virtual bool LayersMeet(std::string_view a, std::string_view b) const = 0;
+
+    // Moves the mover's object by `displacement` now, sliding along solid colliders (see
+    // CharacterMover). Returns true when it touched one.
+    virtual bool MoveCharacter(CharacterMover& mover, Vec3 displacement) = 0;
+
+    // Pairs overlapping as of the last step.
+    virtual size_t ContactCount() const = 0;
+};
+
+// Creates the physics service, owned by the scene, provided as Physics and added as a system.
+// Installing again returns the one already there.
+Physics& InstallPhysics(Scene& scene);
+
+// BoxCollider, SphereCollider, CapsuleCollider, Body and CharacterMover, by class name.
+void RegisterPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace netful

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "tests/physics/PhysicsTestKit.h"
+
+using namespace netful;
+using netful::testing::PhysicsScene;
+using Log = std::vector<std::string>;
+
+// The example of driving the physics: a fish swims through a zone, moved by code between frames.
+TEST(Triggers, ReportEnterThenStayEachStepThenLeaveToBothSides) {
+    PhysicsScene s;
+    SceneObject* zone = s.Object("Zone", {0, 0, 0});
+    s.Box(zone, {2, 2, 2}, true);
+    SceneObject* fish = s.Object("Fish", {-3, 0, 0});
+    s.Sphere(fish, 0.5f, false);
+    s.Watch(zone);
+    s.Watch(fish);
+
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{});
+    fish->SetPosition({-1.4f, 0, 0});
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+    s.Step(2);
+    EXPECT_EQ(s.Take(), (Log{"Zone stay Fish", "Fish stay Zone", "Zone stay Fish", "Fish stay Zone"}));
+    fish->SetPosition({3, 0, 0});
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone leave Fish", "Fish leave Zone"}));
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{});
+}
+
+TEST(Triggers, TwoSolidsOrAHiddenOrDisabledBehaviourGetNothing) {
+    PhysicsScene s;
+    SceneObject* rock = s.Object("Rock", {0, 0, 0});
+    s.Box(rock, {2, 2, 2}, false);
+    SceneObject* fish = s.Object("Fish", {0.5f, 0, 0});
+    s.Sphere(fish, 0.5f, false);
+    s.Watch(rock);
+    s.Watch(fish);
+    SceneObject* zone = s.Object("Zone", {0, 0, 0});
+    s.Sphere(zone, 3, true);
+    s.Watch(zone)->enabled = false;
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Rock enter Zone", "Fish enter Zone"}));
+    EXPECT_EQ(s.physics.ContactCount(), 2u);
+}
+
+namespace {
+
+enum class Ending {
+    kDisableFishCollider,
+    kDisableZoneCollider,
+    kHideFish,
+    kHideFishParent,
+    kDestroyFishNow,
+    kDestroyFishAtFrameEnd,
+    kDestroyFishCollider,
+    kDestroyZone
+};
+
+struct EndingCase {
+    Ending ending;
+    Log atNextStep;
+};
+
+}  // namespace
+
+// Whoever is still alive and shown hears the pair end, exactly once.
+TEST(Triggers, EndingAPairReportsLeaveToThoseStillThere) {
+    const std::vector<EndingCase> cases = {
+        {Ending::kDisableFishCollider, {"Zone leave Fish", "Fish leave Zone"}},
+        {Ending::kDisableZoneCollider, {"Zone leave Fish", "Fish leave Zone"}},
+        {Ending::kHideFish, {"Zone leave Fish"}},
+        {Ending::kHideFishParent, {"Zone leave Fish"}},
+        {Ending::kDestroyFishNow, {"Zone leave Fish"}},
+        // Destroyed at the end of the frame, after this frame's physics step: the stay still comes.
+        {Ending::kDestroyFishAtFrameEnd, {"Zone stay Fish", "Fish stay Zone", "Zone leave Fish"}},
+        {Ending::kDestroyFishCollider,
+         {"Zone stay Fish", "Fish stay Zone", "Zone leave Fish", "Fish leave Zone"}},
+        {Ending::kDestroyZone, {"Fish leave Zone"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ending));
+        PhysicsScene s;
+        SceneObject* zone = s.Object("Zone", {0, 0, 0});
+        BoxCollider* zoneCollider = s.Box(zone, {2, 2, 2}, true);
+        SceneObject* school = s.Object("School", {0, 0, 0});
+        SceneObject* fish = s.Object("Fish", {0, 0, 0}, school);
+        SphereCollider* fishCollider = s.Sphere(fish, 0.5f, false);
+        s.Watch(zone);
+        s.Watch(fish);
+        s.Step();
+        ASSERT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+
+        switch (c.ending) {
+            case Ending::kDisableFishCollider:
+                fishCollider->enabled = false;
+                break;
+            case Ending::kDisableZoneCollider:
+                zoneCollider->enabled = false;
+                break;
+            case Ending::kHideFish:
+                fish->SetActive(false);
+                break;
+            case Ending::kHideFishParent:
+                school->SetActive(false);
+                break;
+            case Ending::kDestroyFishNow:
+                s.scene.Destroy(fish);
+                break;
+            case Ending::kDestroyFishAtFrameEnd:
+                s.scene.Destroy(school, 0.01f);
+                break;
+            case Ending::kDestroyFishCollider:
+                s.scene.Destroy(fishCollider);
+                break;
+            case Ending::kDestroyZone:
+                s.scene.Destroy(zone);
+                break;
+        }
+        s.Step();
+        EXPECT_EQ(s.Take(), c.atNextStep);
+        s.Step();
+        EXPECT_EQ(s.Take(), Log{});
+        EXPECT_EQ(s.physics.ContactCount(), 0u);
+    }
+}
+
+TEST(Triggers, ReachTheBodyOnceAndPartsOfOneBodyNeverMeet) {
+    PhysicsScene s;
+    SceneObject* boat = s.Object("Boat", {0, 0, 0});
+    boat->AddComponent<Body>();
+    SceneObject* hull = s.Object("Hull", {0, 0, 0}, boat);
+    s.Box(hull, {2, 1, 4}, false);
+    SceneObject* net = s.Object("Net", {0, 0, 2}, boat);
+    s.Sphere(net, 1, true);
+    // A body inside the boat takes its own colliders' events.
+    SceneObject* player = s.Object("Player", {0, 0, -2}, boat);
+    player->AddComponent<Body>();
+    SceneObject* cone = s.Object("Cone", {0, 0, -2}, player);
+    s.Sphere(cone, 1, true);
+    // A trigger on the body object itself.
+    SceneObject* buoy = s.Object("Buoy", {10, 0, 0});
+    buoy->AddComponent<Body>();
+    s.Sphere(buoy, 1, true);
+    SceneObject* fish = s.Object("Fish", {0, 0, 2.5f});
+    s.Sphere(fish, 0.3f, false);
+    for (SceneObject* o : {boat, hull, net, player, cone, buoy, fish}) s.Watch(o);
+
+    s.Step();
+    // The hull touches the net and the cone, but only the cone is another body's.
+    EXPECT_EQ(s.Take(), (Log{"Hull enter Cone", "Boat enter Cone", "Cone enter Hull", "Player enter Hull",
+                             "Net enter Fish", "Boat enter Fish", "Fish enter Net"}));
+    fish->SetPosition({10, 0, 0.5f});
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Net leave Fish", "Boat leave Fish", "Fish leave Net", "Buoy enter Fish",
+                             "Fish enter Buoy", "Hull stay Cone", "Boat stay Cone", "Cone stay Hull",
+                             "Player stay Hull"}));
+}
+
+// Events go leaves first, then enters, then stays; within each, by the colliders' creation order.
+TEST(Triggers, ReportInAFixedOrderWhateverThePlacement) {
+    auto run = [](bool mirrored) {
+        PhysicsScene s;
+        float side = mirrored ? -1.0f : 1.0f;
+        SceneObject* a = s.Object("A", {side * 9, 0, 0});
+        s.Sphere(a, 0.5f, false);
+        SceneObject* z1 = s.Object("Z1", {0, 0, 0});
+        s.Box(z1, {2, 2, 2}, true);
+        SceneObject* z2 = s.Object("Z2", {side * 5, 0, 0});
+        s.Box(z2, {2, 2, 2}, true);
+        SceneObject* b = s.Object("B", {side * 5, 0, 0});
+        s.Sphere(b, 0.5f, false);
+        SceneObject* c = s.Object("C", {0, 0, 0});
+        s.Sphere(c, 0.5f, false);
+        for (SceneObject* o : {a, z1, z2, b, c}) s.Watch(o);
+        s.Step();
+        a->SetPosition({0, 0, 0.2f});
+        c->SetPosition({side * 5, 0, 0});
+        b->SetPosition({side * 20, 0, 0});
+        s.Step();
+        return s.Take();
+    };
+    Log expected = {"Z1 enter C", "C enter Z1", "Z2 enter B", "B enter Z2",   // first step
+                    "Z1 leave C", "C leave Z1", "Z2 leave B", "B leave Z2",   // then leaves,
+                    "A enter Z1", "Z1 enter A", "Z2 enter C", "C enter Z2"};  // then enters
+    EXPECT_EQ(run(false), expected);
+    EXPECT_EQ(run(true), expected);
+}
+
+TEST(Triggers, CallbacksMaySwitchOffDestroyAndCreateColliders) {
+    PhysicsScene s;
+    SceneObject* net = s.Object("Net", {-1.5f, 0, 0});
+    s.Sphere(net, 1, true);
+    SceneObject* cone = s.Object("Cone", {1.5f, 0, 0});
+    s.Sphere(cone, 1, true);
+    SceneObject* trap = s.Object("Trap", {20, 0, 0});
+    s.Sphere(trap, 1, true);
+    SceneObject* fish = s.Object("Fish", {0, 0, 0});
+    s.Sphere(fish, 0.6f, false);
+    SceneObject* eel = s.Object("Eel", {20, 0, 0});
+    s.Sphere(eel, 0.3f, false);
+    // Netting a fish switches its collider off: the cone, next in line, no longer hears it enter.
+    s.Watch(net)->onEnter = [](Collider& other) { other.enabled = false; };
+    s.Watch(cone);
+    s.Watch(fish);
+    // The trap destroys what it catches and lays a new bait in its place.
+    bool laid = false;
+    s.Watch(trap)->onEnter = [&](Collider& other) {
+        s.scene.Destroy(&other.Object());
+        if (laid) return;
+        laid = true;
+        s.Sphere(s.Object("Bait", {20, 0, 0}), 0.3f, false);
+    };
+
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Net enter Fish", "Fish enter Net", "Trap enter Eel", "Trap leave Eel"}));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Net leave Fish", "Fish leave Net", "Trap enter Bait", "Trap leave Bait"}));
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{});
+}
+
+TEST(Triggers, SeeCollidersOfClonesAndObjectsMovedUnderAScaledParent) {
+    RegisterPhysicsTypes(TypeRegistry::Global());
+    PhysicsScene s;
+    SceneObject* prefab = s.scene.CreateTemplate("FishTemplate");
+    SphereCollider* original = s.Sphere(prefab, 0.5f, true);
+    original->layer = "Default";
+    original->center = {0, 0, 1};
+    SceneObject* zone = s.Object("Zone", {0, 0, 0});
+    s.Box(zone, {1, 1, 1}, false);
+    s.Watch(zone);
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{}) << "a template takes part in nothing";
+
+    SceneObject* clone = s.scene.Instantiate(*prefab, Vec3(0, 0, -0.8f), QuatFromEuler({0, 0, 0}));
+    clone->name = "Clone";
+    auto* copy = clone->GetComponent<SphereCollider>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isTrigger);
+    EXPECT_GT(copy->Id(), original->Id());
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{"Zone enter Clone"});
+
+    // Under a parent scaled by 3 the sphere and its offset grow threefold: centred at z = -1 with
+    // a radius of 1.5 it still reaches the zone (unscaled it would sit at -3 and miss it).
+    SceneObject* big = s.Object("Big", {0, 0, 0});
+    big->SetLocalScale({3, 3, 3});
+    clone->SetParent(big, false);
+    clone->SetPosition({0, 0, -4});
+    s.Step();
+    EXPECT_EQ(s.Take(), Log{"Zone stay Clone"});
+}

@@ -32,8 +32,15 @@ SceneObject* Pick(const std::vector<SceneObject*>& list, std::string_view name, 
     return found;
 }
 
-std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Quoted(std::string_view s, std::string_view prefix = {}) {
+    std::string q;
+    q.reserve(s.size() + prefix.size() + 2);
+    q += '\'';
+    q.append(prefix);
+    q.append(s);
+    q += '\'';
+    return q;
 }
 
 }  // namespace
@@ -67,13 +74,14 @@ SceneObject* ResolveReference(const Scene& scene, std::string_view text, std::st
                 error = Quoted(text) + ": no top object or template is called " + Quoted(parts[0]);
             else if (roots > 0)
                 error = Quoted(text) + ": no template is called " + Quoted(parts[0]) +
-                        "; for the scene object write " + Quoted("/" + std::string(text));
+                        "; for the scene object write " + Quoted(text, "/");
             else
                 error = Quoted(text) + ": no template is called " + Quoted(parts[0]);
             return nullptr;
         }
     }
-    std::string walked = "/" + std::string(parts[0]);
+    std::string walked(1, '/');
+    walked.append(parts[0]);
     for (size_t i = 1; i < parts.size(); ++i) {
         SceneObject* next = Pick(at->Children(), parts[i], matches);
         if (!next) {
@@ -86,7 +94,8 @@ SceneObject* ResolveReference(const Scene& scene, std::string_view text, std::st
             return nullptr;
         }
         at = next;
-        walked += "/" + std::string(parts[i]);
+        walked += '/';
+        walked.append(parts[i]);
     }
     return at;
 }

@@ -70,7 +70,7 @@ struct CallbackTimers {
 
 float IntervalOf(int i) { return 0.05f + 0.01f * static_cast<float>(i % 20); }
 
-double gRoutineNs = 0, gTimerNs = 0;
+double gRoutineNs = 0, gTimerNs = 0, gAllocsPerWait = -1;
 
 void BM_Routines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -114,7 +114,10 @@ public:
             auto it = r.counters.find("resumes");
             if (it == r.counters.end() || it->second.value == 0) continue;
             double ns = r.GetAdjustedRealTime() * static_cast<double>(r.iterations) * 1e6 / it->second.value;
-            if (r.benchmark_name().rfind("BM_Routines", 0) == 0) gRoutineNs = ns;
+            if (r.benchmark_name().rfind("BM_Routines", 0) == 0) {
+                gRoutineNs = ns;
+                gAllocsPerWait = r.counters.at("allocs_per_wait").value;
+            }
             if (r.benchmark_name().rfind("BM_CallbackTimers", 0) == 0) gTimerNs = ns;
         }
     }
@@ -127,8 +130,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (gRoutineNs > 0 && gTimerNs > 0)
-        std::printf("routine resume: %.1f ns, callback timer: %.1f ns, ratio routine/timer: %.2fx\n", gRoutineNs,
-                    gTimerNs, gRoutineNs / gTimerNs);
+        std::printf(
+            "100k live routines: %.1f ns per resume, %.4f allocations per wait; callback timer: %.1f ns; "
+            "ratio routine/timer: %.2fx\n",
+            gRoutineNs, gAllocsPerWait, gTimerNs, gRoutineNs / gTimerNs);
     benchmark::Shutdown();
     return 0;
 }

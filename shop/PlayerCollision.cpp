@@ -97,6 +97,9 @@ void PlayerCollision::BoardBoat(SceneObject& zone) {
     CameraController* cc = CameraController::instance;
     Tweens& tweens = GetScene().Service<Tweens>();
 
+    // A boat still gliding home from the last landing would carry the seat away from where the
+    // player is sent, and its turn would fight the steering: it stops where it is.
+    tweens.Kill(*gm->boatObject);
     PlayMountBoat();
     if (cc) cc->StartRoutine(cc->TransitionRoutine(gm->boatObject));
     Show(gm->trolleyPos, false);

@@ -183,5 +183,22 @@ TEST_F(BoatZone, LandingPutsThePlayerAshoreAndSendsTheBoatAway) {
     EXPECT_EQ(MountSounds(), 2) << "the player stands outside the zone when it comes back on";
 }
 
+// Boarding again while the boat still glides home must seat the player on the boat, not where
+// the seat was when the glide had it.
+TEST_F(BoatZone, BoardingStopsTheBoatsGlideHome) {
+    Board();
+    SailBackToTheZone();
+    ASSERT_FALSE(gm->inBoat);
+    fx.Run(1.0);  // the boat is half way home
+    boat->SetPosition(Vec3{40, -3.06f, 16});
+    player->SetPosition(Vec3{40, -3, 10});  // into the far zone
+    fx.Run(0.05);
+    ASSERT_TRUE(gm->inBoat);
+    fx.Run(0.8);
+    Vec3 seat = fx.Find("/Boat/SitPoint")->Position();
+    EXPECT_TRUE(Near(player->Position(), seat));
+    EXPECT_TRUE(Near(boat->Position(), Vec3{40, -3.06f, 16})) << "the glide no longer moves it";
+}
+
 }  // namespace
 }  // namespace netful

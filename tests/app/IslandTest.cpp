@@ -1,0 +1,237 @@
+// The shipped island, played through its own touch interface: walk onto the dock, sail to the
+// boat upgrade station, take another boat, and sail back to land.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "boat/ShipUpgrade.h"
+#include "engine/runtime/SceneFixture.h"
+#include "engine/runtime/StateDump.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/CharacterMover.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/UI.h"
+#include "player/CameraController.h"
+#include "player/PlayerMovement.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+namespace {
+
+const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
+constexpr Vec2 kStick{540, 600};          // reference pixels: where the thumb goes down, low on the screen
+constexpr Vec2 kUp{0, 200};               // past the stick's rim, straight up: out to sea
+constexpr Vec2 kToWaterZone{-160, -121};  // from the station toward the water-side boat zone
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Island : public ::testing::Test {
+protected:
+    Island() : fx(RegisterGameTypes) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+        fx.Step();
+        gm = GameManager::instance;
+        ASSERT_NE(gm, nullptr);
+        player = fx.Find("/Player");
+        boat = fx.Find("/Boat");
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(boat, nullptr);
+        pm = player->GetComponent<PlayerMovement>();
+        animator = fx.Get<Animator>("/Player/Model");
+        camera = MainCamera(fx.GetScene());
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(camera, nullptr);
+    }
+
+    Input& In() { return fx.GetScene().Service<Input>(); }
+    void Drag(Vec2 offset) {
+        In().Push({PointerPhase::Down, 0, kStick});
+        fx.Step();
+        In().Push({PointerPhase::Move, 0, kStick + offset});
+        fx.Step();
+    }
+    void Release() {
+        In().Push({PointerPhase::Up, 0, kStick});
+        fx.Step();
+    }
+    // Taps the middle of a button, as a finger would.
+    void Tap(const char* path) {
+        auto* rect = fx.Get<RectTransform>(path);
+        ASSERT_NE(rect, nullptr) << path;
+        Vec2 at = rect->ScreenRect().Center();
+        In().Push({PointerPhase::Down, 1, at});
+        fx.Step();
+        In().Push({PointerPhase::Up, 1, at});
+        fx.Step();
+    }
+    // Steps whole frames until `done` holds, for at most `seconds` of game time.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < std::lround(seconds / Runtime::kFrameTime); ++frame) {
+            if (done()) return true;
+            fx.Step();
+        }
+        return done();
+    }
+    bool Shown(const char* path) {
+        SceneObject* o = fx.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o && o->ActiveSelf();
+    }
+    static bool Near(Vec3 a, Vec3 b, float within = 0.05f) { return glm::length(a - b) < within; }
+
+    void Board() {
+        Drag(kUp);
+        ASSERT_TRUE(RunUntil([&] { return gm->inBoat; }, 2.0))
+            << "the player never reached the dock's boat zone";
+        Release();
+        fx.Run(0.8);  // the jump aboard
+    }
+    void SailIntoTheStation() {
+        Drag(kUp);
+        ASSERT_TRUE(RunUntil([&] { return ShipUpgrade::instance->upgrading; }, 4.0))
+            << "the boat never reached the upgrade station";
+        Release();
+        fx.Run(0.6);  // the camera's glide to the station's view
+    }
+    void CloseTheStation() {
+        Tap("/UI/ShipUpgrade/BtnCross");
+        fx.Run(0.6);  // the camera's glide back
+    }
+
+    SceneFixture fx;
+    GameManager* gm = nullptr;
+    SceneObject* player = nullptr;
+    SceneObject* boat = nullptr;
+    PlayerMovement* pm = nullptr;
+    Animator* animator = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(Island, TheHudShowsTheStartingProgressAndItsPanelsOpenByTouch) {
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/LevelBadge/Level")->text, "0");
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text, "100");
+    EXPECT_FALSE(Shown("/UI/Game/Carried"));
+    Tap("/UI/Game/BtnSettings");
+    EXPECT_TRUE(Shown("/UI/Settings"));
+    EXPECT_FALSE(Shown("/UI/Game"));
+    fx.Run(0.3);  // the panel's pop
+    Tap("/UI/Settings/Window/BtnCross");
+    Tap("/UI/Game/BtnCollection");
+    EXPECT_TRUE(Shown("/UI/Collection"));
+    fx.Run(0.3);
+    Tap("/UI/Collection/Window/BtnCross");
+    EXPECT_FALSE(Shown("/UI/Collection"));
+    EXPECT_TRUE(Shown("/UI/Game"));
+}
+
+TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
+    Drag(kUp);
+    fx.Run(0.5);
+    EXPECT_EQ(animator->CurrentState(), "Run");
+    ASSERT_TRUE(RunUntil([&] { return gm->inBoat; }, 1.5)) << "player at " << player->Position().z;
+    EXPECT_EQ(player->Parent(), boat->GetChild(0));
+    EXPECT_EQ(CameraController::instance->_target.Get(), boat);
+    EXPECT_EQ(pm->_characterController.Get(), boat->GetComponent<CharacterMover>());
+    EXPECT_FALSE(fx.Get<Collider>("/Dock/BoatAreaL")->enabled);
+    EXPECT_TRUE(Shown("/Dock/BoatAreaW"));
+    ASSERT_FALSE(fx.Audio().Log().empty());
+    EXPECT_EQ(fx.Audio().Log().back().clip, "mountBoat");
+
+    Release();
+    fx.Run(0.8);
+    EXPECT_TRUE(Near(player->Position(), fx.Find("/Boat/Seat")->Position()));
+    EXPECT_EQ(animator->CurrentState(), "BoatIdle");
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70);
+    EXPECT_TRUE(Shown("/UI/Game/Carried"));
+}
+
+TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay) {
+    ASSERT_NO_FATAL_FAILURE(Board());
+    ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());
+    EXPECT_TRUE(Shown("/UI/ShipUpgrade"));
+    EXPECT_TRUE(pm->cantMove);
+    EXPECT_TRUE(Near(camera->Object().Position(), fx.Find("/UpgradeStation/View")->Position()));
+    EXPECT_TRUE(Shown("/UpgradeStation/Display0"));
+
+    Tap("/UI/ShipUpgrade/BtnRight");
+    fx.Run(0.4);
+    EXPECT_EQ(ShipUpgrade::instance->curBoatIndex, 1);
+    EXPECT_TRUE(Shown("/UpgradeStation/Display1"));
+
+    CloseTheStation();
+    EXPECT_FALSE(Shown("/UI/ShipUpgrade"));
+    EXPECT_FALSE(pm->cantMove);
+    EXPECT_FALSE(CameraController::instance->cantFollow);
+    EXPECT_TRUE(Shown("/Boat/Visual1"));
+    EXPECT_FALSE(Shown("/Boat/Visual0"));
+    EXPECT_EQ(gm->boatWaterCollider.Get(), fx.Find("/Boat/Water1"));
+    EXPECT_TRUE(Shown("/Boat/Water1"));
+    EXPECT_FALSE(Shown("/Boat/Water0"));
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "0/50");
+}
+
+TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
+    ASSERT_NO_FATAL_FAILURE(Board());
+    ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());
+    ASSERT_NO_FATAL_FAILURE(CloseTheStation());
+    Drag(kToWaterZone);
+    ASSERT_TRUE(RunUntil([&] { return !gm->inBoat; }, 5.0))
+        << "boat at " << boat->Position().x << ", " << boat->Position().z;
+    EXPECT_EQ(player->Parent(), nullptr);
+    EXPECT_EQ(CameraController::instance->_target.Get(), player);
+    EXPECT_TRUE(fx.Get<Collider>("/Dock/BoatAreaL")->enabled);  // its lockout ran out at sea
+    EXPECT_TRUE(Shown("/Dock/BoatAreaL"));
+    EXPECT_FALSE(Shown("/Dock/BoatAreaW"));
+    EXPECT_FALSE(Shown("/UI/Game/Carried"));
+
+    Release();
+    fx.Run(3.1);
+    EXPECT_TRUE(Near(player->Position(), fx.Find("/Dock/StopPoint")->Position()));
+    EXPECT_TRUE(Near(boat->Position(), fx.Find("/Dock/WaitPoint")->Position()));
+    EXPECT_NEAR(DeltaAngle(boat->EulerAngles().y, -90), 0, 0.1f);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_EQ(pm->_characterController.Get(), player->GetComponent<CharacterMover>());
+}
+
+// The script that headless runs of the game play: the same trip from touches alone, ending in the
+// lagoon, and the same state every time.
+TEST(IslandWalkScript, TakesTheSecondBoatLandsAndWadesIntoTheLagoonTheSameWayEachRun) {
+    InputScriptParse script = ParseInputScript(ReadFile(NETFUL_FIXTURES "/island_walk.input"));
+    ASSERT_TRUE(script.ok) << script.error;
+    auto play = [&]() -> uint64_t {
+        SceneFixture fx(RegisterGameTypes);
+        if (!fx.Load(kIsland)) {
+            ADD_FAILURE() << fx.Error();
+            return 0;
+        }
+        fx.GetScene().Service<Input>().PlayScript(script.script);
+        fx.Run(20);
+        EXPECT_TRUE(fx.GetScene().Service<Input>().ScriptFinished());
+        EXPECT_FALSE(GameManager::instance->inBoat);
+        EXPECT_EQ(ShipUpgrade::instance->curBoatIndex, 1);
+        EXPECT_TRUE(fx.Find("/Boat/Visual1")->ActiveSelf());
+        EXPECT_TRUE(PlayerMovement::instance->inWater);
+        return StateHash(DumpState(fx.GetScene()));
+    };
+    uint64_t first = play();
+    EXPECT_EQ(play(), first);
+}
+
+}  // namespace
+}  // namespace netful

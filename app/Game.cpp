@@ -95,6 +95,7 @@ int RunGame(const CommandLine& flags) {
 
     RuntimeOptions options;
     options.registerTypes = RegisterGameTypes;
+    if (!flags.headless) options.audio = WindowedAudio;  // headless runs record what they play
     // A windowed game differs from run to run unless a seed is given; headless runs repeat.
     options.seed = flags.seedGiven || flags.headless
                        ? flags.seed

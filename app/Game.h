@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "app/CommandLine.h"
 
 namespace netful {
 
 class Runtime;
+class AudioOutput;
 
 // Opens the save, loads the scene and runs it as the flags say; returns the exit code.
 int RunGame(const CommandLine& flags);
@@ -11,5 +14,7 @@ int RunGame(const CommandLine& flags);
 // Runs the scene in a window at the display's rate until it is closed, or for `seconds` of game
 // time when that is >= 0.
 int RunWindowed(Runtime& runtime, double seconds);
+// The windowed game's sound device (silent when the machine has none).
+std::unique_ptr<AudioOutput> WindowedAudio();
 
 }  // namespace netful

@@ -2,10 +2,14 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "backend/DefaultSounds.h"
+#include "backend/GlRenderer.h"
+#include "backend/SdlAudioOutput.h"
 #include "backend/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "presentation/SoundManager.h"
 
 namespace netful {
 
@@ -16,7 +20,26 @@ constexpr int kWindowHeight = 960;
 constexpr double kLongestFrame = 0.1;  // seconds; a stall (a dragged window) is not played back
 const Color kSea{0.07f, 0.36f, 0.55f, 1};
 
+// The scene names its sounds but does not bring them yet: each missing one gets a made sound
+// that suits what it is played for.
+void AddGameSounds(Scene& scene) {
+    SoundManager* sm = SoundManager::Instance;
+    Audio* audio = scene.TryService<Audio>();
+    if (!sm || !audio || &sm->GetScene() != &scene) return;
+    std::vector<WantedSound> wanted = {
+        {sm->mountBoat, SoundStyle::Splash, 0},  {sm->unlockMarket, SoundStyle::Chime, 0},
+        {sm->unlockBoat, SoundStyle::Chime, 2},  {sm->marketBuyProgression, SoundStyle::Coin, 2},
+        {sm->coinFlipping, SoundStyle::Coin, 0}, {sm->coinFlyToStorage, SoundStyle::Pop, 0}};
+    for (size_t i = 0; i < sm->catchFishSFX.size(); ++i)
+        wanted.push_back({sm->catchFishSFX[i], SoundStyle::Splash, static_cast<int>(i) + 1});
+    AddMissingSounds(audio->Clips(), wanted);
+}
+
 }  // namespace
+
+std::unique_ptr<AudioOutput> WindowedAudio() {
+    return std::make_unique<SdlAudioOutput>();
+}
 
 int RunWindowed(Runtime& runtime, double seconds) {
     std::string error;
@@ -26,7 +49,16 @@ int RunWindowed(Runtime& runtime, double seconds) {
                      error.c_str());
         return kExitFailed;
     }
+    // Declared after the window, so it lets go of its GL objects while the context still exists.
+    std::unique_ptr<GlRenderer> renderer =
+        GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);
+    if (!renderer) {
+        std::fprintf(stderr, "netful: cannot draw in the window: %s; use --headless to run without one\n",
+                     error.c_str());
+        return kExitFailed;
+    }
     Scene& scene = runtime.GetScene();
+    AddGameSounds(scene);
     Input* input = scene.TryService<Input>();
     Screen* screen = scene.TryService<Screen>();
     double last = window->Seconds();
@@ -37,7 +69,10 @@ int RunWindowed(Runtime& runtime, double seconds) {
         first = false;
         last = now;
         runtime.Step(static_cast<float>(dt));
-        window->Present(kSea, scene.Pacing());
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        renderer->Draw(scene, width, height, kSea);
+        window->Present(scene.Pacing());
         if (seconds >= 0 && scene.GetTime().time >= seconds) break;
     }
     return kExitOk;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/Input.h"
 #include "platform/Screen.h"
 
@@ -9,12 +11,11 @@ namespace netful {
 
 namespace {
 
-constexpr unsigned kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
-
-template <class F>
-bool Load(F& out, const char* name) {
-    out = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-    return out != nullptr;
+void AskForGl(bool desktop) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
 }
 
 }  // namespace
@@ -26,12 +27,20 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    AskForGl(false);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // for outlines
 
+    // A window taller or wider than the screen shows only part of the game: shrink it, keeping
+    // its shape.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double fit =
+            std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
     std::unique_ptr<Window> w(new Window());
     w->window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -41,10 +50,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;  // the destructor closes what was opened
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_ || !Load(w->glClearColor_, "glClearColor") || !Load(w->glClear_, "glClear") ||
-        !Load(w->glViewport_, "glViewport")) {
-        error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes what was opened
+    if (!w->context_) {
+        // The same shaders run on desktop OpenGL 3.3 core, which some drivers offer instead.
+        std::string es = SDL_GetError();
+        AskForGl(true);
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        w->desktopGl_ = w->context_ != nullptr;
+        if (!w->context_) {
+            error = "no OpenGL ES 3 context (" + es + ") nor OpenGL 3.3 (" + SDL_GetError() + ")";
+            return nullptr;  // the destructor closes what was opened
+        }
     }
     w->frameStart_ = w->Seconds();
     return w;
@@ -128,13 +143,15 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
     return open;
 }
 
-void Window::Present(Color clear, const FramePacing& pacing) {
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    glViewport_(0, 0, dw, dh);
-    glClearColor_(clear.r, clear.g, clear.b, clear.a);
-    glClear_(kColorBufferBit);
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
+void* Window::GlFunction(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+void Window::Present(const FramePacing& pacing) {
     int interval = pacing.vSyncCount > 0 ? 1 : 0;
     if (interval != swapInterval_) {
         SDL_GL_SetSwapInterval(interval);  // some displays refuse; the frame cap below still holds

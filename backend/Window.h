@@ -16,7 +16,8 @@ class Screen;
 
 class Window {
 public:
-    // Opens a resizable window; nullptr with `error` saying why (no display, no GL).
+    // Opens a resizable window, shrunk to fit the display if it is larger; nullptr with `error`
+    // saying why (no display, no GL).
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -25,8 +26,14 @@ public:
     // Hands the waiting events over: mouse and touches to `input` (reference pixels), the window
     // size to `screen`. False once the player closed the window.
     bool PumpEvents(Input* input, Screen* screen);
-    // Clears the frame to `clear`, shows it, and keeps to the pacing the game asked for.
-    void Present(Color clear, const FramePacing& pacing);
+    // Shows the frame drawn since the last call and keeps to the pacing the game asked for.
+    void Present(const FramePacing& pacing);
+    // The size of the drawing surface in pixels (more than the window's on a high-density screen).
+    void DrawableSize(int& width, int& height) const;
+    // Looks up an OpenGL function of the window's context, for the renderer.
+    static void* GlFunction(const char* name);
+    // True when the context is desktop OpenGL 3.3 core, taken when OpenGL ES 3 was refused.
+    bool IsDesktopGl() const { return desktopGl_; }
     // Wall-clock seconds since the window opened.
     double Seconds() const;
 
@@ -36,9 +43,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    void (*glClearColor_)(float, float, float, float) = nullptr;
-    void (*glClear_)(unsigned) = nullptr;
-    void (*glViewport_)(int, int, int, int) = nullptr;
+    bool desktopGl_ = false;
     int swapInterval_ = -1;
     double frameStart_ = 0;
     std::vector<long long> fingers_;  // SDL finger ids by pointer slot; -1 = free

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those still missing.
 set -euo pipefail
 need=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-      nlohmann-json3-dev libglm-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libbullet-dev)
+      nlohmann-json3-dev libglm-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+      libbullet-dev libstb-dev fonts-dejavu-core)
 need+=("$@")
 missing=()
 for p in "${need[@]}"; do

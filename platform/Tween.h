@@ -85,7 +85,7 @@ enum class TweenKind : uint8_t {
 };
 
 // Everything a creation call says about a tween; the creation calls below fill it in.
-struct TweenSpec {
+struct TweenDesc {
     TweenKind kind = TweenKind::Move;
     SceneObject* object = nullptr;   // the target, or the object of the component whose field moves
     const Living* target = nullptr;  // what Kill matches; the tween ends when it is destroyed
@@ -124,7 +124,7 @@ public:
     }
     // The end rotation is worked out from where the target stands when the tween starts.
     TweenRef LookAt(SceneObject& target, Vec3 worldPoint, float duration, Vec3 up = Up()) {
-        TweenSpec s = ObjectSpec(TweenKind::LookAt, target, Vec4(worldPoint, 0), duration);
+        TweenDesc s = ObjectSpec(TweenKind::LookAt, target, Vec4(worldPoint, 0), duration);
         s.up = up;
         return Add(std::move(s));
     }
@@ -140,7 +140,7 @@ public:
     // Runs linear by default: the swings already set the pace.
     TweenRef PunchScale(SceneObject& target, Vec3 punch, float duration, int vibrato = 10,
                         float elasticity = 1) {
-        TweenSpec s = ObjectSpec(TweenKind::PunchScale, target, Vec4(punch, 0), duration);
+        TweenDesc s = ObjectSpec(TweenKind::PunchScale, target, Vec4(punch, 0), duration);
         s.ease = Ease::Linear;
         s.vibrato = vibrato;
         s.elasticity = elasticity;
@@ -149,7 +149,7 @@ public:
     // Draws its jolts from the scene's Random when it starts. Runs linear by default.
     TweenRef ShakeScale(SceneObject& target, float duration, Vec3 strength, int vibrato = 10,
                         float randomness = 90, bool fadeOut = true) {
-        TweenSpec s = ObjectSpec(TweenKind::ShakeScale, target, Vec4(strength, 0), duration);
+        TweenDesc s = ObjectSpec(TweenKind::ShakeScale, target, Vec4(strength, 0), duration);
         s.ease = Ease::Linear;
         s.vibrato = vibrato;
         s.randomness = randomness;
@@ -181,7 +181,7 @@ public:
     // For anything else; ends with `owner`.
     TweenRef Float(Component& owner, std::function<float()> get, std::function<void(float)> set, float to,
                    float duration) {
-        TweenSpec s = FieldSpec(TweenKind::Float, owner, nullptr, Vec4(to), duration);
+        TweenDesc s = FieldSpec(TweenKind::Float, owner, nullptr, Vec4(to), duration);
         s.get = std::move(get);
         s.set = std::move(set);
         return Add(std::move(s));
@@ -191,8 +191,8 @@ public:
     // component for field tweens), without completing; returns how many.
     virtual int Kill(const Living& target) = 0;
 
-    // Starts the tween a spec describes (the calls above fill one in).
-    virtual TweenRef Add(TweenSpec spec) = 0;
+    // Starts the tween a description describes (the calls above fill one in).
+    virtual TweenRef Add(TweenDesc desc) = 0;
 
 protected:
     friend class TweenRef;
@@ -207,8 +207,8 @@ protected:
     virtual bool IsTweenActive(uint32_t slot, uint32_t generation) const = 0;
 
 private:
-    static TweenSpec ObjectSpec(TweenKind kind, SceneObject& target, Vec4 to, float duration) {
-        TweenSpec s;
+    static TweenDesc ObjectSpec(TweenKind kind, SceneObject& target, Vec4 to, float duration) {
+        TweenDesc s;
         s.kind = kind;
         s.object = &target;
         s.target = &target;
@@ -216,8 +216,8 @@ private:
         s.duration = duration;
         return s;
     }
-    static TweenSpec FieldSpec(TweenKind kind, Component& owner, void* field, Vec4 to, float duration) {
-        TweenSpec s;
+    static TweenDesc FieldSpec(TweenKind kind, Component& owner, void* field, Vec4 to, float duration) {
+        TweenDesc s;
         s.kind = kind;
         s.object = &owner.Object();
         s.target = &owner;

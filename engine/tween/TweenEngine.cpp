@@ -25,7 +25,7 @@ void TweenEngine::Reserve(size_t tweens) {
     freeSlots_.reserve(tweens);
 }
 
-TweenRef TweenEngine::Add(TweenSpec spec) {
+TweenRef TweenEngine::Add(TweenDesc desc) {
     uint32_t index;
     if (freeSlots_.empty()) {
         index = static_cast<uint32_t>(slots_.size());
@@ -36,29 +36,29 @@ TweenRef TweenEngine::Add(TweenSpec spec) {
         freeSlots_.pop_back();
     }
     Slot& t = slots_[index];
-    t.kind = spec.kind;
-    t.object = spec.object;
-    t.target = spec.target;
-    t.field = spec.field;
-    t.life = spec.target->Life();
-    t.to = spec.to;
-    t.up = spec.up;
-    t.duration = std::max(0.0f, spec.duration);
+    t.kind = desc.kind;
+    t.object = desc.object;
+    t.target = desc.target;
+    t.field = desc.field;
+    t.life = desc.target->Life();
+    t.to = desc.to;
+    t.up = desc.up;
+    t.duration = std::max(0.0f, desc.duration);
     t.perSecond = t.duration > 0 ? 1.0 / t.duration : 0.0;
     t.delay = 0;
     t.startTime = scene_.GetTime().time;
-    t.ease = spec.ease;
+    t.ease = desc.ease;
     t.loops = 1;
     t.loopType = LoopType::Restart;
-    t.vibrato = spec.vibrato;
-    t.param = spec.kind == TweenKind::PunchScale ? spec.elasticity : spec.randomness;
-    t.fadeOut = spec.fadeOut;
+    t.vibrato = desc.vibrato;
+    t.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
+    t.fadeOut = desc.fadeOut;
     t.hasUpdate = false;
     t.hasComplete = false;
     t.state = State::Waiting;
-    if (spec.kind == TweenKind::Float) {
-        actions_[index].get = std::move(spec.get);
-        actions_[index].set = std::move(spec.set);
+    if (desc.kind == TweenKind::Float) {
+        actions_[index].get = std::move(desc.get);
+        actions_[index].set = std::move(desc.set);
     }
     active_.push_back(index);
     ++live_;

@@ -18,7 +18,7 @@ public:
     explicit TweenEngine(Scene& scene) : scene_(scene) {}
 
     int Kill(const Living& target) override;
-    TweenRef Add(TweenSpec spec) override;
+    TweenRef Add(TweenDesc desc) override;
 
     void AfterRoutines(Scene&, float) override;
 

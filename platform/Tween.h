@@ -191,7 +191,7 @@ public:
     // component for field tweens), without completing; returns how many.
     virtual int Kill(const Living& target) = 0;
 
-    // Starts the tween a description describes (the calls above fill one in).
+    // Starts the tween described (the calls above fill a description in).
     virtual TweenRef Add(TweenDesc desc) = 0;
 
 protected:

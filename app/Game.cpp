@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Assets.h"
+#include "app/GameSounds.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -107,6 +108,7 @@ int RunGame(const CommandLine& flags) {
         Say("the scene is broken; the game does not start");
         return kExitBrokenScene;
     }
+    AddGameSounds(runtime.GetScene());
     if (!script.events.empty()) runtime.GetScene().Service<Input>().PlayScript(std::move(script));
 
     int code = kExitOk;

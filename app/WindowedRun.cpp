@@ -2,14 +2,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "backend/DefaultSounds.h"
 #include "backend/GlRenderer.h"
 #include "backend/SdlAudioOutput.h"
 #include "backend/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
-#include "presentation/SoundManager.h"
 
 namespace netful {
 
@@ -19,21 +17,6 @@ constexpr int kWindowWidth = 540;  // pixels: a 9:16 portrait window, like a pho
 constexpr int kWindowHeight = 960;
 constexpr double kLongestFrame = 0.1;  // seconds; a stall (a dragged window) is not played back
 const Color kSea{0.07f, 0.36f, 0.55f, 1};
-
-// The scene names its sounds but does not bring them yet: each missing one gets a made sound
-// that suits what it is played for.
-void AddGameSounds(Scene& scene) {
-    SoundManager* sm = SoundManager::Instance;
-    Audio* audio = scene.TryService<Audio>();
-    if (!sm || !audio || &sm->GetScene() != &scene) return;
-    std::vector<WantedSound> wanted = {
-        {sm->mountBoat, SoundStyle::Splash, 0},  {sm->unlockMarket, SoundStyle::Chime, 0},
-        {sm->unlockBoat, SoundStyle::Chime, 2},  {sm->marketBuyProgression, SoundStyle::Coin, 2},
-        {sm->coinFlipping, SoundStyle::Coin, 0}, {sm->coinFlyToStorage, SoundStyle::Pop, 0}};
-    for (size_t i = 0; i < sm->catchFishSFX.size(); ++i)
-        wanted.push_back({sm->catchFishSFX[i], SoundStyle::Splash, static_cast<int>(i) + 1});
-    AddMissingSounds(audio->Clips(), wanted);
-}
 
 }  // namespace
 
@@ -58,7 +41,6 @@ int RunWindowed(Runtime& runtime, double seconds) {
         return kExitFailed;
     }
     Scene& scene = runtime.GetScene();
-    AddGameSounds(scene);
     Input* input = scene.TryService<Input>();
     Screen* screen = scene.TryService<Screen>();
     double last = window->Seconds();

@@ -21,8 +21,12 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace netful;
 
@@ -68,7 +72,9 @@ struct CallbackTimers {
     }
 };
 
-float IntervalOf(int i) { return 0.05f + 0.01f * static_cast<float>(i % 20); }
+float IntervalOf(int i) {
+    return 0.05f + 0.01f * static_cast<float>(i % 20);
+}
 
 double gRoutineNs = 0, gTimerNs = 0, gAllocsPerWait = -1;
 
@@ -84,7 +90,8 @@ void BM_Routines(benchmark::State& state) {
     long resumes = t->resumes - resumes0;
     long allocs = gAllocations.load() - alloc0;
     state.counters["resumes"] = static_cast<double>(resumes);
-    state.counters["allocs_per_wait"] = resumes ? static_cast<double>(allocs) / static_cast<double>(resumes) : 0;
+    state.counters["allocs_per_wait"] =
+        resumes ? static_cast<double>(allocs) / static_cast<double>(resumes) : 0;
     state.SetItemsProcessed(resumes);
 }
 
@@ -94,7 +101,8 @@ void BM_CallbackTimers(benchmark::State& state) {
     long calls = 0;
     double now = 0;
     for (int i = 0; i < n; ++i)
-        timers.Add(IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
+        timers.Add(
+            IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
     for (int i = 0; i < 30; ++i) timers.Run(now += kFrame);
     long calls0 = calls;
     for (auto _ : state) timers.Run(now += kFrame);

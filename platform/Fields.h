@@ -44,9 +44,8 @@ struct ComponentRefList {
 };
 
 using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Handle<SceneObject>*,
-                              ComponentRef, std::vector<int>*, std::vector<float>*,
-                              std::vector<std::string>*, std::vector<Vec3>*,
-                              std::vector<Handle<SceneObject>>*, ComponentRefList>;
+                              ComponentRef, std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
+                              std::vector<Vec3>*, std::vector<Handle<SceneObject>>*, ComponentRefList>;
 
 class Fields {
 public:
@@ -64,7 +63,7 @@ public:
     }
 
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void operator()(const char* name, Handle<T>& h) {
         Field(name, ComponentRef{[&h](SceneObject* obj) -> bool {
                                      h = obj ? FindOn<T>(obj) : nullptr;
@@ -80,7 +79,7 @@ public:
     }
 
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void operator()(const char* name, std::vector<Handle<T>>& v) {
         Field(name, ComponentRefList{[&v](size_t n) { v.resize(n); },
                                      [&v](size_t i, SceneObject* obj) -> bool {

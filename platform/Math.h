@@ -25,9 +25,15 @@ using Color = glm::vec4;
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;
 
-inline Vec3 Forward() { return {0, 0, 1}; }
-inline Vec3 Up() { return {0, 1, 0}; }
-inline Vec3 Right() { return {1, 0, 0}; }
+inline Vec3 Forward() {
+    return {0, 0, 1};
+}
+inline Vec3 Up() {
+    return {0, 1, 0};
+}
+inline Vec3 Right() {
+    return {1, 0, 0};
+}
 
 Quat QuatFromEuler(Vec3 eulerDegrees);
 // Angles in [0, 360).
@@ -35,8 +41,12 @@ Vec3 EulerFromQuat(Quat q);
 // Rotation whose forward (+Z) points along dir with up kept as close to `up` as possible.
 Quat LookRotation(Vec3 dir, Vec3 up = Up());
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // t wrapped into [0, length).
 float Repeat(float t, float length);
 // Shortest signed difference from `current` to `target`, in (-180, 180].

@@ -22,11 +22,11 @@ class RoutineScheduler;
 class System {
 public:
     virtual ~System() = default;
-    virtual void BeginFrame(Scene&) {}              // before anything else: input
-    virtual void FixedStep(Scene&, float /*dt*/) {}  // after the behaviours' physics steps
+    virtual void BeginFrame(Scene&) {}                   // before anything else: input
+    virtual void FixedStep(Scene&, float /*dt*/) {}      // after the behaviours' physics steps
     virtual void AfterRoutines(Scene&, float /*dt*/) {}  // tweens
     virtual void Render(Scene&) {}
-    virtual void EndFrame(Scene&) {}                 // after deferred destroys
+    virtual void EndFrame(Scene&) {}  // after deferred destroys
     // An object (or an ancestor) is about to be destroyed; its components are still readable.
     virtual void OnDestroying(SceneObject&) {}
     // A component destroyed on its own (its object stays) is about to go; it is still readable.
@@ -146,6 +146,8 @@ private:
     bool behavioursDirty_ = false;
 };
 
-inline Scene& Component::GetScene() const { return object_->GetScene(); }
+inline Scene& Component::GetScene() const {
+    return object_->GetScene();
+}
 
 }  // namespace netful

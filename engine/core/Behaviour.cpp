@@ -18,16 +18,24 @@ RoutineId Behaviour::StartRoutine(Routine routine, std::initializer_list<SceneOb
     return id;
 }
 
-void Behaviour::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
+void Behaviour::StopRoutine(RoutineId id) {
+    GetScene().Routines().Stop(id);
+}
 
-void Behaviour::StopAllRoutines() { GetScene().Routines().StopAllOf(this); }
+void Behaviour::StopAllRoutines() {
+    GetScene().Routines().StopAllOf(this);
+}
 
-bool Behaviour::IsRunning(RoutineId id) const { return GetScene().Routines().IsRunning(id); }
+bool Behaviour::IsRunning(RoutineId id) const {
+    return GetScene().Routines().IsRunning(id);
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled && Alive() && Object().ActiveInHierarchy() && !Object().Destroying();
 }
 
-const Time& Behaviour::GameTime() const { return GetScene().GetTime(); }
+const Time& Behaviour::GameTime() const {
+    return GetScene().GetTime();
+}
 
 }  // namespace netful

@@ -52,7 +52,9 @@ Quat LookRotation(Vec3 dir, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float d = Repeat(target - current, 360.0f);

@@ -11,7 +11,9 @@ namespace netful {
 // times (1/60 s each) that land a hair under the target do not cost a whole extra frame.
 static constexpr double kWakeTolerance = 1e-6;
 
-void Wait::await_suspend(Routine::Handle h) const { h.promise().scheduler->Schedule(h, seconds); }
+void Wait::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->Schedule(h, seconds);
+}
 
 bool RoutineScheduler::Later(const Entry& a, const Entry& b) {
     if (a.wake != b.wake) return a.wake > b.wake;
@@ -50,8 +52,8 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
 void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     uint32_t slot = h.promise().slot;
     const Time& t = scene_.GetTime();
-    heap_.push_back(Entry{t.time + std::max(0.0f, seconds), t.frameCount + 1, seq_++, slot,
-                          slots_[slot].generation});
+    heap_.push_back(
+        Entry{t.time + std::max(0.0f, seconds), t.frameCount + 1, seq_++, slot, slots_[slot].generation});
     std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 

@@ -257,7 +257,8 @@ void Scene::RunDeferredDestroys() {
         auto& list = c->Object().components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    if (!dead.empty()) std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+    if (!dead.empty())
+        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
 
 // Collects a component's design fields in Reflect order.
@@ -360,7 +361,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
     return root;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject* Scene::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
     std::unordered_map<const SceneObject*, SceneObject*> map;
     SceneObject* root = CloneTree(original, parent, map);
     CopyAllFields(map);

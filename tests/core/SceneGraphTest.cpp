@@ -48,8 +48,9 @@ TEST(Rotation, EulerAnglesRoundTripIntoZeroTo360) {
     struct Case {
         Vec3 in, out;
     };
-    for (Case c : {Case{{0, 90, 0}, {0, 90, 0}}, Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 200, 5}, {10, 200, 5}},
-                   Case{{-20, 30, -40}, {340, 30, 320}}, Case{{0, 360, 0}, {0, 0, 0}}}) {
+    for (Case c :
+         {Case{{0, 90, 0}, {0, 90, 0}}, Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 200, 5}, {10, 200, 5}},
+          Case{{-20, 30, -40}, {340, 30, 320}}, Case{{0, 360, 0}, {0, 0, 0}}}) {
         Vec3 e = EulerFromQuat(QuatFromEuler(c.in));
         for (int i = 0; i < 3; ++i) {
             float d = std::fmod(std::abs(e[i] - c.out[i]), 360.0f);

@@ -294,8 +294,10 @@ TEST(StationDesign, ABoatIndexOrLabelListThatDoesNotFitTheBoatsIsRefusedAtLoad) 
         const char* message;
     };
     const Case cases[] = {
-        {"\"boatCam\"", "\"curBoatIndex\": 3, \"boatCam\"", "field curBoatIndex: 3 is not one of the 3 boats"},
-        {"\"boatCam\"", "\"curBoatIndex\": -1, \"boatCam\"", "field curBoatIndex: -1 is not one of the 3 boats"},
+        {"\"boatCam\"", "\"curBoatIndex\": 3, \"boatCam\"",
+         "field curBoatIndex: 3 is not one of the 3 boats"},
+        {"\"boatCam\"", "\"curBoatIndex\": -1, \"boatCam\"",
+         "field curBoatIndex: -1 is not one of the 3 boats"},
         {", \"/Station/Label2\"", "", "field txtBoatUpgrade: 2 labels for 3 boats"},
     };
     std::ifstream in(FixturePath("ship_upgrade.json"));

@@ -64,7 +64,7 @@ std::string ShipUpgrade::CheckDesign() const {
     if (curBoatIndex < 0 || curBoatIndex >= boats)
         return "field curBoatIndex: " + std::to_string(curBoatIndex) + " is not one of the " +
                std::to_string(boats) + " boats in boatObjects; use 0 to " + std::to_string(boats - 1);
-    if (txtBoatUpgrade.size() != boatObjects.size())
+    if (txtBoatUpgrade.size() < boatObjects.size())
         return "field txtBoatUpgrade: " + std::to_string(txtBoatUpgrade.size()) + " labels for " +
                std::to_string(boats) + " boats; give one label per boat";
     return {};

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace netful::physics {
 
 void PairGrid::Build(const std::vector<uint32_t>& items, const std::vector<Aabb>& boxes) {
-    direct_ = items.size() <= kDirect;
-    if (direct_) {
-        directItems_ = items;
-        directBoxes_.clear();
-        for (uint32_t i : items) directBoxes_.push_back(boxes[i]);
+    isDirect_ = items.size() <= kDirect;
+    if (isDirect_) {
+        constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+        for (size_t k = 0; k < kDirect; ++k) {
+            const bool used = k < items.size();
+            direct_.items[k] = used ? items[k] : 0;
+            for (int a = 0; a < 3; ++a) {
+                direct_.lo[a][k] = used ? boxes[items[k]].min[a] : kNone;
+                direct_.hi[a][k] = used ? boxes[items[k]].max[a] : kNone;
+            }
+        }
         return;
     }
     // Cells as large as the median item, so a typical item covers one to eight of them.

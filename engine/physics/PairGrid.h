@@ -68,11 +68,33 @@ private:
     // A small set is cheaper to test directly than to hash.
     static constexpr size_t kDirect = 16;
     static constexpr int64_t kMaxCellsPerItem = 64;
+    // The small set bound by bound, so a query tests all of it in one branch-free (vectorisable)
+    // pass instead of a hard-to-predict branch per box. Unused places hold NaN, which meets nothing.
+    struct DirectSet {
+        float lo[3][kDirect];
+        float hi[3][kDirect];
+        uint32_t items[kDirect];
+    };
+    // Bit k set when the box meets the set's box k. Most boxes meet none, so the bits are only
+    // gathered (which does not vectorise) when there is at least one.
+    uint32_t DirectHits(const Aabb& box) const {
+        uint32_t meet[kDirect];
+        uint32_t any = 0;
+        for (size_t k = 0; k < kDirect; ++k) {
+            meet[k] = (box.min.x <= direct_.hi[0][k]) & (direct_.lo[0][k] <= box.max.x) &
+                      (box.min.y <= direct_.hi[1][k]) & (direct_.lo[1][k] <= box.max.y) &
+                      (box.min.z <= direct_.hi[2][k]) & (direct_.lo[2][k] <= box.max.z);
+            any |= meet[k];
+        }
+        if (any == 0) return 0;
+        uint32_t hits = 0;
+        for (size_t k = 0; k < kDirect; ++k) hits |= meet[k] << k;
+        return hits;
+    }
 
     float invCell_ = 1;
-    bool direct_ = false;
-    std::vector<uint32_t> directItems_;
-    std::vector<Aabb> directBoxes_;
+    bool isDirect_ = false;
+    DirectSet direct_;
     std::vector<uint32_t> large_;
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;
@@ -83,9 +105,9 @@ private:
 
 template <class Visit>
 void PairGrid::Query(const Aabb& box, const std::vector<Aabb>& boxes, Visit&& visit) const {
-    if (direct_) {
-        for (size_t k = 0; k < directItems_.size(); ++k)
-            if (AabbOverlap(box, directBoxes_[k])) visit(directItems_[k]);
+    if (isDirect_) {
+        for (uint32_t hits = DirectHits(box); hits != 0; hits &= hits - 1)
+            visit(direct_.items[__builtin_ctz(hits)]);
         return;
     }
     for (uint32_t j : large_)

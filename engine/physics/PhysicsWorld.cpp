@@ -31,9 +31,19 @@ void PhysicsWorld::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
 
+namespace {
+// Layer names are short: comparing them in place beats a call to memcmp, every collider every step.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 int PhysicsWorld::ResolveLayer(Collider& c) {
     if (c.layerTableVersion_ == layers_.Version() && c.layerIndex_ >= 0 &&
-        layers_.Names()[static_cast<size_t>(c.layerIndex_)] == c.layer)
+        SameName(layers_.Names()[static_cast<size_t>(c.layerIndex_)], c.layer))
         return c.layerIndex_;
     c.layerTableVersion_ = layers_.Version();
     c.layerIndex_ = layers_.Find(c.layer);
@@ -55,16 +65,21 @@ void PhysicsWorld::Place(Scene& scene) {
     placedValid_ = true;
 }
 
-PhysicsWorld::Role PhysicsWorld::RoleOf(Component& c) {
+const PhysicsWorld::RoleSlot& PhysicsWorld::SlotOf(Component& c) {
     const std::type_info* type = &typeid(c);
     RoleSlot& slot = roles_[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
     if (slot.type != type) {
         Role role = dynamic_cast<Collider*>(&c) ? Role::kCollider
                     : dynamic_cast<Body*>(&c)   ? Role::kBody
                                                 : Role::kOther;
-        slot = {type, role};
+        slot = {type, role, dynamic_cast<Behaviour*>(&c) != nullptr};
     }
-    return slot.role;
+    return slot;
+}
+
+Behaviour* PhysicsWorld::AsBehaviour(Component& c) {
+    // Behaviour derives from Component once and not virtually, so a checked type casts statically.
+    return SlotOf(c).behaviour ? static_cast<Behaviour*>(&c) : nullptr;
 }
 
 void PhysicsWorld::Visit(SceneObject& obj, const Transform* parent, SceneObject* body) {
@@ -95,6 +110,15 @@ void PhysicsWorld::Visit(SceneObject& obj, const Transform* parent, SceneObject*
     for (size_t i = first; i < proxies_.size(); ++i) proxies_[i].body = body;
     for (SceneObject* child : obj.Children()) Visit(*child, &t, body);
 }
+
+namespace {
+// One test for all six bounds: a branch per bound costs more than the bounds themselves.
+bool Finite(const Aabb& box) {
+    bool finite = true;
+    for (int k = 0; k < 3; ++k) finite &= std::isfinite(box.min[k]) & std::isfinite(box.max[k]);
+    return finite;
+}
+}  // namespace
 
 void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
     int layer = ResolveLayer(c);
@@ -148,16 +172,15 @@ void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
             break;
         }
     }
-    Aabb& box = boxes_.emplace_back(physics::BoundsOf(s));
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(box.min[k]) || !std::isfinite(box.max[k])) {
-            Warn("finite " + std::to_string(c.Id()), "collider on '" + obj.Path() +
-                                                         "' has a position or size that is not a finite "
-                                                         "number; it takes part in nothing until it has one");
-            proxies_.pop_back();
-            boxes_.pop_back();
-            return;
-        }
+    const Aabb box = physics::BoundsOf(s);
+    if (!Finite(box)) {
+        Warn("finite " + std::to_string(c.Id()), "collider on '" + obj.Path() +
+                                                     "' has a position or size that is not a finite "
+                                                     "number; it takes part in nothing until it has one");
+        proxies_.pop_back();
+        return;
+    }
+    boxes_.push_back(box);
     (c.isTrigger ? triggers_ : solids_)[layer].push_back(index);
 }
 
@@ -241,7 +264,7 @@ void PhysicsWorld::Deliver(Event kind, Collider& self, SceneObject* body, Collid
         // The list may grow during a call; components added now wait for the next event.
         const size_t n = obj.Components().size();
         for (size_t i = 0; i < n && i < obj.Components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(obj.Components()[i].get());
+            Behaviour* b = AsBehaviour(*obj.Components()[i]);
             if (!b || !b->IsActiveAndEnabled()) continue;
             if (kind == Event::kEnter)
                 b->OnTriggerEnter(other);

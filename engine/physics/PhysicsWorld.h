@@ -70,7 +70,16 @@ private:
     enum class Event { kEnter, kStay, kLeave };
 
     enum class Role : uint8_t { kOther, kCollider, kBody };
-    Role RoleOf(Component& c);
+    // What each dynamic type of component is to us, so placing and delivering do not cast every
+    // component every step.
+    struct RoleSlot {
+        const std::type_info* type = nullptr;
+        Role role = Role::kOther;
+        bool behaviour = false;
+    };
+    const RoleSlot& SlotOf(Component& c);
+    Role RoleOf(Component& c) { return SlotOf(c).role; }
+    Behaviour* AsBehaviour(Component& c);
     void Place(Scene& scene);
     void Visit(SceneObject& obj, const Transform* parent, SceneObject* body);
     void AddProxy(Collider& c, SceneObject& obj, const Transform& t);
@@ -104,13 +113,8 @@ private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> byCollider_;
     bool byColliderValid_ = false;
 
-    std::unordered_set<std::string> warned_;
-    // Component roles by dynamic type, so placing does not cast every component every step.
-    struct RoleSlot {
-        const std::type_info* type = nullptr;
-        Role role = Role::kOther;
-    };
-    RoleSlot roles_[64];  // messages already printed, by key
+    std::unordered_set<std::string> warned_;  // messages already printed, by key
+    RoleSlot roles_[64];
 };
 
 }  // namespace netful

@@ -9,24 +9,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/RoutineScheduler.h"
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
-
-static std::atomic<long> gAllocations{0};
-
-// Kept out of line so the compiler does not pair the inlined malloc with delete's free.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace netful;
 

@@ -10,9 +10,9 @@
 namespace netful {
 
 void AddGameSounds(Scene& scene) {
-    SoundManager* sm = SoundManager::Instance;
+    SoundManager* sm = scene.Instance<SoundManager>();
     Audio* audio = scene.TryService<Audio>();
-    if (!sm || !audio || &sm->GetScene() != &scene) return;
+    if (!sm || !audio) return;
     std::vector<WantedSound> wanted = {
         {sm->mountBoat, SoundStyle::Splash, 0},  {sm->unlockMarket, SoundStyle::Chime, 0},
         {sm->unlockBoat, SoundStyle::Chime, 2},  {sm->marketBuyProgression, SoundStyle::Coin, 2},

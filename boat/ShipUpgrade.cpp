@@ -29,8 +29,8 @@ void Show(const Handle<SceneObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
 }
 
-PlayerMovement* PlayerMover() {
-    GameManager* gm = GameManager::instance;
+PlayerMovement* PlayerMover(Scene& scene) {
+    GameManager* gm = scene.Instance<GameManager>();
     return gm && gm->player ? gm->player->GetComponent<PlayerMovement>() : nullptr;
 }
 
@@ -38,14 +38,14 @@ CameraController* FollowCamera(Camera& cam) {
     return cam.Object().GetComponent<CameraController>();
 }
 
-void PlaySound(const std::string SoundManager::*clip) {
-    if (SoundManager* sm = SoundManager::Instance) sm->PlaySFX(sm->*clip);
+void PlaySound(Scene& scene, const std::string SoundManager::*clip) {
+    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->*clip);
 }
 
 }  // namespace
 
 ShipUpgrade::~ShipUpgrade() {
-    if (instance == this) instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void ShipUpgrade::Reflect(Fields& f) {
@@ -71,7 +71,7 @@ std::string ShipUpgrade::CheckDesign() const {
 }
 
 void ShipUpgrade::StartUp() {
-    instance = this;
+    GetScene().Publish(this);
 }
 
 void ShipUpgrade::FirstFrame() {
@@ -93,10 +93,10 @@ void ShipUpgrade::FirstFrame() {
 void ShipUpgrade::OnTriggerEnter(Collider& other) {
     if (other.Object().tag != "boat") return;
     Camera* cam = MainCamera(GetScene());
-    UIManager* um = UIManager::instance;
+    UIManager* um = Instance<UIManager>();
     initCam = cam->Object().Position();
     Show(um->panelShipUpgrade, true);
-    if (PlayerMovement* pm = PlayerMover()) pm->cantMove = true;
+    if (PlayerMovement* pm = PlayerMover(GetScene())) pm->cantMove = true;
     if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
     Tweens& tweens = TweensOf(*this);
     tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
@@ -120,7 +120,7 @@ void ShipUpgrade::BtnRight() {
 }
 
 Routine ShipUpgrade::SwitchRoutine(bool left) {
-    PlaySound(&SoundManager::mountBoat);
+    PlaySound(GetScene(), &SoundManager::mountBoat);
     Tweens& tweens = TweensOf(*this);
     // The old boat shrinks out; once hidden it gets its size back for the next showing.
     Handle<SceneObject> old = boatObjects[curBoatIndex];
@@ -153,12 +153,12 @@ void ShipUpgrade::BtnCross() {
         StopRoutine(switching_);
         canSwitch = true;
     }
-    GameManager* gm = GameManager::instance;
-    UIManager* um = UIManager::instance;
-    PlayerMovement* pm = PlayerMover();
+    GameManager* gm = Instance<GameManager>();
+    UIManager* um = Instance<UIManager>();
+    PlayerMovement* pm = PlayerMover(GetScene());
     Camera* cam = MainCamera(GetScene());
 
-    PlaySound(&SoundManager::unlockBoat);
+    PlaySound(GetScene(), &SoundManager::unlockBoat);
     Show(um->panelShipUpgrade, false);
     upgrading = false;
     Tweens& tweens = TweensOf(*this);

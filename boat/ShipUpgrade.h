@@ -15,7 +15,6 @@ namespace netful {
 // display models; close applies the boat on display.
 class ShipUpgrade : public Behaviour {
 public:
-    static inline ShipUpgrade* instance = nullptr;
 
     ~ShipUpgrade() override;
 

@@ -28,6 +28,10 @@ public:
     // when the design values keep to the limits the component relies on.
     virtual std::string CheckDesign() const { return {}; }
 
+    // The published manager of class T in this component's scene, or null (see Scene::Publish).
+    template <class T>
+    T* Instance() const;
+
 private:
     friend class SceneObject;
     friend class Scene;

@@ -98,6 +98,26 @@ public:
         return raw;
     }
 
+    // Managers: one published instance of a class per scene, so a relaunch in the same process
+    // starts clean and two scenes can live side by side. Published in StartUp, withdrawn by the
+    // destructor (only if still the one published).
+    template <class T>
+    T* Instance() const {
+        size_t s = SingletonSlot<T>();
+        return s < singletons_.size() ? static_cast<T*>(singletons_[s]) : nullptr;
+    }
+    template <class T>
+    void Publish(T* instance) {
+        size_t s = SingletonSlot<T>();
+        if (s >= singletons_.size()) singletons_.resize(s + 1, nullptr);
+        singletons_[s] = instance;
+    }
+    template <class T>
+    void Unpublish(T* instance) {
+        size_t s = SingletonSlot<T>();
+        if (s < singletons_.size() && singletons_[s] == instance) singletons_[s] = nullptr;
+    }
+
     // Every live behaviour, in creation order (for systems that dispatch callbacks).
     const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
     size_t ObjectCount() const { return objects_.size(); }
@@ -105,6 +125,13 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    // A small dense number per manager class (a type id, not game state).
+    static size_t NextSingletonSlot();
+    template <class T>
+    static size_t SingletonSlot() {
+        static const size_t slot = NextSingletonSlot();
+        return slot;
+    }
     [[noreturn]] static void MissingService(const char* name);
     SceneObject* NewObject(std::string name);
     void Register(Component* c);
@@ -137,6 +164,7 @@ private:
     std::vector<Delayed> delayedDestroys_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<System*> systems_;
+    std::vector<Component*> singletons_;
     std::vector<std::shared_ptr<void>> owned_;
     std::unique_ptr<RoutineScheduler> routines_;
     Time time_;
@@ -148,6 +176,11 @@ private:
 
 inline Scene& Component::GetScene() const {
     return object_->GetScene();
+}
+
+template <class T>
+T* Component::Instance() const {
+    return GetScene().template Instance<T>();
 }
 
 }  // namespace netful

@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kTransitionTime = 0.6f;  // seconds
 
-void SetPlayerFrozen(bool frozen) {
-    GameManager* gm = GameManager::instance;
+void SetPlayerFrozen(Scene& scene, bool frozen) {
+    GameManager* gm = scene.Instance<GameManager>();
     if (!gm || !gm->player) return;
     if (auto* pm = gm->player->GetComponent<PlayerMovement>()) pm->cantMove = frozen;
 }
@@ -21,7 +21,7 @@ void SetPlayerFrozen(bool frozen) {
 }  // namespace
 
 CameraController::~CameraController() {
-    if (instance == this) instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void CameraController::Reflect(Fields& f) {
@@ -31,7 +31,7 @@ void CameraController::Reflect(Fields& f) {
 }
 
 void CameraController::StartUp() {
-    instance = this;
+    GetScene().Publish(this);
 }
 
 void CameraController::LateFrameStep() {
@@ -44,13 +44,13 @@ void CameraController::LateFrameStep() {
 }
 
 Routine CameraController::TransitionRoutine(Handle<SceneObject> target) {
-    SetPlayerFrozen(true);
+    SetPlayerFrozen(GetScene(), true);
     cantFollow = true;
     if (Camera* cam = MainCamera(GetScene()); cam && target)
         GetScene().Service<Tweens>().Move(cam->Object(), target->Position() + _offset, kTransitionTime);
     co_await Wait(kTransitionTime);
     cantFollow = false;
-    SetPlayerFrozen(false);
+    SetPlayerFrozen(GetScene(), false);
 }
 
 }  // namespace netful

@@ -11,7 +11,6 @@ namespace netful {
 // distance every rendered frame; flies to a new target while the player is frozen.
 class CameraController : public Behaviour {
 public:
-    static inline CameraController* instance = nullptr;
 
     ~CameraController() override;
 

@@ -29,7 +29,7 @@ constexpr float kZoomOutTime = 0.85f;       // seconds
 }  // namespace
 
 PlayerMovement::~PlayerMovement() {
-    if (instance == this) instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void PlayerMovement::Reflect(Fields& f) {
@@ -55,12 +55,12 @@ void PlayerMovement::Reflect(Fields& f) {
 
 void PlayerMovement::StartUp() {
     isMoveEnabled = true;
-    instance = this;
+    GetScene().Publish(this);
     _animController = Object().GetComponent<PlayerAnimController>();
 }
 
 void PlayerMovement::FirstFrame() {
-    gm = GameManager::instance;
+    gm = Instance<GameManager>();
     _moveSpeedLand = _moveSpeed;
     _moveSpeedWater = _moveSpeed / 1.5f;
     ShowHandTutorial();

@@ -17,7 +17,6 @@ class PlayerAnimController;
 // or, while aboard, the boat. Also holds the player's displays that boarding and other zones swap.
 class PlayerMovement : public Behaviour {
 public:
-    static inline PlayerMovement* instance = nullptr;
 
     ~PlayerMovement() override;
 

@@ -5,7 +5,7 @@
 namespace netful {
 
 SoundManager::~SoundManager() {
-    if (Instance == this) Instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void SoundManager::Reflect(Fields& f) {
@@ -21,11 +21,11 @@ void SoundManager::Reflect(Fields& f) {
 
 void SoundManager::StartUp() {
     // The first one in the scene wins; a later copy removes itself with its object.
-    if (Instance && Instance != this) {
+    if (SoundManager* first = Instance<SoundManager>(); first && first != this) {
         GetScene().Destroy(&Object());
         return;
     }
-    Instance = this;
+    GetScene().Publish(this);
     if (!_audioSource) _audioSource = Object().GetComponent<AudioSource>();
 }
 

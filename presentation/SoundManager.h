@@ -12,7 +12,6 @@ namespace netful {
 // are named; the fields hold clip names.
 class SoundManager : public Behaviour {
 public:
-    static inline SoundManager* Instance = nullptr;
 
     ~SoundManager() override;
 

@@ -17,7 +17,7 @@ void PunchOpen(SceneObject& panel) {
 }  // namespace
 
 UIManager::~UIManager() {
-    if (instance == this) instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void UIManager::Reflect(Fields& f) {
@@ -40,7 +40,7 @@ void UIManager::Reflect(Fields& f) {
 }
 
 void UIManager::StartUp() {
-    instance = this;
+    GetScene().Publish(this);
 }
 
 void UIManager::FirstFrame() {

@@ -10,7 +10,6 @@ namespace netful {
 // written by the behaviours that own the values.
 class UIManager : public Behaviour {
 public:
-    static inline UIManager* instance = nullptr;
 
     ~UIManager() override;
 

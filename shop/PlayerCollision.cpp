@@ -38,19 +38,19 @@ void SetParam(PlayerMovement& pm, const char* name, bool value) {
         pm._animController->_animator->SetBool(name, value);
 }
 
-void ShowCarriedCount(bool shown) {
-    if (UIManager* um = UIManager::instance; um && um->txtPlayerCurrentItemCount)
+void ShowCarriedCount(Scene& scene, bool shown) {
+    if (UIManager* um = scene.Instance<UIManager>(); um && um->txtPlayerCurrentItemCount)
         um->txtPlayerCurrentItemCount->Object().SetActive(shown);
 }
 
-void PlayMountBoat() {
-    if (SoundManager* sm = SoundManager::Instance) sm->PlaySFX(sm->mountBoat);
+void PlayMountBoat(Scene& scene) {
+    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->mountBoat);
 }
 
 }  // namespace
 
 void PlayerCollision::FirstFrame() {
-    gm = GameManager::instance;
+    gm = Instance<GameManager>();
 }
 
 void PlayerCollision::PhysicsStep() {
@@ -94,20 +94,20 @@ void PlayerCollision::LeaveFishStoreArea(Collider&) {
 void PlayerCollision::BoardBoat(SceneObject& zone) {
     SceneObject& player = *gm->player;
     PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
-    CameraController* cc = CameraController::instance;
+    CameraController* cc = Instance<CameraController>();
     Tweens& tweens = GetScene().Service<Tweens>();
 
     // A boat still gliding home from the last landing would carry the seat away from where the
     // player is sent, and its turn would fight the steering: it stops where it is.
     tweens.Kill(*gm->boatObject);
-    PlayMountBoat();
+    PlayMountBoat(GetScene());
     if (cc) cc->StartRoutine(cc->TransitionRoutine(gm->boatObject));
     Show(gm->trolleyPos, false);
     pm.cantMove = true;
     StartRoutine(BoatZoneOff(zone.Self()));
     if (Camera* cam = MainCamera(GetScene())) tweens.FieldOfView(*cam, kBoatFov, kFovTime);
     SetParam(pm, "Jump", true);
-    ShowCarriedCount(true);
+    ShowCarriedCount(GetScene(), true);
     tweens.Move(player, gm->boatSitPosition->Position(), kBoardTime).OnComplete([this] {
         BoardingComplete();
     });
@@ -120,7 +120,7 @@ void PlayerCollision::BoardBoat(SceneObject& zone) {
     pm.coneDisplay = gm->boatRadar;
     // Shown aboard, since landing hides it again.
     Show(gm->boatRadar, true);
-    gm->boatWaterCollider = gm->boatColliders[ShipUpgrade::instance->curBoatIndex];
+    gm->boatWaterCollider = gm->boatColliders[Instance<ShipUpgrade>()->curBoatIndex];
     pm.colliderWater = gm->boatWaterCollider;
     Show(gm->boatAreaL, false);
     Show(gm->boatAreaW, true);
@@ -136,16 +136,16 @@ void PlayerCollision::BoardingComplete() {
 void PlayerCollision::LeaveBoat(SceneObject& zone) {
     SceneObject& player = *gm->player;
     PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
-    CameraController* cc = CameraController::instance;
+    CameraController* cc = Instance<CameraController>();
     Tweens& tweens = GetScene().Service<Tweens>();
 
-    PlayMountBoat();
+    PlayMountBoat(GetScene());
     if (cc) cc->StartRoutine(cc->TransitionRoutine(gm->boatStopPosition));
     pm.cantMove = true;
     StartRoutine(BoatZoneOff(zone.Self()));
     if (Camera* cam = MainCamera(GetScene())) tweens.FieldOfView(*cam, kFootFov, kFovTime);
     SetParam(pm, "Jump", true);
-    ShowCarriedCount(false);
+    ShowCarriedCount(GetScene(), false);
     tweens.Move(player, gm->boatStopPosition->Position(), kLandTime).OnComplete([this] {
         LandingComplete();
     });

@@ -11,7 +11,7 @@
 namespace netful {
 
 GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
+    GetScene().Unpublish(this);
 }
 
 void GameManager::Reflect(Fields& f) {
@@ -54,13 +54,13 @@ void GameManager::StartUp() {
     // The game paces itself instead of following the display.
     GetScene().Pacing().vSyncCount = 0;
     GetScene().Pacing().targetFrameRate = 60;
-    instance = this;
+    GetScene().Publish(this);
 }
 
 void GameManager::FirstFrame() {
     // Close up until the first step widens the view.
     if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
-    um = UIManager::instance;
+    um = Instance<UIManager>();
     GetPlayerLevel();
     GetCoin();
     GetPlayerItemCount();

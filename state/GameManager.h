@@ -15,7 +15,6 @@ class UIManager;
 // write these fields directly.
 class GameManager : public Behaviour {
 public:
-    static inline GameManager* instance = nullptr;
 
     ~GameManager() override;
 

@@ -22,6 +22,11 @@ Scene::~Scene() {
     objects_.clear();
 }
 
+size_t Scene::NextSingletonSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 void Scene::MissingService(const char* name) {
     std::fprintf(stderr, "netful: no %s service in this scene; install it before loading the scene\n", name);
     std::abort();

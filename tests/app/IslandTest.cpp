@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
         fx.Step();
-        gm = GameManager::instance;
+        gm = fx.GetScene().Instance<GameManager>();
         ASSERT_NE(gm, nullptr);
         player = fx.Find("/Player");
         boat = fx.Find("/Boat");
@@ -104,7 +104,7 @@ protected:
     }
     void SailIntoTheStation() {
         Drag(kUp);
-        ASSERT_TRUE(RunUntil([&] { return ShipUpgrade::instance->upgrading; }, 4.0))
+        ASSERT_TRUE(RunUntil([&] { return fx.GetScene().Instance<ShipUpgrade>()->upgrading; }, 4.0))
             << "the boat never reached the upgrade station";
         Release();
         fx.Run(0.6);  // the camera's glide to the station's view
@@ -146,7 +146,7 @@ TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     EXPECT_EQ(animator->CurrentState(), "Run");
     ASSERT_TRUE(RunUntil([&] { return gm->inBoat; }, 1.5)) << "player at " << player->Position().z;
     EXPECT_EQ(player->Parent(), boat->GetChild(0));
-    EXPECT_EQ(CameraController::instance->_target.Get(), boat);
+    EXPECT_EQ(fx.GetScene().Instance<CameraController>()->_target.Get(), boat);
     EXPECT_EQ(pm->_characterController.Get(), boat->GetComponent<CharacterMover>());
     EXPECT_FALSE(fx.Get<Collider>("/Dock/BoatAreaL")->enabled);
     EXPECT_TRUE(Shown("/Dock/BoatAreaW"));
@@ -171,13 +171,13 @@ TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay)
 
     Tap("/UI/ShipUpgrade/BtnRight");
     fx.Run(0.4);
-    EXPECT_EQ(ShipUpgrade::instance->curBoatIndex, 1);
+    EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);
     EXPECT_TRUE(Shown("/UpgradeStation/Display1"));
 
     CloseTheStation();
     EXPECT_FALSE(Shown("/UI/ShipUpgrade"));
     EXPECT_FALSE(pm->cantMove);
-    EXPECT_FALSE(CameraController::instance->cantFollow);
+    EXPECT_FALSE(fx.GetScene().Instance<CameraController>()->cantFollow);
     EXPECT_TRUE(Shown("/Boat/Visual1"));
     EXPECT_FALSE(Shown("/Boat/Visual0"));
     EXPECT_EQ(gm->boatWaterCollider.Get(), fx.Find("/Boat/Water1"));
@@ -194,7 +194,7 @@ TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
     ASSERT_TRUE(RunUntil([&] { return !gm->inBoat; }, 5.0))
         << "boat at " << boat->Position().x << ", " << boat->Position().z;
     EXPECT_EQ(player->Parent(), nullptr);
-    EXPECT_EQ(CameraController::instance->_target.Get(), player);
+    EXPECT_EQ(fx.GetScene().Instance<CameraController>()->_target.Get(), player);
     EXPECT_TRUE(fx.Get<Collider>("/Dock/BoatAreaL")->enabled);  // its lockout ran out at sea
     EXPECT_TRUE(Shown("/Dock/BoatAreaL"));
     EXPECT_FALSE(Shown("/Dock/BoatAreaW"));
@@ -223,10 +223,10 @@ TEST(IslandWalkScript, TakesTheSecondBoatLandsAndWadesIntoTheLagoonTheSameWayEac
         fx.GetScene().Service<Input>().PlayScript(script.script);
         fx.Run(20);
         EXPECT_TRUE(fx.GetScene().Service<Input>().ScriptFinished());
-        EXPECT_FALSE(GameManager::instance->inBoat);
-        EXPECT_EQ(ShipUpgrade::instance->curBoatIndex, 1);
+        EXPECT_FALSE(fx.GetScene().Instance<GameManager>()->inBoat);
+        EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);
         EXPECT_TRUE(fx.Find("/Boat/Visual1")->ActiveSelf());
-        EXPECT_TRUE(PlayerMovement::instance->inWater);
+        EXPECT_TRUE(fx.GetScene().Instance<PlayerMovement>()->inWater);
         return StateHash(DumpState(fx.GetScene()));
     };
     uint64_t first = play();

@@ -38,7 +38,7 @@ protected:
         pm = player->GetComponent<PlayerMovement>();
         cam = fx.Find("/MainCamera");
         cc = cam->GetComponent<CameraController>();
-        ASSERT_EQ(CameraController::instance, cc);
+        ASSERT_EQ(fx.GetScene().Instance<CameraController>(), cc);
         ASSERT_EQ(cam->Position(), player->Position() + kOffset);
     }
 

@@ -73,14 +73,14 @@ TEST(GameManagerLaunch, PacesFramesItselfAndStartsCloseUp) {
     EXPECT_EQ(fx.GetScene().Pacing().targetFrameRate, 60);
     fx.Step();
     EXPECT_EQ(MainCamera(fx.GetScene())->fieldOfView, 45);
-    EXPECT_EQ(GameManager::instance, fx.Get<GameManager>("/GameManager"));
+    EXPECT_EQ(fx.GetScene().Instance<GameManager>(), fx.Get<GameManager>("/GameManager"));
 }
 
 TEST(GameManagerProgress, SetOperationsShowAndStoreWhileTheCarriedCountLeavesItsLabel) {
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
     fx.Step();
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *fx.GetScene().Instance<GameManager>();
 
     gm.coinAmount = 725;
     gm.SetCoin();
@@ -101,7 +101,7 @@ TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
     fx.Step();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = fx.GetScene().Instance<GameManager>();
     gm->coinAmount = 260;
     gm->SetCoin();
     gm->playerCurrentItem = 20;
@@ -112,7 +112,7 @@ TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
 
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Step();
-    gm = GameManager::instance;
+    gm = fx.GetScene().Instance<GameManager>();
     EXPECT_EQ(gm->coinAmount, 260);
     EXPECT_EQ(gm->playerCurrentItem, 20);
     EXPECT_EQ(gm->playerCapacity, 20);
@@ -120,6 +120,27 @@ TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
     EXPECT_FALSE(gm->inBoat);
     // The carried count equals the design capacity again, so the load-full sign is back.
     EXPECT_TRUE(Shown(fx, "/Player/Canvas/MaxLoad"));
+}
+
+TEST(GameManagerLaunch, TwoScenesInOneProcessEachHaveTheirOwnManagers) {
+    SceneFixture first(RegisterGameTypes);
+    SceneFixture second(RegisterGameTypes);
+    ASSERT_TRUE(first.Load(FixturePath("game_state.json"))) << first.Error();
+    ASSERT_TRUE(second.Load(FixturePath("game_state.json"))) << second.Error();
+    first.Step();
+    second.Step();
+    GameManager* a = first.GetScene().Instance<GameManager>();
+    GameManager* b = second.GetScene().Instance<GameManager>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    a->coinAmount = 999;
+    a->SetCoin();
+    EXPECT_NE(b->coinAmount, 999);
+    // A relaunch of one leaves the other's managers in place.
+    ASSERT_TRUE(first.Restart()) << first.Error();
+    EXPECT_EQ(second.GetScene().Instance<GameManager>(), b);
+    EXPECT_NE(first.GetScene().Instance<GameManager>(), nullptr);
 }
 
 }  // namespace

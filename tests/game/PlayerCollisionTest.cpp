@@ -30,13 +30,13 @@ protected:
         ASSERT_TRUE(fx.Load(FixturePath("boarding.json"))) << fx.Error();
         fx.GetScene().Service<Audio>().Clips().Generate("mountBoat", 0.1f, [](float) { return 0.0f; });
         fx.Step();
-        gm = GameManager::instance;
+        gm = fx.GetScene().Instance<GameManager>();
         player = fx.Find("/Player");
         boat = fx.Find("/Boat");
         zone = fx.Find("/BoatZone")->GetComponent<Collider>();
         pm = player->GetComponent<PlayerMovement>();
         animator = pm->_animController->_animator.Get();
-        cc = CameraController::instance;
+        cc = fx.GetScene().Instance<CameraController>();
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(cc, nullptr);
     }
@@ -94,7 +94,7 @@ TEST_F(BoatZone, BoardingSwapsMoverCameraAndDisplaysAndSeatsThePlayer) {
     EXPECT_EQ(pm->_characterController.Get(), boat->GetComponent<CharacterMover>());
     EXPECT_FALSE(zone->enabled);
     EXPECT_TRUE(animator->GetBool("Jump"));
-    EXPECT_TRUE(UIManager::instance->txtPlayerCurrentItemCount->Object().ActiveSelf());
+    EXPECT_TRUE(fx.GetScene().Instance<UIManager>()->txtPlayerCurrentItemCount->Object().ActiveSelf());
     EXPECT_FALSE(Shown("/Dock/Trolley"));
     EXPECT_EQ(fx.Find("/Dock/Trolley/TrolleyFish")->Parent(), fx.Find("/Dock/Trolley"))
         << "the load stays on it";
@@ -156,7 +156,7 @@ TEST_F(BoatZone, LandingPutsThePlayerAshoreAndSendsTheBoatAway) {
     EXPECT_EQ(cc->_target.Get(), player);
     EXPECT_FALSE(zone->enabled);
     EXPECT_TRUE(animator->GetBool("Jump"));
-    EXPECT_FALSE(UIManager::instance->txtPlayerCurrentItemCount->Object().ActiveSelf());
+    EXPECT_FALSE(fx.GetScene().Instance<UIManager>()->txtPlayerCurrentItemCount->Object().ActiveSelf());
     EXPECT_FALSE(Shown("/Boat/Radar"));
     EXPECT_EQ(pm->coneDisplay.Get(), fx.Find("/Player/Radar"));
     EXPECT_EQ(pm->colliderWater.Get(), fx.Find("/Player/Water"));

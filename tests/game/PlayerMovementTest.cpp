@@ -28,7 +28,7 @@ protected:
         player = fx.Find("/Player");
         pm = player->GetComponent<PlayerMovement>();
         anim = player->GetComponent<PlayerAnimController>();
-        gm = GameManager::instance;
+        gm = fx.GetScene().Instance<GameManager>();
         ASSERT_NE(gm, nullptr);
     }
 

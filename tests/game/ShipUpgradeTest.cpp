@@ -40,8 +40,8 @@ struct StationScene {
         su = fx.Get<ShipUpgrade>("/Station");
         su->curBoatIndex = designIndex;
         fx.Step();
-        ASSERT_EQ(ShipUpgrade::instance, su);
-        gm = GameManager::instance;
+        ASSERT_EQ(fx.GetScene().Instance<ShipUpgrade>(), su);
+        gm = fx.GetScene().Instance<GameManager>();
         pm = fx.Get<PlayerMovement>("/Player");
         follow = fx.Get<CameraController>("/MainCamera");
         gm->inBoat = true;
@@ -275,8 +275,8 @@ TEST_F(Station, ARelaunchStartsFromTheDesignBoatAndCapacity) {
     ASSERT_EQ(su->curBoatIndex, 1);
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Step();
-    EXPECT_EQ(ShipUpgrade::instance->curBoatIndex, 0);
-    EXPECT_EQ(GameManager::instance->playerCapacity, 20);
+    EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 0);
+    EXPECT_EQ(fx.GetScene().Instance<GameManager>()->playerCapacity, 20);
     EXPECT_EQ(ShownOf("/Boat/Visual"), "100");
 }
 

@@ -19,7 +19,7 @@ protected:
         for (const char* clip : {"mountBoat", "unlockBoat"})
             fx.GetScene().Service<Audio>().Clips().Generate(clip, 0.1f, [](float) { return 0.0f; });
         fx.Step();
-        sm = SoundManager::Instance;
+        sm = fx.GetScene().Instance<SoundManager>();
         ASSERT_NE(sm, nullptr);
     }
 
@@ -31,7 +31,7 @@ TEST_F(Sound, ASecondManagerRemovesItsOwnObjectAndTheFirstStaysPublished) {
     EXPECT_EQ(sm, fx.Get<SoundManager>("/Sound"));
     EXPECT_EQ(fx.Find("/SecondSound"), nullptr);
     fx.Run(0.5);
-    EXPECT_EQ(SoundManager::Instance, fx.Get<SoundManager>("/Sound"));
+    EXPECT_EQ(fx.GetScene().Instance<SoundManager>(), fx.Get<SoundManager>("/Sound"));
 }
 
 TEST_F(Sound, TwoClipsInOneFrameBothSound) {

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
         fx.Step();
-        ui = UIManager::instance;
+        ui = fx.GetScene().Instance<UIManager>();
         ASSERT_EQ(ui, fx.Get<UIManager>("/UI"));
     }
 

@@ -35,7 +35,7 @@ public:
     float horizontal = 0;                         // [-1, 1]
     float vertical = 0;                           // [-1, 1]
     Handle<CharacterMover> _characterController;  // the player's own on foot, the boat's aboard
-    static inline bool _shouldHandTutorialActive = true;
+    bool _shouldHandTutorialActive = true;  // per scene: a relaunch shows the hand again
     bool inWater = false;
     Handle<SceneObject> bag;
     Handle<SceneObject> colliderLand;

@@ -21,8 +21,6 @@ protected:
     PlayerOnFoot() : fx(RegisterGameTypes) {}
 
     void SetUp() override {
-        // Class-wide, so a previous test may have cleared it; a fresh launch starts with it set.
-        PlayerMovement::_shouldHandTutorialActive = true;
         ASSERT_TRUE(fx.Load(FixturePath("player.json"))) << fx.Error();
         fx.Step();
         player = fx.Find("/Player");
@@ -162,7 +160,7 @@ TEST_F(PlayerOnFoot, HandTutorialShowsUntilTheFirstTouch) {
     Stick({0, 10});
     fx.Step();
     EXPECT_FALSE(hand.ActiveSelf());
-    EXPECT_FALSE(PlayerMovement::_shouldHandTutorialActive);
+    EXPECT_FALSE(pm->_shouldHandTutorialActive);
 }
 
 TEST_F(PlayerOnFoot, DustHidesWhileStandingAndReturnsWithTheRun) {

@@ -5,6 +5,7 @@ namespace netful {
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterStateTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterFishingTypes(registry);
     RegisterShopTypes(registry);
     RegisterBoatTypes(registry);
     RegisterPresentationTypes(registry);

@@ -7,6 +7,7 @@ class TypeRegistry;
 // Each game folder registers its behaviours for scene files.
 void RegisterStateTypes(TypeRegistry& registry);
 void RegisterPlayerTypes(TypeRegistry& registry);
+void RegisterFishingTypes(TypeRegistry& registry);
 void RegisterShopTypes(TypeRegistry& registry);
 void RegisterBoatTypes(TypeRegistry& registry);
 void RegisterPresentationTypes(TypeRegistry& registry);

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -6,6 +7,7 @@ namespace netful {
 
 void RegisterStateTypes(TypeRegistry& registry) {
     registry.Add<GameManager>("GameManager");
+    registry.Add<FishManager>("FishManager");
 }
 
 }  // namespace netful

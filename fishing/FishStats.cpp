@@ -1,0 +1,17 @@
+#include "fishing/FishStats.h"
+
+namespace netful {
+
+void FishStats::Reflect(Fields& f) {
+    f("lockObj", lockObj);
+    f("progressBar", progressBar);
+    f("progressFill", progressFill);
+    f("fishLevel", fishLevel);
+    f("fishID", fishID);
+    f("fishPrice", fishPrice);
+    f("catchTime", catchTime);
+    f("isCaught", isCaught);
+    f("isForBBQ", isForBBQ);
+}
+
+}  // namespace netful

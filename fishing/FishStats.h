@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/UI.h"
+
+namespace netful {
+
+// The data record on every fish; all its values come from the fish's template.
+class FishStats : public Behaviour {
+public:
+    Handle<SceneObject> lockObj;
+    Handle<SceneObject> progressBar;  // its parent holds the bar; destroyed when the fish goes into a tank
+    Handle<Image> progressFill;
+    int fishLevel = 1;  // level needed to catch it; species index + 1 for counts and tanks
+    int fishID = 1;     // kind: species index + 1 for templates, pictures and materials
+    int fishPrice = 0;  // coins a customer pays
+    float catchTime = 0;  // seconds; no behaviour reads it
+    bool isCaught = false;
+    bool isForBBQ = false;  // no behaviour reads it
+
+    void Reflect(Fields& f) override;
+};
+
+}  // namespace netful

@@ -1,0 +1,13 @@
+#include "fishing/FishMovement.h"
+#include "fishing/FishStats.h"
+#include "platform/Registry.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+
+void RegisterFishingTypes(TypeRegistry& registry) {
+    registry.Add<FishStats>("FishStats");
+    registry.Add<FishMovement>("FishMovement");
+}
+
+}  // namespace netful

@@ -39,8 +39,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome Run(const std::vector<std::string>& args) {
-        std::string cmd = "'" NETFUL_BINARY "'";
+    // `env` goes before the binary ("env -u DISPLAY").
+    Outcome Run(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = env + " '" NETFUL_BINARY "'";
         for (auto& a : args) cmd += " '" + a + "'";
         cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         int status = std::system(cmd.c_str());
@@ -116,6 +117,15 @@ TEST_F(Binary, DirectoriesGivenForFilesAreRefusedByName) {
     EXPECT_EQ(scene.code, 3);
     EXPECT_NE(scene.err.find("scene '" + dir.string() + "': it is a directory"), std::string::npos)
         << scene.err;
+}
+
+TEST_F(Binary, WindowedRunWithoutADisplaySaysSoAndExitsOne) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    Outcome o = Run({"--no-save", "--scene", Fixture("hello.json"), "--seconds", "1"}, noDisplay);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("netful: cannot open a window: no display could be reached"), std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("use --headless"), std::string::npos) << o.err;
 }
 
 TEST_F(Binary, BrokenSceneExitsThreeWithTheLoadersMessage) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -26,6 +28,7 @@ public:
     FishManager* fm = nullptr;
     CustomerManager* cm = nullptr;
 
+    std::string CheckDesign() const override;
     void FirstFrame() override;
     void PhysicsStep() override;
     void OnTriggerEnter(Collider& other) override;

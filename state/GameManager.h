@@ -72,6 +72,7 @@ public:
     int concurrentCatchesVFX = 0;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
 

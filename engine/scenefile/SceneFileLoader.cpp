@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneFileLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/scenefile/JsonText.h"
@@ -67,9 +68,16 @@ SceneLoadResult SceneFileLoader::Load(const json& root) {
 
     for (auto& ref : pending_)
         if (std::string e = ResolvePending(scene_, ref); !e.empty()) Fail(ref.where, e);
-    if (hooks_.checkComponent)
-        for (auto& m : made_)
-            if (std::string e = hooks_.checkComponent(*m.component); !e.empty()) Fail(m.where, e);
+    // Checked only once every reference is in place; a check may find several problems, a line each.
+    if (hooks_.checkComponent && result_.Ok())
+        for (auto& m : made_) {
+            std::string e = hooks_.checkComponent(*m.component);
+            for (size_t start = 0; start < e.size();) {
+                size_t end = std::min(e.find('\n', start), e.size());
+                Fail(m.where, e.substr(start, end - start));
+                start = end + 1;
+            }
+        }
 
     if (result_.Ok()) scene_.AwakePending();
     return result_;

@@ -1,5 +1,5 @@
-// Scene text in, a loaded scene played for a second with a drag across the screen: a scene the
-// loader takes must never crash the game.
+// Scene text in, a loaded scene played for two seconds with a drag up and across the screen (the
+// player runs forward and to the right): a scene the loader takes must never crash the game.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     netful::SceneFixture fx(netful::RegisterGameTypes);
     if (!fx.LoadText(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     netful::Input* input = fx.GetScene().TryService<netful::Input>();
-    constexpr int kFrames = 60;
+    constexpr int kFrames = 120;
     for (int i = 0; i < kFrames; ++i) {
         if (input) {
             netful::PointerPhase phase = i == 0             ? netful::PointerPhase::Down
                                          : i == kFrames - 1 ? netful::PointerPhase::Up
                                                             : netful::PointerPhase::Move;
             input->Push(
-                {phase, 0, {540.0f + 8.0f * static_cast<float>(i), 1200.0f - 10.0f * static_cast<float>(i)}});
+                {phase, 0, {540.0f + 2.0f * static_cast<float>(i), 1400.0f - 5.0f * static_cast<float>(i)}});
         }
         fx.Step();
     }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                          : i == kFrames - 1 ? netful::PointerPhase::Up
                                                             : netful::PointerPhase::Move;
             input->Push(
-                {phase, 0, {540.0f + 2.0f * static_cast<float>(i), 1400.0f - 5.0f * static_cast<float>(i)}});
+                {phase, 0, {540.0f + 2.0f * static_cast<float>(i), 600.0f + 5.0f * static_cast<float>(i)}});
         }
         fx.Step();
     }

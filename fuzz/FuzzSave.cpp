@@ -16,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In memory where the machine offers it: a run is mostly file creation and removal.
 const fs::path& Folder() {
     static const fs::path folder =
-        fs::temp_directory_path() / ("netful-fuzz-save-" + std::to_string(getpid()));
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("netful-fuzz-save-" + std::to_string(getpid()));
     return folder;
 }
 

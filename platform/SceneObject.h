@@ -83,14 +83,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) return t;
+            if (auto* t = c->template As<T>(); t && c->Alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && c->Alive()) out.push_back(t);
         return out;
     }
     template <class T>

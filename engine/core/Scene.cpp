@@ -82,7 +82,7 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::Register(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->As<Behaviour>();
     if (!b || c->Object().isTemplate_) return;
     behaviours_.push_back(b);
     awakeQueue_.push_back(b);
@@ -110,7 +110,7 @@ void Scene::AwakeTree(SceneObject* obj) {
     for (auto* o : tree) {
         if (!o->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->awoken_) Awake(b);
+            if (auto* b = o->components_[i]->As<Behaviour>(); b && !b->awoken_) Awake(b);
     }
 }
 
@@ -227,7 +227,7 @@ void Scene::RunDeferredDestroys() {
             Component* c = h.Get();
             if (!c) continue;
             for (auto* s : systems_) s->OnDestroyingComponent(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAllOf(b);
+            if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             c->MarkDead();
             deadComponents.push_back(c);
         }
@@ -242,7 +242,7 @@ void Scene::RunDeferredDestroys() {
                 for (auto* s : systems_) s->OnDestroying(*o);
             for (auto* o : tree)
                 for (auto& c : o->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAllOf(b);
+                    if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             for (auto* o : tree) {
                 for (auto& c : o->components_) c->MarkDead();
                 o->MarkDead();

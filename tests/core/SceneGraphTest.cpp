@@ -121,6 +121,28 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
+    Scene scene;
+    Handle<SceneObject> old = scene.CreateObject("Old");
+    scene.Destroy(old.Get());
+    scene.Step(1.0f / 60);
+    // New objects may take the freed life slot; the stale handle must not see them.
+    for (int i = 0; i < 8; ++i) scene.CreateObject("New");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(old.Get(), nullptr);
+}
+
+TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
+    Scene scene;
+    Handle<Holder> never;
+    EXPECT_DEATH((void)never->count, "empty Handle<.*Holder>");
+    auto* obj = scene.CreateObject("Gone");
+    Handle<Holder> gone = obj->AddComponent<Holder>();
+    scene.Destroy(obj);
+    scene.Step(1.0f / 60);
+    EXPECT_DEATH((void)(*gone).count, "empty Handle<.*Holder>");
+}
+
 TEST(Destroy, AfterADelayInGameTime) {
     Scene scene;
     Handle<SceneObject> h = scene.CreateObject("Splash");

@@ -56,12 +56,13 @@ private:
         Vec3 size{0, 0, 0};
         float radius = 0, height = 0;
         int direction = 0;
-        uint64_t layerHash = 0;
-        uint32_t layerTable = 0;
+        uint64_t layerKey = 0;
+        uint32_t layerSize = 0, layerTable = 0;
         bool enabled = false, trigger = false, placed = false;
         bool operator==(const Design&) const = default;
     };
     Design seen_;
+    uint32_t seenAt_ = 0;  // the physics' look that last placed it
 };
 
 class BoxCollider : public Collider {

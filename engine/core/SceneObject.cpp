@@ -31,8 +31,10 @@ void SceneObject::MarkMovedSlow() {
 }
 
 void SceneObject::RefreshSlow() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the same numbers without three matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+               Vec4(localPosition_, 1));
     if (parent_) {
         world_ = parent_->World() * local;
         worldRotation_ = parent_->worldRotation_ * localRotation_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Behaviour.h"
 #include "platform/CharacterMover.h"
@@ -60,10 +61,16 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 }
 
 namespace {
-uint64_t NameHash(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (char ch : s) h = (h ^ static_cast<uint8_t>(ch)) * 1099511628211ull;
-    return h;
+// Layer names are short: up to eight characters are the key itself, longer ones are hashed.
+uint64_t LayerKey(const std::string& s) {
+    uint64_t k = 0;
+    if (s.size() <= sizeof k) {
+        std::memcpy(&k, s.data(), s.size());
+        return k;
+    }
+    k = 1469598103934665603ull;
+    for (char ch : s) k = (k ^ static_cast<uint8_t>(ch)) * 1099511628211ull;
+    return k;
 }
 }  // namespace
 
@@ -72,7 +79,8 @@ Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
     d.center = c.center;
     d.enabled = c.enabled;
     d.trigger = c.isTrigger;
-    d.layerHash = NameHash(c.layer);
+    d.layerKey = LayerKey(c.layer);
+    d.layerSize = static_cast<uint32_t>(c.layer.size());
     d.layerTable = layers_.Version();
     d.placed = true;
     switch (c.kind_) {
@@ -100,6 +108,7 @@ Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
 }
 
 void PhysicsWorld::Sync() {
+    if (++look_ == 0) look_ = 1;
     for (auto& h : redo_)
         if (Collider* c = h.Get()) Replace(*c);
     redo_.clear();
@@ -112,6 +121,7 @@ void PhysicsWorld::Sync() {
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
         Collider& c = *all[i];
+        if (c.seenAt_ == look_) continue;  // placed afresh just now
         if (c.Alive() && !(DesignOf(c) == c.seen_)) Replace(c);
     }
 }
@@ -186,6 +196,7 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
 
 void PhysicsWorld::Replace(Collider& c) {
     c.seen_ = DesignOf(c);
+    c.seenAt_ = look_;
     SceneObject& obj = c.Object();
     // Hidden objects, objects being destroyed and everything under them have their colliders off.
     int layer = -1;
@@ -272,7 +283,8 @@ void PhysicsWorld::Touch(uint32_t p) {
 template <class Emit>
 void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit) {
     if (movers.empty() || set.size() == 0) return;
-    if (movers.size() > 8 && set.size() > 64) {
+    // Many movers: a grid on the smaller side (or one branch-free pass when it is small).
+    if (movers.size() > 4) {
         grid_.Between(movers, set.proxy, boxes_, emit);
         return;
     }

@@ -105,6 +105,7 @@ private:
     Set triggers_[physics::LayerTable::kMaxLayers];
     Set solids_[physics::LayerTable::kMaxLayers];
     std::vector<SceneObject*> changed_;
+    uint32_t look_ = 0;                                                 // counts Sync calls
     std::vector<Handle<Collider>> redo_;                                // to place again at the next look
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;

@@ -14,7 +14,10 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/CustomerManager.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
@@ -51,6 +54,9 @@ void PlayMountBoat(Scene& scene) {
 
 void PlayerCollision::FirstFrame() {
     gm = Instance<GameManager>();
+    lm = Instance<LevelManager>();
+    fm = Instance<FishManager>();
+    cm = Instance<CustomerManager>();
 }
 
 void PlayerCollision::PhysicsStep() {
@@ -83,12 +89,6 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "TankStoreArea") LeaveTankStoreArea(other);
     if (tag == "FishSellArea") LeaveFishSellArea(other);
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
-}
-
-void PlayerCollision::LeaveFishStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
 }
 
 void PlayerCollision::BoardBoat(SceneObject& zone) {

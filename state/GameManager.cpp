@@ -73,6 +73,7 @@ void GameManager::FirstFrame() {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
     }
+    expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
     if (playerLevel == 2 && landExpansionStatus == 0) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
 #include "shop/CustomerManager.h"
@@ -25,13 +26,20 @@ protected:
     // Loads the shop; values put into fx.Prefs() before this are the save it starts on.
     void Launch() {
         ASSERT_TRUE(fx.Load(FixturePath("shop.json"))) << fx.Error();
+        AddClips();
         fx.Step();
         Cache();
     }
     void Relaunch() {
         ASSERT_TRUE(fx.Restart()) << fx.Error();
+        AddClips();
         fx.Step();
         Cache();
+    }
+    void AddClips() {
+        for (const char* clip :
+             {"unlockMarket", "marketBuyProgression", "coinFlyToStorage", "catch0", "catch1"})
+            fx.GetScene().Service<Audio>().Clips().Generate(clip, 0.05f, [](float) { return 0.0f; });
     }
     void Cache() {
         Scene& s = fx.GetScene();
@@ -56,6 +64,8 @@ protected:
     void Carry(int species, int n) {
         fm->playerFishCounts[species] += n;
         gm->playerCurrentItem += n;
+        fm->SetPlayerFishCount();
+        gm->SetPlayerItemCount();
     }
     TankStats& Tank(int i) { return *lm->tankPrefabs[i]->GetComponent<TankStats>(); }
     std::string Label(const std::string& path) { return fx.Get<Text>(path)->text; }

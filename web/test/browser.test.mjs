@@ -1,28 +1,19 @@
 // Plays the web build in Debian's chromium as a phone would: 390 x 844 CSS pixels at a device
 // pixel ratio of 2, touch only. Screenshots of each step go to NETFUL_SHOTS.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { chromiumArgs, chromiumPath, phone } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
-const site = path.resolve(process.env.NETFUL_SITE || "../../build-web/site");
-const shots = path.resolve(process.env.NETFUL_SHOTS || "../../build-web/test-shots");
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
+const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
+const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
+const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
 let browser, context, page, cdp, server, address;
 let cannotStart = "";
-
-function chromiumPath() {
-  if (process.env.NETFUL_CHROMIUM) return process.env.NETFUL_CHROMIUM;
-  try {
-    return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-  } catch {
-    return "";
-  }
-}
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
@@ -36,8 +27,7 @@ before(async () => {
   try {
     browser = await chromium.launch({
       executablePath,
-      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-sandbox"],
+      args: chromiumArgs,
     });
   } catch (e) {
     cannotStart = `chromium cannot start here: ${String(e.message).split("\n")[0]}`;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Trig.h"
+
 namespace netful {
 
 namespace {
@@ -36,9 +38,7 @@ void WaterScroll::FrameStep() {
     if (m.HasProperty(kSecond)) m.SetTextureOffset(kSecond, Vec2(t * scrollSpeed2, t * scrollSpeedY2));
     if (!Tiling) return;
     index += GameTime().frameDeltaTime;
-    auto pulse = [&](float rate) {
-        return max + kSwell + (kSwell - max) * std::fabs(std::sin(index * rate));
-    };
+    auto pulse = [&](float rate) { return max + kSwell + (kSwell - max) * std::fabs(Sin(index * rate)); };
     m.SetTextureScale(kFirst, Vec2(kTilingX, pulse(amplitudeY)));
     m.SetTextureScale(kSecond, Vec2(kTilingX, pulse(amplitudeY2)));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -24,14 +25,14 @@ inline Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadians) {
     if (lc < 1e-6f) return t;
     Vec3 c = current / lc;
     float cosAngle = std::clamp(glm::dot(c, t), -1.0f, 1.0f);
-    float angle = std::acos(cosAngle);
+    float angle = Acos(cosAngle);
     if (angle <= maxRadians) return t;
     Vec3 perp = t - c * cosAngle;
     // Straight behind: turn about the vertical.
     if (glm::length(perp) < 1e-6f) perp = glm::cross(Up(), c);
     if (glm::length(perp) < 1e-6f) perp = Right();
     perp = glm::normalize(perp);
-    return c * std::cos(maxRadians) + perp * std::sin(maxRadians);
+    return c * Cos(maxRadians) + perp * Sin(maxRadians);
 }
 
 // Turns `obj` toward `destination` by at most one radian, looking along the result with world up.

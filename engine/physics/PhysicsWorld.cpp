@@ -300,8 +300,10 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
             uint32_t k = 0;
             for (size_t i = base; i < end; ++i) {
                 hits[k] = static_cast<uint32_t>(i);
-                k += (b.min.x <= set.hi[0][i]) & (set.lo[0][i] <= b.max.x) & (b.min.y <= set.hi[1][i]) &
-                     (set.lo[1][i] <= b.max.y) & (b.min.z <= set.hi[2][i]) & (set.lo[2][i] <= b.max.z);
+                // Integer ands, so the six tests compile to no branches.
+                k += uint32_t(b.min.x <= set.hi[0][i]) & uint32_t(set.lo[0][i] <= b.max.x) &
+                     uint32_t(b.min.y <= set.hi[1][i]) & uint32_t(set.lo[1][i] <= b.max.y) &
+                     uint32_t(b.min.z <= set.hi[2][i]) & uint32_t(set.lo[2][i] <= b.max.z);
             }
             for (uint32_t h = 0; h < k; ++h) emit(m, set.proxy[hits[h]]);
         }

@@ -23,7 +23,8 @@ constexpr Vec3 kFollowView{50, 0, 0};    // degrees, camera rotation when follow
 constexpr float kShrinkTime = 0.1f;      // seconds
 constexpr float kSwitchTime = 0.25f;     // seconds from the press to the next boat
 constexpr float kPopTime = 0.1f;         // seconds per half of the pop
-constexpr float kPopScale = 1.35f;       // times the scale at the pop's start
+constexpr float kShrinkScale = 0.5f;     // times the designed scale
+constexpr float kPopScale = 1.35f;       // times the designed scale
 constexpr int kUpgradedCapacity = 50;    // fish, for every boat
 
 void Show(const Handle<SceneObject>& obj, bool shown) {
@@ -99,6 +100,14 @@ void ShipUpgrade::FirstFrame() {
     });
     canSwitch = true;
     Show(txtBoatUpgrade[curBoatIndex], true);
+    designedScale_.clear();
+    for (const auto& model : boatObjects) designedScale_.push_back(model ? model->LocalScale() : Vec3(1));
+}
+
+Vec3 ShipUpgrade::DesignedScale(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < designedScale_.size()
+               ? designedScale_[static_cast<size_t>(index)]
+               : Vec3(1);
 }
 
 void ShipUpgrade::OnTriggerEnter(Collider& other) {
@@ -136,12 +145,16 @@ void ShipUpgrade::BtnRight() {
 Routine ShipUpgrade::SwitchRoutine(bool left) {
     PlaySound(GetScene(), &SoundManager::mountBoat);
     Tweens& tweens = TweensOf(*this);
-    // The old boat shrinks out; once hidden it gets its size back for the next showing.
-    Handle<SceneObject> old = boatObjects[curBoatIndex];
-    tweens.ScaleBy(*old, 0.5f, kShrinkTime).OnComplete([old] {
+    // Sizes come from each model's designed scale, not from the scale read when a tween starts:
+    // a press right after a switch finds the new model mid-pop, and a size read then would stick.
+    const int shownIndex = curBoatIndex;
+    Handle<SceneObject> old = boatObjects[shownIndex];
+    const Vec3 oldSize = DesignedScale(shownIndex);
+    tweens.Kill(*old);
+    tweens.Scale(*old, oldSize * kShrinkScale, kShrinkTime).OnComplete([old, oldSize] {
         if (!old) return;
         old->SetActive(false);
-        TweensOf(*old).ScaleBy(*old, 2, kShrinkTime);
+        TweensOf(*old).Scale(*old, oldSize, kShrinkTime);
     });
     co_await Wait(kSwitchTime);
 
@@ -157,7 +170,10 @@ Routine ShipUpgrade::SwitchRoutine(bool left) {
     Show(boatObjects[curBoatIndex], true);
     canSwitch = true;
     Show(txtBoatUpgrade[curBoatIndex], true);
-    tweens.ScaleBy(*boatObjects[curBoatIndex], kPopScale, kPopTime).SetLoops(2, LoopType::Yoyo);
+    SceneObject& shown = *boatObjects[curBoatIndex];
+    tweens.Kill(shown);
+    shown.SetLocalScale(DesignedScale(curBoatIndex));
+    tweens.Scale(shown, DesignedScale(curBoatIndex) * kPopScale, kPopTime).SetLoops(2, LoopType::Yoyo);
 }
 
 void ShipUpgrade::BtnCross() {

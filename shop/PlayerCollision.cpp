@@ -15,7 +15,10 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/CustomerManager.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
@@ -58,6 +61,9 @@ std::string PlayerCollision::CheckDesign() const {
 
 void PlayerCollision::FirstFrame() {
     gm = Instance<GameManager>();
+    lm = Instance<LevelManager>();
+    fm = Instance<FishManager>();
+    cm = Instance<CustomerManager>();
 }
 
 void PlayerCollision::PhysicsStep() {
@@ -90,12 +96,6 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "TankStoreArea") LeaveTankStoreArea(other);
     if (tag == "FishSellArea") LeaveFishSellArea(other);
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
-}
-
-void PlayerCollision::LeaveFishStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
 }
 
 void PlayerCollision::BoardBoat(SceneObject& zone) {

@@ -7,6 +7,7 @@
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/UIManager.h"
 #include "shop/PlayerCollision.h"
@@ -127,6 +128,11 @@ void GameManager::FirstFrame() {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
     }
+    expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
+    // The land pad shows what is still due from the start, as the tank pads do.
+    if (landExpandArea && landExpandArea->ChildCount() > 1)
+        if (auto* label = landExpandArea->GetChild(1)->GetComponent<Text>())
+            label->text = std::to_string(expandPrice);
     if (playerLevel == 2 && landExpansionStatus == 0) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(true);

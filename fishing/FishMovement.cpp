@@ -80,10 +80,6 @@ void FishMovement::PhysicsStep() {
     self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
 }
 
-void FishMovement::FrameStep() {
-    if (caught) MoveFish();
-}
-
 void FishMovement::OnTriggerEnter(Collider& other) {
     const std::string& tag = other.Object().tag;
     if (tag == "waterBorder" || tag == "Ground") TurnBack();
@@ -125,6 +121,13 @@ Routine FishMovement::CaughtDelay() {
     Random& random = GetScene().GetRandom();
     randX = random.Range(-kLandingSpread, kLandingSpread);
     randZ = random.Range(-kLandingSpread, kLandingSpread);
+    // The flight takes one step a frame, from the next frame on, until the fish lands. Run here
+    // rather than from a frame step, so the thousands of fish that are not flying cost nothing
+    // per frame.
+    while (caught) {
+        co_await Wait(0);
+        MoveFish();
+    }
 }
 
 void FishMovement::MoveFish() {

@@ -31,10 +31,9 @@ public:
     void Reflect(Fields& f) override;
     void FirstFrame() override;
     void PhysicsStep() override;
-    void FrameStep() override;
     void OnTriggerEnter(Collider& other) override;
 
-    // One step of the flight into the net.
+    // One step of the flight into the net, taken every frame while `caught` holds.
     void MoveFish();
     Routine FleeRoutine();
     Routine CaughtDelay();

@@ -59,23 +59,28 @@ void FishMovement::FirstFrame() {
 }
 
 bool FishMovement::Drawn() {
+    Vec3 inverseScale;
+    return DrawnIn(inverseScale);
+}
+
+bool FishMovement::DrawnIn(Vec3& inverseScale) {
     if (!meshR || !meshR->enabled || !meshR->Object().ActiveInHierarchy()) return false;
-    FishSpawnManager* field = Instance<FishSpawnManager>();
-    if (!field) return meshR->IsVisible();
     const SceneObject& self = Object();
-    return field->View().SpaceOf(GetScene(), self.Parent()).Sees(self.LocalPosition(), drawnRadius_);
+    if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
+        const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
+        inverseScale = space.inverseScale;
+        return space.Sees(self.LocalPosition(), drawnRadius_);
+    }
+    inverseScale = self.Parent() ? 1.0f / self.Parent()->LossyScale() : Vec3(1);
+    return meshR->IsVisible();
 }
 
 void FishMovement::PhysicsStep() {
-    if (!canMove || !Drawn()) return;
+    Vec3 inverseScale;
+    if (!canMove || !DrawnIn(inverseScale)) return;
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
-    Vec3 inverseScale{1, 1, 1};
-    if (FishSpawnManager* field = Instance<FishSpawnManager>())
-        inverseScale = field->View().SpaceOf(GetScene(), self.Parent()).inverseScale;
-    else if (self.Parent())
-        inverseScale = 1.0f / self.Parent()->LossyScale();
     Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
     self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
 }

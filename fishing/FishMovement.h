@@ -42,6 +42,8 @@ public:
     bool Drawn();
 
 private:
+    // Drawn, and if so how world lengths shrink in the fish's parent's space.
+    bool DrawnIn(Vec3& inverseScale);
     void TurnBack();
     void NetContact();
     void Arrive(GameManager& gm);

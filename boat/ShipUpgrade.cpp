@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/Camera.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -68,7 +69,17 @@ std::string ShipUpgrade::CheckDesign() const {
     if (txtBoatUpgrade.size() < boatObjects.size())
         return "field txtBoatUpgrade: " + std::to_string(txtBoatUpgrade.size()) + " labels for " +
                std::to_string(boats) + " boats; give one label per boat";
-    return {};
+    DesignProblems p;
+    p.Add(NeedObjects(*this, "boatObjects", boatObjects, 1, "the station shows and resizes each model"));
+    p.Add(NeedObject(*this, "boatCam", boatCam, "the camera flies to it while the station is open"));
+    p.Add(NeedComponent(*this, "btnLeft", btnLeft, "it shows the previous boat"));
+    p.Add(NeedComponent(*this, "btnRight", btnRight, "it shows the next boat"));
+    p.Add(NeedComponent(*this, "btnCross", btnCross, "it closes the station"));
+    // The boat lists the station indexes in the game state are checked by the GameManager.
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "closing the station applies the boat to it"));
+    p.Add(NeedInScene<UIManager>(*this, "UIManager",
+                                 "the station's panel and the load label are found through it"));
+    return p.Text();
 }
 
 void ShipUpgrade::StartUp() {
@@ -103,13 +114,16 @@ void ShipUpgrade::OnTriggerEnter(Collider& other) {
     if (other.Object().tag != "boat") return;
     Camera* cam = MainCamera(GetScene());
     UIManager* um = Instance<UIManager>();
-    initCam = cam->Object().Position();
     Show(um->panelShipUpgrade, true);
     if (PlayerMovement* pm = PlayerMover(GetScene())) pm->cantMove = true;
-    if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
-    Tweens& tweens = TweensOf(*this);
-    tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
-    tweens.Rotate(cam->Object(), kStationView, kCameraTime);
+    // The main camera can be hidden or gone at this moment; the station still opens.
+    if (cam) {
+        initCam = cam->Object().Position();
+        if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
+        Tweens& tweens = TweensOf(*this);
+        tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
+        tweens.Rotate(cam->Object(), kStationView, kCameraTime);
+    }
     Show(boatObjects[curBoatIndex], true);
     upgrading = true;
     um->txtPlayerCurrentItemCount->Object().SetActive(false);
@@ -179,14 +193,19 @@ void ShipUpgrade::BtnCross() {
     upgrading = false;
     Tweens& tweens = TweensOf(*this);
     Handle<PlayerMovement> player(pm);
-    Handle<CameraController> follow(FollowCamera(*cam));
+    Handle<CameraController> follow(cam ? FollowCamera(*cam) : nullptr);
     Handle<Text> label = um->txtPlayerCurrentItemCount;
-    tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete([player, follow, label] {
+    auto release = [player, follow, label] {
         if (player) player->cantMove = false;
         if (follow) follow->cantFollow = false;
         if (label) label->Object().SetActive(true);
-    });
-    tweens.Rotate(cam->Object(), kFollowView, kCameraTime);
+    };
+    if (cam) {
+        tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete(release);
+        tweens.Rotate(cam->Object(), kFollowView, kCameraTime);
+    } else {
+        release();
+    }
     Show(boatObjects[curBoatIndex], false);
     for (size_t k = 0; k < gm->boatVisuals.size(); ++k) {
         Show(gm->boatVisuals[k], false);

@@ -67,13 +67,16 @@ public:
     Handle<SceneObject> newLandArea;
     std::string landExpansionStatusKey = "landExpandStatuskey";
     int landExpansionStatus = 0;  // 1 once the land expansion is paid
-    int expandPrice = 0;          // coins still due on the land expansion; never stored
+    int expandPrice = 0;          // coins still due on the land expansion
+    // Store key of what is still due on the land expansion, so a part payment survives a relaunch.
+    std::string expandPriceKey = "expandPriceKey";
     int concurrentCatchesSFX = 0;
     int concurrentCatchesVFX = 0;
     // Fish between touching the net and landing in it: each already holds a place in the load.
     int netFishInFlight = 0;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
 
@@ -83,6 +86,10 @@ public:
     void SetCoin();
     void GetPlayerItemCount();
     void SetPlayerItemCount();
+    // Lays a paying customer's bank notes at the money stash, note by note, then sends the
+    // customer out. Run on the behaviour that starts it.
+    Routine CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int id);
+
     // "7/20": carried count over the carried limit, as every writer of the carried-count label shows it.
     std::string CarriedCountText() const;
     // The carried-count label gets the carried-count text.

@@ -12,7 +12,9 @@
 #include "app/GameSounds.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/prefs/SqlitePreferences.h"
+#endif
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
@@ -46,6 +48,10 @@ void Say(const std::string& message) {
     std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
 
+#ifdef __EMSCRIPTEN__
+class SqlitePreferences;  // the wasm build run by node keeps progress in memory only
+#endif
+
 // The store the flags ask for, or an exit code when the game must not run.
 int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, SqlitePreferences*& sqlite) {
     sqlite = nullptr;
@@ -53,6 +59,10 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
         out = std::make_unique<MemoryPreferences>();
         return kExitOk;
     }
+#ifdef __EMSCRIPTEN__
+    Say("this build keeps no save file; play it with --no-save");
+    return kExitSaveFailed;
+#else
     std::string path = flags.save.empty() ? DefaultSavePath() : flags.save;
     SqlitePreferences::OpenResult opened = SqlitePreferences::Open(path);
     switch (opened.status) {
@@ -71,6 +81,7 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
     sqlite = opened.store.get();
     out = std::move(opened.store);
     return kExitOk;
+#endif
 }
 
 }  // namespace
@@ -144,10 +155,12 @@ int RunGame(const CommandLine& flags) {
             code = code == kExitOk ? kExitFailed : code;
         }
     }
+#ifndef __EMSCRIPTEN__
     if (sqlite && !sqlite->LastError().empty()) {
         Say("progress could not be saved: " + sqlite->LastError());
         code = code == kExitOk ? kExitFailed : code;
     }
+#endif
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/Trig.h"
 #include "platform/Tween.h"
 #include "player/PlayerAnimController.h"
 #include "state/GameManager.h"
@@ -108,7 +109,7 @@ Vec3 PlayerMovement::JoystickDirection() {
 }
 
 float PlayerMovement::SmoothedHeading(const SceneObject& object, Vec3 direction, float smoothTime) {
-    float target = std::atan2(direction.x, direction.z) * kRadToDeg;
+    float target = Atan2(direction.x, direction.z) * kRadToDeg;
     float current = object.EulerAngles().y;
     // Wrapped here, once, so that the exact opposite heading always turns through +180.
     float difference = DeltaAngle(current, target);

@@ -428,12 +428,13 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
     map[&src] = o;
     for (auto& c : src.components_) {
         if (!c->Alive()) continue;
-        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(*c)));
+        const Component& component = *c;  // typeid of a plain reference: no side effects to warn of
+        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(component)));
         if (!e) {
             std::fprintf(stderr,
                          "netful: cannot clone '%s': its component %s is not registered; register it with "
                          "its folder's types\n",
-                         src.Path().c_str(), typeid(*c).name());
+                         src.Path().c_str(), typeid(component).name());
             std::abort();
         }
         std::unique_ptr<Component> copy = e->create();

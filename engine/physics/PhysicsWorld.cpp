@@ -135,9 +135,10 @@ SceneObject* PhysicsWorld::BodyOf(SceneObject& obj) const {
 namespace {
 // One test for all six bounds: a branch per bound costs more than the bounds themselves.
 bool Finite(const Aabb& box) {
-    bool finite = true;
-    for (int k = 0; k < 3; ++k) finite &= std::isfinite(box.min[k]) & std::isfinite(box.max[k]);
-    return finite;
+    int finite = 1;
+    for (int k = 0; k < 3; ++k)
+        finite &= static_cast<int>(std::isfinite(box.min[k])) & static_cast<int>(std::isfinite(box.max[k]));
+    return finite != 0;
 }
 }  // namespace
 

@@ -95,42 +95,47 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank1/Pad"));
     EXPECT_TRUE(Shown("/Shop/FishStoreArea"));
 
-    // Out in the boat. The net catch belongs to the fishing side; here the catch is what it
-    // leaves behind: eight fish of the first kind.
+    // Out in the boat, over the fish field, until the net has taken at least eight.
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}, {0, -3, -4}}));
     ASSERT_NO_FATAL_FAILURE(Steer(*player, {0, -3, 7}, 1.0f));
     ASSERT_TRUE(RunUntil([&] { return gm->inBoat; }, 1));
     fx.Run(0.8);
-    gm->playerCurrentItem = 8;
-    gm->SetPlayerItemCount();
-    fm->playerFishCounts[0] = 8;
-    fm->SetPlayerFishCount();
-    gm->boatObjectIDs.assign(8, 1);
+    // Round and round over the field, clear of the upgrade station and its pontoon.
+    auto loaded = [&] { return gm->playerCurrentItem >= 8; };
+    const Vec3 route[] = {{16, -3, 16},  {26, -3, 50},  {-22, -3, 50},
+                          {-22, -3, 18}, {-12, -3, 44}, {14, -3, 40}};
+    for (int leg = 0; leg < 24 && !loaded(); ++leg)
+        ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, route[leg % 6], 1.5f, loaded));
+    fx.Run(1.0);  // the fish still in flight land
+    ASSERT_GE(gm->playerCurrentItem, 8);
 
     // Sail round to the landing beach: the catch comes ashore on the trolley.
-    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {0, -3, 16}, 1.0f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {14, -3, 16}, 1.0f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {-16, -3, 16}, 1.0f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {-16, -3, 10.5}, 0.5f, [&] { return !gm->inBoat; }));
     fx.Run(1.5);
-    EXPECT_EQ(gm->trolleyFishCount, 8);
+    const int caught = gm->playerCurrentItem;
+    ASSERT_GE(caught, 8);
+    EXPECT_EQ(fm->playerFishCounts[0], caught);
+    EXPECT_EQ(gm->trolleyFishCount, caught);
     EXPECT_TRUE(Shown("/Dock/Trolley"));
 
     // Two fish go to market from the trolley.
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-17, -3, -1}}));
-    ASSERT_TRUE(RunUntil([&] { return gm->trolleyFishCount == 6; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return gm->trolleyFishCount == caught - 2; }, 3));
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
     fx.Run(1.0);
     EXPECT_EQ(gm->coinAmount, 300);
-    EXPECT_EQ(gm->playerCurrentItem, 6);
+    EXPECT_EQ(gm->playerCurrentItem, caught - 2);
 
     // Four go into the tank, each leaving the trolley and ordering a customer.
     ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.7}, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == 4; }, 4));
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
     EXPECT_EQ(fm->tankFishCounts[0], 4);
-    EXPECT_EQ(gm->playerCurrentItem, 2);
-    EXPECT_EQ(fm->playerFishCounts[0], 2);
-    EXPECT_EQ(gm->trolleyFishCount, 2);
+    EXPECT_EQ(gm->playerCurrentItem, caught - 6);
+    EXPECT_EQ(fm->playerFishCounts[0], caught - 6);
+    EXPECT_EQ(gm->trolleyFishCount, caught - 6);
     ASSERT_TRUE(RunUntil([&] { return cm->customersInQueue.size() == 4; }, 25)) << cm->customerCountCurrent;
 
     // At the counter all four pay; at the stash the coins show.
@@ -158,7 +163,7 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.7}, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == before + 1; }, 1));
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
-    EXPECT_EQ(gm->playerCurrentItem, 1);
+    EXPECT_EQ(gm->playerCurrentItem, caught - 7);
     int inTank = fx.Prefs().GetInt("tankFishCountsKey0", -1);
 
     // A relaunch on the same save brings it all back.
@@ -167,9 +172,9 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     Cache();
     EXPECT_EQ(gm->playerLevel, 2);
     EXPECT_EQ(gm->coinAmount, 0);
-    EXPECT_EQ(gm->playerCurrentItem, 1);
-    EXPECT_EQ(fm->playerFishCounts[0], 1);
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "1/20");
+    EXPECT_EQ(gm->playerCurrentItem, caught - 7);
+    EXPECT_EQ(fm->playerFishCounts[0], caught - 7);
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, std::to_string(caught - 7) + "/20");
     EXPECT_EQ(lm->tankStatus[0], 1);
     EXPECT_EQ(lm->tankStatus[1], 1);
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank0/Built"));

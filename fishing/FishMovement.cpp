@@ -64,8 +64,12 @@ bool FishMovement::Drawn() {
 }
 
 bool FishMovement::DrawnIn(Vec3& inverseScale) {
-    if (!meshR || !meshR->enabled || !meshR->Object().ActiveInHierarchy()) return false;
+    if (!meshR || !meshR->enabled) return false;
+    // The fish itself is shown, or it would get no calls: only the model's own line up to the
+    // fish needs reading.
     const SceneObject& self = Object();
+    for (const SceneObject* o = &meshR->Object(); o && o != &self; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
     if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
         const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
         inverseScale = space.inverseScale;

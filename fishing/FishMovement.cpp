@@ -1,6 +1,7 @@
 #include "fishing/FishMovement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishSpawnManager.h"
@@ -35,7 +36,42 @@ void Show(SceneObject* obj, bool shown) {
     if (obj) obj->SetActive(shown);
 }
 
+constexpr int kNeededChildren = 3;  // model, marker, bar: what the catch relies on
+
+// The scene's fish tables, found without the managers published (designs are checked before
+// start-up); a walk with its own list, as scenes may nest deep.
+const FishManager* FindFishManager(const std::vector<SceneObject*>& roots) {
+    std::vector<const SceneObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (auto* fm = o->GetComponent<FishManager>()) return fm;
+        open.insert(open.end(), o->Children().begin(), o->Children().end());
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string WildFishDesignProblem(const SceneObject& fish) {
+    const FishManager* fm = FindFishManager(fish.GetScene().Roots());
+    const size_t species = fm ? fm->playerFishCounts.size() : 0;
+    const std::string name = "'" + fish.name + "'";
+    const FishStats* stats = fish.GetComponent<FishStats>();
+    if (!stats || !fish.GetComponent<FishMovement>()) return name + " needs a FishStats and a FishMovement";
+    if (!fish.GetComponent<Collider>())
+        return name + " needs a collider to meet the net and the sea's borders";
+    if (fish.ChildCount() < kNeededChildren)
+        return name + " has " + std::to_string(fish.ChildCount()) +
+               " children; a fish needs its model, marker and bar as children 0 to 2";
+    if (stats->fishLevel < 1 || stats->fishID != stats->fishLevel)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " and fishID " +
+               std::to_string(stats->fishID) + " must be the same species number, from 1";
+    if (species > 0 && static_cast<size_t>(stats->fishLevel) > species)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " is past the " +
+               std::to_string(species) + " species of the FishManager; add a species or lower it";
+    return {};
+}
 
 FishMovement::~FishMovement() {
     GivePlaceBack();
@@ -46,6 +82,10 @@ void FishMovement::Reflect(Fields& f) {
     f("speedNormal", speedNormal);
     f("fleeRotateTime", fleeRotateTime);
     f("canFlip", canFlip);
+}
+
+std::string FishMovement::CheckDesign() const {
+    return WildFishDesignProblem(Object());
 }
 
 void FishMovement::FirstFrame() {

@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
@@ -54,7 +55,7 @@ EM_JS(void, netful_page_first_frame, (), {
 // A few figures about a drawn frame, so tests can tell an island from an empty sea.
 struct PictureSummary {
     bool taken = false;
-    long long frame = 0;  // the frame it was taken of
+    long long frame = 0;    // the frame it was taken of
     double clearShare = 0;  // of pixels left at the clear colour: nothing drawn there
     int colours = 0;        // distinct colours, 4 bits a channel
     uint64_t digest = 0;    // of a coarse grid of the picture, to tell two pictures apart
@@ -114,6 +115,8 @@ private:
     bool pictureWanted_ = false;
     PictureSummary picture_;
     double firstFrameMs_ = -1;
+    bool soundsMade_ = false;
+    double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
     Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
 };
 
@@ -147,7 +150,6 @@ bool WebGame::Start(std::string& error) {
         return false;
     }
     Scene& scene = runtime_->GetScene();
-    AddGameSounds(scene);
     screen_ = scene.TryService<Screen>();
     player_ = scene.Find("/Player");
     if (!canvas_.Open("#canvas", scene.TryService<Input>(), screen_, error)) return false;
@@ -160,9 +162,24 @@ bool WebGame::Start(std::string& error) {
 }
 
 void WebGame::Frame() {
+    if (firstFrameMs_ >= 0 && !soundsMade_) {
+        // Made once the first picture is up, not before it: the browser plays nothing before the
+        // first touch anyway, and making the clips is a good part of the start.
+        AddGameSounds(runtime_->GetScene());
+        soundsMade_ = true;
+    }
+    double now = emscripten_get_now() / 1000;
+    const FramePacing& pacing = runtime_->GetScene().Pacing();
+    if (pacing.vSyncCount == 0 && pacing.targetFrameRate > 0) {
+        // A display faster than the rate the game asks for (120 Hz phones) skips callbacks; the
+        // browser keeps showing the last picture meanwhile.
+        double period = 1.0 / pacing.targetFrameRate;
+        if (now < nextDue_ - period / 4) return;
+        nextDue_ = now > nextDue_ + period ? now + period : nextDue_ + period;
+    }
     int width = 0, height = 0;
     canvas_.Fit(width, height);
-    PlayFrame(*runtime_, *renderer_, clock_.Next(emscripten_get_now() / 1000), width, height);
+    PlayFrame(*runtime_, *renderer_, clock_.Next(now), width, height);
     if (pictureWanted_) {
         // Read before the browser shows the frame: afterwards the drawing buffer is cleared.
         picture_ = Summarise(renderer_->ReadPixels(width, height), width, height);
@@ -248,9 +265,10 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
     json += "\"meshesDrawn\":" + std::to_string(stats.meshesDrawn) + ",";
     const netful::PictureSummary& pic = theGame->Picture();
     if (pic.taken) {
-        std::snprintf(buf, sizeof buf,
-                      "\"picture\":{\"frame\":%lld,\"clearShare\":%.4f,\"colours\":%d,\"digest\":\"%016llx\"},",
-                      pic.frame, pic.clearShare, pic.colours, static_cast<unsigned long long>(pic.digest));
+        std::snprintf(
+            buf, sizeof buf,
+            "\"picture\":{\"frame\":%lld,\"clearShare\":%.4f,\"colours\":%d,\"digest\":\"%016llx\"},",
+            pic.frame, pic.clearShare, pic.colours, static_cast<unsigned long long>(pic.digest));
         json += buf;
     }
     json += "\"ok\":true}";

@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,11 +26,20 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
 
-bool ReadText(const std::string& path, std::string& out) {
+// The whole file, or "" with `error` saying why not.
+bool ReadText(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a directory; give a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::stringstream s;
-    s << in.rdbuf();
+    if (in) s << in.rdbuf();
+    if (!in || in.bad()) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
     out = s.str();
     return true;
 }
@@ -77,9 +89,9 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
 int RunGame(const CommandLine& flags) {
     InputScript script;
     if (!flags.input.empty()) {
-        std::string text;
-        if (!ReadText(flags.input, text)) {
-            Say("--input '" + flags.input + "': cannot read it");
+        std::string text, error;
+        if (!ReadText(flags.input, text, error)) {
+            Say("--input '" + flags.input + "': " + error);
             return kExitUsage;
         }
         InputScriptParse parsed = ParseInputScript(text);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Trig.h"
@@ -52,6 +54,15 @@ void PlayerMovement::Reflect(Fields& f) {
     f("waterDropFX", waterDropFX);
     f("dirtFX", dirtFX);
     f("diving", diving);
+}
+
+std::string PlayerMovement::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "the player reads whether it is aboard from it"));
+    if (!Object().GetComponent<PlayerAnimController>())
+        p.Add(Object().Path() +
+              " has no PlayerAnimController; the player's poses are asked through it: add one");
+    return p.Text();
 }
 
 void PlayerMovement::StartUp() {

@@ -139,7 +139,7 @@ void TweenEngine::End(Slot& t) {
 void TweenEngine::Free(uint32_t index) {
     Slot& t = slots_[index];
     t.state = State::Free;
-    t.life.reset();
+    t.life = LifeRef{};
     Actions& a = actions_[index];
     a.onComplete = nullptr;
     a.onUpdate = nullptr;
@@ -149,7 +149,7 @@ void TweenEngine::Free(uint32_t index) {
 }
 
 bool TweenEngine::TargetGone(const Slot& t) {
-    return !t.life->alive || t.object->Destroying();
+    return !t.life.Alive() || t.object->Destroying();
 }
 
 void TweenEngine::AfterRoutines(Scene& scene, float) {

@@ -47,6 +47,9 @@ EM_JS(void, netful_page_note, (const char* message), {
 });
 // clang-format on
 // clang-format off
+EM_JS(int, netful_page_stopped, (), {
+    return Module["netfulStopped"] ? 1 : 0;
+});
 EM_JS(void, netful_page_first_frame, (), {
     if (Module["netfulFirstFrame"]) Module["netfulFirstFrame"]();
 });
@@ -116,6 +119,8 @@ private:
     PictureSummary picture_;
     double firstFrameMs_ = -1;
     bool soundsMade_ = false;
+    SlotPreferences* save_ = nullptr;  // the runtime's store when it is the browser's save
+    bool saveFailed_ = false;
     double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
     Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
 };
@@ -125,10 +130,12 @@ bool WebGame::Start(std::string& error) {
     SlotPreferences::OpenResult opened = SlotPreferences::Open(std::make_unique<LocalStorageSlot>());
     switch (opened.status) {
         case SlotPreferences::OpenStatus::Opened:
+            save_ = opened.store.get();
             store = std::move(opened.store);
             break;
         case SlotPreferences::OpenStatus::StartedClean:
             netful_page_note(opened.message.c_str());
+            save_ = opened.store.get();
             store = std::move(opened.store);
             break;
         case SlotPreferences::OpenStatus::Failed:
@@ -186,6 +193,12 @@ void WebGame::Frame() {
         picture_.frame = runtime_->GetScene().GetTime().frameCount;
         pictureWanted_ = false;
     }
+    // Saving that stops working (storage full or cleared under the game) is shown, once per
+    // stretch of failures; the store keeps retrying every frame.
+    bool saveFails = save_ && !save_->LastError().empty();
+    if (saveFails && !saveFailed_)
+        netful_page_note(("progress cannot be saved: " + save_->LastError()).c_str());
+    saveFailed_ = saveFails;
     if (firstFrameMs_ < 0) {
         firstFrameMs_ = emscripten_get_now();
         netful_page_first_frame();
@@ -287,6 +300,12 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_rect(const char* path) {
     return rect.c_str();
 }
 
+// Stops the game for good: another tab took the save over.
+EMSCRIPTEN_KEEPALIVE void netful_page_stop() {
+    emscripten_cancel_main_loop();
+    theGame = nullptr;
+}
+
 EMSCRIPTEN_KEEPALIVE void netful_test_set_pref(const char* key, int value) {
     if (theGame) theGame->GetRuntime().Prefs().SetInt(key, value);
 }
@@ -298,7 +317,8 @@ EMSCRIPTEN_KEEPALIVE int netful_test_get_pref(const char* key, int defaultValue)
 }  // extern "C"
 
 int main() {
-    static netful::WebGame game;  // lives as long as the page: the main loop outlives main()
+    if (netful::netful_page_stopped()) return 0;  // another tab took over while this one loaded
+    static netful::WebGame game;                  // lives as long as the page: the main loop outlives main()
     std::string error;
     if (!game.Start(error)) {
         std::fprintf(stderr, "netful: %s\n", error.c_str());

@@ -57,14 +57,15 @@ inline bool InTemplate(const SceneObject& obj) {
     return std::find(roots.begin(), roots.end(), &TreeRoot(obj)) == roots.end();
 }
 
-// The first live T on an object of the scene (templates left out), looked for without recursion.
+// The first live T on an object of the scene (templates left out; with `shownOnly`, hidden
+// objects too), looked for without recursion.
 template <class T>
-T* FindInScene(const Scene& scene) {
+T* FindInScene(const Scene& scene, bool shownOnly = false) {
     std::vector<SceneObject*> open(scene.Roots().rbegin(), scene.Roots().rend());
     while (!open.empty()) {
         SceneObject* o = open.back();
         open.pop_back();
-        if (!o->Alive()) continue;
+        if (!o->Alive() || (shownOnly && !o->ActiveSelf())) continue;
         if (T* t = o->GetComponent<T>()) return t;
         open.insert(open.end(), o->Children().rbegin(), o->Children().rend());
     }
@@ -108,10 +109,14 @@ inline std::string NeedObjects(const Component& self, const char* field,
     return "";
 }
 
-// A T somewhere in the scene of `self`, for a behaviour that reaches it as the scene's manager.
+// A T on a shown object of the scene of `self`, for a behaviour that reaches it as the scene's
+// manager: a manager on a hidden object does not start, so it is not there to be reached.
 template <class T>
 std::string NeedInScene(const Component& self, const char* typeName, const std::string& use) {
-    if (FindInScene<T>(self.GetScene())) return "";
+    if (FindInScene<T>(self.GetScene(), true)) return "";
+    if (const T* hidden = FindInScene<T>(self.GetScene()))
+        return std::string("the scene's ") + typeName + " is on " + hidden->Object().Path() +
+               ", which is hidden, so it does not start with the scene; " + use + ": show that object";
     return std::string("the scene has no ") + typeName + "; " + use + ": add one to an object of the scene";
 }
 

@@ -293,9 +293,6 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
     constexpr size_t kChunk = 256;
     uint32_t hits[kChunk];
     const size_t n = set.size();
-    // Comparisons as integers, so the six combine with & and no branch (and clang sees no
-    // bitwise operator on booleans).
-    auto le = [](float a, float b) -> uint32_t { return a <= b ? 1u : 0u; };
     for (uint32_t m : movers) {
         const Aabb& b = boxes_[m];
         for (size_t base = 0; base < n; base += kChunk) {
@@ -303,8 +300,10 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
             uint32_t k = 0;
             for (size_t i = base; i < end; ++i) {
                 hits[k] = static_cast<uint32_t>(i);
-                k += le(b.min.x, set.hi[0][i]) & le(set.lo[0][i], b.max.x) & le(b.min.y, set.hi[1][i]) &
-                     le(set.lo[1][i], b.max.y) & le(b.min.z, set.hi[2][i]) & le(set.lo[2][i], b.max.z);
+                // Integer ands, so the six tests compile to no branches.
+                k += uint32_t(b.min.x <= set.hi[0][i]) & uint32_t(set.lo[0][i] <= b.max.x) &
+                     uint32_t(b.min.y <= set.hi[1][i]) & uint32_t(set.lo[1][i] <= b.max.y) &
+                     uint32_t(b.min.z <= set.hi[2][i]) & uint32_t(set.lo[2][i] <= b.max.z);
             }
             for (uint32_t h = 0; h < k; ++h) emit(m, set.proxy[hits[h]]);
         }

@@ -137,6 +137,18 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          "scene 'test.json': /Player: component PlayerCollision: the scene has no GameManager; boarding and "
          "the "
          "shop's zones read the game state: add one to an object of the scene"},
+        {"game state on a hidden object", [](json& s) { Object(s, "GameManager")["active"] = false; },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: the scene's GameManager is on "
+         "/GameManager, "
+         "which is hidden, so it does not start with the scene; closing the station applies the boat to it: "
+         "show that object\n"
+         "scene 'test.json': /Player: component PlayerMovement: the scene's GameManager is on /GameManager, "
+         "which is hidden, so it does not start with the scene; the player reads whether it is aboard from "
+         "it: "
+         "show that object\n"
+         "scene 'test.json': /Player: component PlayerCollision: the scene's GameManager is on /GameManager, "
+         "which is hidden, so it does not start with the scene; boarding and the shop's zones read the game "
+         "state: show that object"},
         {"station without its close button",
          [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["btnCross"] = nullptr; },
          "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field btnCross: is empty; it closes the "

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Input.h"
 #include "platform/Screen.h"
@@ -34,8 +35,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 
     // A window taller or wider than the screen shows only part of the game: shrink it, keeping
     // its shape.
+    // An offscreen surface has no screen to fit: it is drawn at the size asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && std::string(driver) == "offscreen";
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit =
             std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
         width = std::max(1, static_cast<int>(width * fit));

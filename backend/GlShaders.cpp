@@ -79,9 +79,9 @@ void main() {
     if (uLayers > 1.5) {
         vec4 a = texture(uTexture, vUv0);
         vec4 b = texture(uTexture, vUv1);
-        c.rgb *= 0.8 + 0.45 * (a.r + b.r - 1.0) + 0.2;
+        c.rgb *= 1.0 + 0.2 * (a.r + b.r - 1.0);
         glint = a.g * b.g;
-        c.rgb += vec3(0.9, 0.97, 1.0) * smoothstep(0.05, 0.5, glint) * 0.5;
+        c.rgb += vec3(0.9, 0.97, 1.0) * smoothstep(0.1, 0.6, glint) * 0.35;
         c.a = mix(c.a, 1.0, glint);
     } else if (uLayers > 0.5) {
         c.rgb *= 0.75 + 0.5 * texture(uTexture, vUv0).r;

@@ -184,7 +184,7 @@ void Hull(MeshBuilder& b, const HullSpec& h) {
 
 void Cabin(MeshBuilder& b, Vec3 at, Vec3 size) {
     b.Box(at + Vec3(0, size.y * 0.5f, 0), size, Solid(0xF7F7F2));
-    b.Box(at + Vec3(0, size.y + 0.05f, 0), size + Vec3(0.16f, 0.1f, 0.2f), Tinted());
+    b.Box(at + Vec3(0, size.y + 0.03f, 0), Vec3(size.x + 0.14f, 0.06f, size.z + 0.2f), Tinted());
     const Paint glass = Solid(0x2F5F8A, 0.6f);
     b.Box(at + Vec3(0, size.y * 0.62f, size.z * 0.5f + 0.01f), {size.x * 0.8f, size.y * 0.35f, 0.03f}, glass);
     for (int side : {-1, 1})
@@ -299,7 +299,7 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
 MeshData Tank() {
     MeshBuilder b;
     const Paint wood = Solid(0xB5835A), plank = Solid(0xC9976A), rim{Hex(0xFFFFFF), 0, 0.5f};
-    const Paint glass{Hex(0xBFEFFF, 0.32f), 0, 1};
+    const Paint glass{Hex(0xBFEFFF, 0.24f), 0, 1};
     b.Box({0, 0.15f, 0}, {2.1f, 0.3f, 2.1f}, wood);
     b.Box({0, 0.31f, 0}, {2.15f, 0.04f, 2.15f}, plank);
     const float lo = 0.33f, hi = 1.6f, h = 1.0f;
@@ -319,8 +319,8 @@ MeshData Tank() {
 
 MeshData TankWater() {
     MeshBuilder b;
-    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.42f), 1, 0.8f});
-    b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.5f), 0, 1});
+    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.22f), 1, 0.8f});
+    b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.35f), 0, 1});
     // Gravel and a plant on the floor.
     b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xF2D28B));
     b.Cylinder({0.55f, 0.38f, -0.5f}, 0.08f, 0.02f, 0.6f, Solid(0x3FAE4A), 5);

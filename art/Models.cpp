@@ -287,9 +287,10 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
                 {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}, {0, 1, 3}}, fin);
         Vec3 eye(s * r.x * 0.72f, r.y * 0.25f, r.z * 0.6f);
         float er = std::min(r.y, r.z) * 0.3f;
-        b.Ellipsoid(eye, Vec3(er * 0.6f, er, er), Solid(0xFFFFFF), Solid(0xFFFFFF), 6, 4);
-        b.Ellipsoid(eye + Vec3(s * er * 0.4f, 0, er * 0.15f), Vec3(er * 0.35f, er * 0.6f, er * 0.6f),
-                    Solid(0x1B1B1B), Solid(0x1B1B1B), 6, 4);
+        // Eyes are little blocks: dozens of fish are on screen at once.
+        b.Box(eye, Vec3(er * 0.9f, er * 1.8f, er * 1.8f), Solid(0xFFFFFF));
+        b.Box(eye + Vec3(s * er * 0.3f, 0, er * 0.25f), Vec3(er * 0.6f, er * 1.05f, er * 1.0f),
+              Solid(0x1B1B1B));
     }
     return b.Take();
 }

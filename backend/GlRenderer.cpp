@@ -498,7 +498,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
 
     // Everything's copies in one buffer: the sky, the batches, then the single draws.
     upload_.clear();
-    Mat4 skyModel = glm::translate(Mat4(1), eye_) * glm::scale(Mat4(1), Vec3(camera.farClip * 1.6f));
+    Mat4 skyModel = glm::translate(Mat4(1), eye_) * glm::scale(Mat4(1), Vec3(camera.farClip * 1.4f));
     upload_.push_back({skyModel, Color(1)});
     for (Batch& b : batches_) {
         b.offset = upload_.size();
@@ -549,17 +549,6 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Uniform4fv(meshProgram_.layer1, 1, &identity[0]);
 
     gl_.Disable(GL_BLEND);
-    if (sky_) {
-        // Behind everything and around the eye wherever it looks.
-        gl_.Disable(GL_DEPTH_TEST);
-        gl_.Disable(GL_CULL_FACE);
-        gl_.DepthMask(GL_FALSE);
-        gl_.Uniform1f(meshProgram_.mode, kMeshUnlit);
-        BindInstances(*sky_, 0);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, sky_->count, GL_UNSIGNED_SHORT, nullptr, 1);
-        ++stats_.drawCalls;
-        gl_.DepthMask(GL_TRUE);
-    }
     gl_.Uniform1f(meshProgram_.mode, kMeshLit);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -608,8 +597,19 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     }
     SetLook(0, nullptr);
 
-    gl_.Enable(GL_BLEND);
     gl_.DepthMask(GL_FALSE);
+    if (sky_) {
+        // Around the eye wherever it looks, drawn only where nothing solid stands (the depth test
+        // saves shading those pixels); see-through water lies over its lower, sea-coloured half.
+        gl_.Disable(GL_CULL_FACE);
+        gl_.Uniform1f(meshProgram_.mode, kMeshUnlit);
+        BindInstances(*sky_, 0);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, sky_->count, GL_UNSIGNED_SHORT, nullptr, 1);
+        ++stats_.drawCalls;
+        gl_.Uniform1f(meshProgram_.mode, kMeshLit);
+        gl_.Enable(GL_CULL_FACE);
+    }
+    gl_.Enable(GL_BLEND);
     DrawSingles(seeThrough_, seeThroughAt, false, camera, height);
     SetLook(0, nullptr);
     if (stencil_) {

@@ -7,6 +7,8 @@ namespace netful {
 
 namespace {
 
+// Faces are flat, so light worked out at the corners is the face's light: the vertex shader does
+// it, leaving the fragments (the cost on a software rasteriser) only texture and haze.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,9 +25,14 @@ uniform float uMode;
 uniform vec4 uLayer0;   // offset, scale of the first texture layer
 uniform vec4 uLayer1;
 uniform vec4 uWorldUv;  // x = 1: texture from the world's ground plane, y units per texture
-out vec3 vNormal;
+uniform vec3 uSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uEye;
 out vec4 vColor;
-out float vShine;
+out vec3 vLight;
+out vec3 vGlint;
 out vec3 vWorld;
 out vec2 vUv0;
 out vec2 vUv1;
@@ -36,10 +43,14 @@ void main() {
     mat3 m = mat3(model);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float det = dot(m[0], cof[0]);
-    vNormal = (det < 0.0 ? -cof : cof) * aNormal;
+    vec3 n = normalize((det < 0.0 ? -cof : cof) * aNormal);
     vec3 painted = mix(aColor.rgb, aColor.rgb * iTint.rgb, aExtra.x);
     vColor = uMode > 0.5 && uMode < 1.5 ? iTint : vec4(painted, aColor.a * iTint.a);
-    vShine = aExtra.y;
+    // A warm sun and a sky-to-ground ambient; shiny parts catch a glint and a rim of light.
+    vec3 toEye = normalize(uEye - world.xyz);
+    vLight = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uSun), 0.0);
+    float spec = pow(max(dot(n, normalize(uSun + toEye)), 0.0), 24.0);
+    vGlint = aExtra.y * (uSunColor * spec * 0.8 + vec3(0.08) * pow(1.0 - max(dot(n, toEye), 0.0), 2.0));
     vWorld = world.xyz;
     vec2 uv = uWorldUv.x > 0.5 ? world.xz / uWorldUv.y : aUv;
     vUv0 = uv * uLayer0.zw + uLayer0.xy;
@@ -48,20 +59,15 @@ void main() {
 }
 )";
 
-// A warm sun and a sky-to-ground ambient, a glint on shiny parts, the material's texture layers
-// and haze toward the horizon.
+// The material's texture layers and haze toward the horizon.
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-in float vShine;
+in vec3 vLight;
+in vec3 vGlint;
 in vec3 vWorld;
 in vec2 vUv0;
 in vec2 vUv1;
 uniform float uMode;
-uniform vec3 uSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFogRange;  // start, end, most haze
@@ -74,26 +80,17 @@ void main() {
         return;
     }
     vec4 c = vColor;
-    vec3 n = normalize(vNormal);
-    float glint = 0.0;
     if (uLayers > 1.5) {
         vec4 a = texture(uTexture, vUv0);
         vec4 b = texture(uTexture, vUv1);
         c.rgb *= 1.0 + 0.2 * (a.r + b.r - 1.0);
-        glint = a.g * b.g;
-        c.rgb += vec3(0.9, 0.97, 1.0) * smoothstep(0.1, 0.6, glint) * 0.35;
+        float glint = smoothstep(0.1, 0.6, a.g * b.g);
+        c.rgb += vec3(0.9, 0.97, 1.0) * glint * 0.35;
         c.a = mix(c.a, 1.0, glint);
     } else if (uLayers > 0.5) {
         c.rgb *= 0.75 + 0.5 * texture(uTexture, vUv0).r;
     }
-    vec3 toEye = normalize(uEye - vWorld);
-    float sun = max(dot(n, uSun), 0.0);
-    vec3 light = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uSunColor * sun;
-    vec3 rgb = c.rgb * light;
-    if (vShine > 0.0) {
-        float spec = pow(max(dot(n, normalize(uSun + toEye)), 0.0), 24.0);
-        rgb += uSunColor * spec * vShine * 0.8 + vec3(0.08) * vShine * pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
-    }
+    vec3 rgb = c.rgb * vLight + vGlint;
     float haze = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uEye)) * uFogRange.z;
     fragColor = vec4(mix(rgb, uFogColor, haze), mix(c.a, 1.0, haze));
 }

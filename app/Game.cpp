@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +12,9 @@
 #include "app/GameSounds.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/prefs/SqlitePreferences.h"
+#endif
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
@@ -22,11 +27,20 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
 constexpr double kDefaultScreenshotAt = 1;
 
-bool ReadText(const std::string& path, std::string& out) {
+// The whole file, or "" with `error` saying why not.
+bool ReadText(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a directory; give a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::stringstream s;
-    s << in.rdbuf();
+    if (in) s << in.rdbuf();
+    if (!in || in.bad()) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
     out = s.str();
     return true;
 }
@@ -35,6 +49,10 @@ void Say(const std::string& message) {
     std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
 
+#ifdef __EMSCRIPTEN__
+class SqlitePreferences;  // the wasm build run by node keeps progress in memory only
+#endif
+
 // The store the flags ask for, or an exit code when the game must not run.
 int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, SqlitePreferences*& sqlite) {
     sqlite = nullptr;
@@ -42,6 +60,10 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
         out = std::make_unique<MemoryPreferences>();
         return kExitOk;
     }
+#ifdef __EMSCRIPTEN__
+    Say("this build keeps no save file; play it with --no-save");
+    return kExitSaveFailed;
+#else
     std::string path = flags.save.empty() ? DefaultSavePath() : flags.save;
     SqlitePreferences::OpenResult opened = SqlitePreferences::Open(path);
     switch (opened.status) {
@@ -60,6 +82,7 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
     sqlite = opened.store.get();
     out = std::move(opened.store);
     return kExitOk;
+#endif
 }
 
 }  // namespace
@@ -67,9 +90,9 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
 int RunGame(const CommandLine& flags) {
     InputScript script;
     if (!flags.input.empty()) {
-        std::string text;
-        if (!ReadText(flags.input, text)) {
-            Say("--input '" + flags.input + "': cannot read it");
+        std::string text, error;
+        if (!ReadText(flags.input, text, error)) {
+            Say("--input '" + flags.input + "': " + error);
             return kExitUsage;
         }
         InputScriptParse parsed = ParseInputScript(text);
@@ -137,10 +160,12 @@ int RunGame(const CommandLine& flags) {
             code = code == kExitOk ? kExitFailed : code;
         }
     }
+#ifndef __EMSCRIPTEN__
     if (sqlite && !sqlite->LastError().empty()) {
         Say("progress could not be saved: " + sqlite->LastError());
         code = code == kExitOk ? kExitFailed : code;
     }
+#endif
     return code;
 }
 

@@ -2,9 +2,18 @@
 
 #include <cmath>
 
-#include "platform/Scene.h"
+#include "platform/Trig.h"
 
 namespace netful {
+
+namespace {
+
+const char* const kFirst = "_MainTex";
+const char* const kSecond = "_MainTex2";
+constexpr float kTilingX = 2.0f;
+constexpr float kSwell = 0.47f;
+
+}  // namespace
 
 void WaterScroll::Reflect(Fields& f) {
     f("scrollSpeed", scrollSpeed);
@@ -24,17 +33,14 @@ void WaterScroll::FirstFrame() {
 void WaterScroll::FrameStep() {
     if (!rend) return;
     Material& m = rend->GetMaterial();
-    const Time& time = GetScene().GetTime();
-    auto t = static_cast<float>(time.time);
-    if (m.HasProperty("_MainTex")) m.SetTextureOffset("_MainTex", {t * scrollSpeed, t * scrollSpeedY});
-    if (m.HasProperty("_MainTex2")) m.SetTextureOffset("_MainTex2", {t * scrollSpeed2, t * scrollSpeedY2});
-    if (Tiling) {
-        index += time.frameDeltaTime;
-        m.SetTextureScale("_MainTex",
-                          {2.0f, max + 0.47f + (0.47f - max) * std::abs(std::sin(index * amplitudeY))});
-        m.SetTextureScale("_MainTex2",
-                          {2.0f, max + 0.47f + (0.47f - max) * std::abs(std::sin(index * amplitudeY2))});
-    }
+    float t = static_cast<float>(GameTime().time);
+    if (m.HasProperty(kFirst)) m.SetTextureOffset(kFirst, Vec2(t * scrollSpeed, t * scrollSpeedY));
+    if (m.HasProperty(kSecond)) m.SetTextureOffset(kSecond, Vec2(t * scrollSpeed2, t * scrollSpeedY2));
+    if (!Tiling) return;
+    index += GameTime().frameDeltaTime;
+    auto pulse = [&](float rate) { return max + kSwell + (kSwell - max) * std::fabs(Sin(index * rate)); };
+    m.SetTextureScale(kFirst, Vec2(kTilingX, pulse(amplitudeY)));
+    m.SetTextureScale(kSecond, Vec2(kTilingX, pulse(amplitudeY2)));
 }
 
 }  // namespace netful

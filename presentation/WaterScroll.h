@@ -1,32 +1,33 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Handle.h"
 #include "platform/Render.h"
 
 namespace netful {
 
-// Scrolls the two ripple layers of a water surface's material at constant speeds and, with
-// Tiling on, pulses their vertical tiling slowly, which reads as a gentle swell.
+// Scrolls the two texture layers of a water surface and can pulse their vertical tiling, which
+// reads as a gentle swell.
 class WaterScroll : public Behaviour {
 public:
-    float scrollSpeed = 0.5f;  // first layer, texture widths per second across
-    float scrollSpeedY = 0.5f;
-    float scrollSpeed2 = 0.5f;  // second layer
-    float scrollSpeedY2 = 0.5f;
-    bool Tiling = false;
-    float amplitudeY = 5.0f;  // radians per second of the first layer's pulse
-    float amplitudeY2 = 5.0f;
-    float max = 0.5f;  // the vertical tiling at the pulse's rest point is max + 0.47
-    Renderer* rend = nullptr;
+    float scrollSpeed = 0.5f;    // texture widths per second, first layer, across
+    float scrollSpeedY = 0.5f;   // first layer, up
+    float scrollSpeed2 = 0.5f;   // second layer, across
+    float scrollSpeedY2 = 0.5f;  // second layer, up
+    bool Tiling = false;         // the tiling pulse is on
+    float amplitudeY = 5.0f;     // radians per second, first layer's pulse
+    float amplitudeY2 = 5.0f;    // radians per second, second layer's pulse
+    float max = 0.5f;            // vertical tiling at the pulse's rest is max + 0.47
+    Handle<Renderer> rend;
 
     void Reflect(Fields& f) override;
     void FirstFrame() override;
     void FrameStep() override;
 
 private:
-    float index = 0;  // seconds of pulse, counted while Tiling is on
+    float index = 0;  // seconds the pulse has run
 };
 
-// Birds and the land expansion's look carry these; they do nothing by themselves.
+// Scene dressing with no behaviour of its own.
 class Seagull : public Behaviour {};
 class LandExpand : public Behaviour {};
 

@@ -300,7 +300,7 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
 MeshData Tank() {
     MeshBuilder b;
     const Paint wood = Solid(0xB5835A), plank = Solid(0xC9976A), rim{Hex(0xFFFFFF), 0, 0.5f};
-    const Paint glass{Hex(0xBFEFFF, 0.24f), 0, 1};
+    const Paint glass{Hex(0xBFEFFF, 0.18f), 0, 1};
     b.Box({0, 0.15f, 0}, {2.1f, 0.3f, 2.1f}, wood);
     b.Box({0, 0.31f, 0}, {2.15f, 0.04f, 2.15f}, plank);
     const float lo = 0.33f, hi = 1.6f, h = 1.0f;
@@ -320,7 +320,7 @@ MeshData Tank() {
 
 MeshData TankWater() {
     MeshBuilder b;
-    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.22f), 1, 0.8f});
+    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.14f), 1, 0.8f});
     b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.35f), 0, 1});
     // Gravel and a plant on the floor.
     b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xF2D28B));
@@ -386,12 +386,12 @@ MeshData Stash() {
 
 MeshData Pad() {
     MeshBuilder b;
-    b.Box({0, 0.03f, 0}, {2, 0.06f, 2}, Solid(0xFFFFFF));
-    b.Box({0, 0.05f, 0}, {1.7f, 0.06f, 1.7f}, Tinted());
+    b.Box({0, 0.35f, 0}, {2, 0.7f, 2}, Solid(0xFFFFFF));
+    b.Box({0, 0.5f, 0}, {1.7f, 1.0f, 1.7f}, Tinted(0xFFB300));
     // An up arrow: step on.
-    b.Solid({{-0.35f, 0.085f, 0.05f}, {0.35f, 0.085f, 0.05f}, {0, 0.085f, 0.6f}, {0, 0.06f, 0.2f}},
+    b.Solid({{-0.35f, 1.0f, 0.05f}, {0.35f, 1.0f, 0.05f}, {0, 1.0f, 0.6f}, {0, 1.1f, 0.2f}},
             {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {0, 2, 3}}, Solid(0xFFFFFF));
-    b.Box({0, 0.082f, -0.25f}, {0.3f, 0.01f, 0.6f}, Solid(0xFFFFFF));
+    b.Box({0, 1.03f, -0.25f}, {0.3f, 0.06f, 0.6f}, Solid(0xFFFFFF));
     return b.Take();
 }
 
@@ -571,7 +571,19 @@ Bounds BoundsOfAll(const std::vector<MeshData>& meshes) {
 
 }  // namespace
 
-void ModelCatalogue::Add(Model m, std::vector<ClipFrames> clips) {
+void ModelCatalogue::Add(Model m, std::vector<ClipFrames> clips, bool fitUnitBox) {
+    if (fitUnitBox) {
+        std::vector<MeshData> frames;
+        for (const ClipFrames& c : clips) frames.insert(frames.end(), c.frames.begin(), c.frames.end());
+        Bounds b = BoundsOfAll(frames);
+        Vec3 size = glm::max(b.extents * 2.0f, Vec3(1e-4f));
+        for (ClipFrames& c : clips)
+            for (MeshData& f : c.frames)
+                for (MeshVertex& v : f.vertices) {
+                    v.position = (v.position - b.center) / size;
+                    v.normal = glm::normalize(v.normal * size);
+                }
+    }
     std::vector<MeshData> all;
     for (ClipFrames& c : clips) {
         ModelClip clip{c.state, static_cast<int>(meshes_.size()), static_cast<int>(c.frames.size()), c.fps};
@@ -590,7 +602,7 @@ ModelCatalogue::ModelCatalogue() {
     for (std::string_view name : PrimitiveMeshNames())
         Add(Describe(std::string(name)), {{"", {MakePrimitiveMesh(name)}, 1}});
 
-    Person player{Tinted(), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
+    Person player{Tinted(0xFF7043), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
     auto seated = [](float) {
         Pose p;
         p.seated = true;
@@ -640,15 +652,17 @@ ModelCatalogue::ModelCatalogue() {
         std::vector<MeshData> frames;
         for (int f = 0; f < 4; ++f)
             frames.push_back(Fish(fish[i], 22 * std::sin(2 * kPi * static_cast<float>(f) / 4)));
-        Add(Describe("Fish" + std::to_string(i + 1), Motion::Ambient), {{"", std::move(frames), 6}});
+        Model fishModel = Describe("Fish" + std::to_string(i + 1), Motion::Ambient);
+        fishModel.overWater = true;
+        Add(fishModel, {{"", std::move(frames), 6}}, true);
     }
-    Add(Describe("Tank", Motion::Still, 0, true), {{"", {Tank()}, 1}});
-    Add(Describe("TankWater", Motion::Still, 0, true), {{"", {TankWater()}, 1}});
+    Add(Describe("Tank", Motion::Still, 0, true), {{"", {Tank()}, 1}}, true);
+    Add(Describe("TankWater", Motion::Still, 0, true), {{"", {TankWater()}, 1}}, true);
     Add(Describe("Trolley", Motion::Still, 0.8f), {{"", {Trolley()}, 1}});
-    Add(Describe("Banknote"), {{"", {Banknote()}, 1}});
-    Add(Describe("Counter", Motion::Still, 0), {{"", {Counter()}, 1}});
-    Add(Describe("Stash"), {{"", {Stash()}, 1}});
-    Add(Describe("Pad"), {{"", {Pad()}, 1}});
+    Add(Describe("Banknote"), {{"", {Banknote()}, 1}}, true);
+    Add(Describe("Counter"), {{"", {Counter()}, 1}}, true);
+    Add(Describe("Stash"), {{"", {Stash()}, 1}}, true);
+    Add(Describe("Pad"), {{"", {Pad()}, 1}}, true);
     Add(Describe("Palm", Motion::Still, 0.9f), {{"", {Palm()}, 1}});
     Add(Describe("Rock"), {{"", {Rock()}, 1}});
     Add(Describe("Dock"), {{"", {Dock()}, 1}});

@@ -27,6 +27,7 @@ struct Model {
     float shadowRadius = 0;   // a blob shadow this wide under it; 0 for none
     bool seeThrough = false;  // drawn after the solid meshes, blended
     bool sky = false;         // drawn behind everything, around the eye
+    bool overWater = false;  // drawn over see-through water: fish under the sea show bright
     Bounds bounds;            // of every pose
 };
 
@@ -46,7 +47,9 @@ private:
         std::vector<MeshData> frames;
         float fps = 1;
     };
-    void Add(Model m, std::vector<ClipFrames> clips);
+    // With fitUnitBox the model is stretched to fill the unit cube about its origin, as the cube
+    // that stood in for it did: props and fish that scenes size by their scale.
+    void Add(Model m, std::vector<ClipFrames> clips, bool fitUnitBox = false);
     std::vector<MeshData> meshes_;
     std::vector<Model> models_;
 };

@@ -379,6 +379,7 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
             int mesh = PoseMesh(r, m, model, time_, dt_);
             Color tint = r.color;
             bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
+            if (m.seeThrough) tint.a = 1;
             if (white && m.motion == Model::Motion::Walker)
                 tint = Color(Vec3(kShirts[static_cast<size_t>(r.drawCache.variant) % std::size(kShirts)]),
                              tint.a);
@@ -397,7 +398,7 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
                 size_t key = static_cast<size_t>(mesh) * 2 + (s.mirrored ? 1 : 0);
                 if (batchOf_[key] < 0) {
                     batchOf_[key] = static_cast<int>(batches_.size());
-                    batches_.push_back({mesh, s.mirrored, {}, 0});
+                    batches_.push_back({mesh, s.mirrored, m.overWater, {}, 0});
                 }
                 batches_[static_cast<size_t>(batchOf_[key])].instances.push_back(s.instance);
             }
@@ -465,6 +466,27 @@ void GlRenderer::DrawSingles(const std::vector<Single>& items, size_t offset, bo
         BindInstances(mesh, offset + i);
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, 1);
         ++stats_.drawCalls;
+    }
+}
+
+void GlRenderer::DrawBatches(bool overWater) {
+    for (const Batch& b : batches_) {
+        if (b.overWater != overWater) continue;
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(b.mesh)];
+        gl_.FrontFace(b.mirrored ? GL_CCW : GL_CW);
+        auto count = static_cast<GLsizei>(b.instances.size());
+        if (instancing_) {
+            BindInstances(mesh, b.offset);
+            gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, count);
+            ++stats_.drawCalls;
+        } else {
+            for (GLsizei i = 0; i < count; ++i) {
+                BindInstances(mesh, b.offset + static_cast<size_t>(i));
+                gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, 1);
+                ++stats_.drawCalls;
+            }
+        }
+        ++stats_.batches;
     }
 }
 
@@ -562,23 +584,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
         gl_.StencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
         gl_.StencilMask(0x00);
     }
-    for (const Batch& b : batches_) {
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(b.mesh)];
-        gl_.FrontFace(b.mirrored ? GL_CCW : GL_CW);
-        auto count = static_cast<GLsizei>(b.instances.size());
-        if (instancing_) {
-            BindInstances(mesh, b.offset);
-            gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, count);
-            ++stats_.drawCalls;
-        } else {
-            for (GLsizei i = 0; i < count; ++i) {
-                BindInstances(mesh, b.offset + static_cast<size_t>(i));
-                gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, 1);
-                ++stats_.drawCalls;
-            }
-        }
-        ++stats_.batches;
-    }
+    DrawBatches(false);
     DrawSingles(singles_, singlesAt, false, camera, height);
     SetLook(0, nullptr);
     if (stencil_) {
@@ -612,6 +618,13 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Enable(GL_BLEND);
     DrawSingles(seeThrough_, seeThroughAt, false, camera, height);
     SetLook(0, nullptr);
+    // Fish over the water they swim under, so the sea does not wash them out.
+    gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    DrawBatches(true);
+    gl_.Enable(GL_BLEND);
+    gl_.DepthMask(GL_FALSE);
     if (stencil_) {
         if (!outlined_.empty()) {
             // Over everything, so an outlined thing stands out wherever it is.

@@ -90,6 +90,7 @@ private:
     struct Batch {
         int mesh;
         bool mirrored;
+        bool overWater;  // drawn after the see-through pass
         std::vector<Instance> instances;
         size_t offset = 0;  // into this frame's instance buffer, in instances
     };
@@ -127,6 +128,7 @@ private:
     QuadBatch batch_, shadows_;
     std::vector<Batch> batches_;
     std::vector<int> batchOf_;  // by mesh number * 2 + mirrored: index into batches_, or -1
+    void DrawBatches(bool overWater);
     std::vector<Single> singles_, seeThrough_, outlined_;
     std::vector<Instance> upload_;
     const GpuMesh* sky_ = nullptr;

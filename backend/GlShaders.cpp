@@ -44,7 +44,9 @@ void main() {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float det = dot(m[0], cof[0]);
     vec3 n = normalize((det < 0.0 ? -cof : cof) * aNormal);
-    vec3 painted = mix(aColor.rgb, aColor.rgb * iTint.rgb, aExtra.x);
+    // Painted parts take the renderer's colour; left white, they keep their own.
+    bool white = all(greaterThanEqual(iTint.rgb, vec3(0.999)));
+    vec3 painted = white ? aColor.rgb : mix(aColor.rgb, iTint.rgb, aExtra.x);
     vColor = uMode > 0.5 && uMode < 1.5 ? iTint : vec4(painted, aColor.a * iTint.a);
     // A warm sun and a sky-to-ground ambient; shiny parts catch a glint and a rim of light.
     vec3 toEye = normalize(uEye - world.xyz);

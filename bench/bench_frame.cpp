@@ -43,14 +43,12 @@ struct Stage {
 Stage* gStage = nullptr;
 
 SceneObject* Add(Scene& scene, SceneObject* parent, const std::string& mesh, Vec3 at, float yaw,
-                 float scale = 1, Color color = Color(1)) {
+                 Vec3 scale = Vec3(1)) {
     SceneObject* o = scene.CreateObject(mesh, parent);
     o->SetLocalPosition(at);
     o->SetLocalEulerAngles({0, yaw, 0});
-    o->SetLocalScale(Vec3(scale));
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->color = color;
+    o->SetLocalScale(scale);
+    o->AddComponent<MeshRenderer>()->mesh = mesh;
     return o;
 }
 
@@ -81,31 +79,31 @@ bool Build(Stage& s, std::string& error) {
     SceneObject* sea = scene.CreateObject("BenchFish");
     uint32_t seed = 7;
     auto rnd = [&] { return static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f; };
+    // Sized as the scene's templates size them: the models fill a unit box.
     for (int i = 0; i < 300; ++i)
         Add(scene, sea, "Fish" + std::to_string(i % 4 + 1),
-            {5 + 18 * (rnd() - 0.5f), -3.4f, 45 + 22 * (rnd() - 0.5f)}, 360 * rnd());
+            {5 + 18 * (rnd() - 0.5f), -3.4f, 45 + 22 * (rnd() - 0.5f)}, 360 * rnd(), {0.6f, 0.45f, 1.1f});
 
     SceneObject* shop = scene.CreateObject("BenchShop");
     shop->SetPosition({-6, -3, -10});
     for (int t = 0; t < 4; ++t) {
-        Vec3 at(-4.5f + 3 * static_cast<float>(t), 0, 3);
-        Add(scene, shop, "Tank", at, 0);
-        Add(scene, shop, "TankWater", at, 0);
+        Vec3 at(-4.5f + 3 * static_cast<float>(t), 1.2f, 3);
+        Add(scene, shop, "Tank", at, 0, {2.6f, 2.4f, 2.4f});
+        Add(scene, shop, "TankWater", at - Vec3(0, 0.2f, 0), 0, {2.4f, 1.8f, 2.2f});
         for (int f = 0; f < 8; ++f)
             Add(scene, shop, "Fish" + std::to_string(t + 1),
-                at + Vec3(1.4f * (rnd() - 0.5f), 0.7f + 0.5f * rnd(), 1.4f * (rnd() - 0.5f)), 360 * rnd(),
-                0.5f);
+                at + Vec3(1.4f * (rnd() - 0.5f), 0.6f * (rnd() - 0.5f), 1.4f * (rnd() - 0.5f)), 360 * rnd(),
+                {0.3f, 0.25f, 0.5f});
     }
-    Add(scene, shop, "Counter", {3, 0, -1}, 180);
+    Add(scene, shop, "Counter", {3, 0.5f, -1}, 180, {7, 1, 1});
     for (int c = 0; c < 10; ++c)
         Add(scene, shop, "Customer", {-5.0f + 1.1f * static_cast<float>(c), 0, -2.5f}, 0);
-    Add(scene, shop, "Stash", {4, 0, 2}, 0);
+    Add(scene, shop, "Stash", {4, 0.05f, 2}, 0, {2.4f, 0.1f, 2.4f});
     for (int n = 0; n < 60; ++n)
         Add(scene, shop, "Banknote",
             {3.4f + 0.7f * static_cast<float>(n % 2), 0.2f + 0.06f * static_cast<float>(n / 4),
              1.6f + 0.35f * static_cast<float>(n / 2 % 2)},
-            0, 1)
-            ->SetLocalScale({0.6f, 0.05f, 0.3f});
+            0, {0.6f, 0.05f, 0.3f});
     Add(scene, shop, "Trolley", {6, 0, 4}, 200);
     return true;
 }

@@ -30,6 +30,9 @@ std::string Usage() {
            "  --seed N           seed of the random numbers, a whole number >= 0 (default: 1)\n"
            "  --input FILE       play a timed input script (lines of: time down|move|up id x y)\n"
            "  --dump-state FILE  write the final state of the scene to FILE\n"
+           "  --screenshot FILE  draw the game offscreen (540 x 960, no display needed) at the time --at\n"
+           "                     gives, write that frame to FILE as PNG and exit\n"
+           "  --at S             game seconds of the screenshot (default 1)\n"
            "  --help             show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed, 2 bad flags, 3 broken scene, 4 save in use by another game,\n"
@@ -54,7 +57,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         seen.push_back(flag);
 
         bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
-                          flag == "--input" || flag == "--dump-state";
+                          flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
+                          flag == "--at";
         bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save";
         if (!takesValue && !isSwitch) {
             error = "unknown flag '" + flag + "'; see netful --help";
@@ -90,6 +94,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.input = value;
         } else if (flag == "--dump-state") {
             out.dumpState = value;
+        } else if (flag == "--screenshot") {
+            out.screenshot = value;
+        } else if (flag == "--at") {
+            if (!ReadSeconds(value, out.at)) {
+                error = "--at takes game seconds from 0 to 604800, got '" + value + "'";
+                return false;
+            }
         } else if (flag == "--seconds") {
             if (!ReadSeconds(value, out.seconds)) {
                 error = "--seconds takes game seconds from 0 to 604800, got '" + value + "'";
@@ -102,6 +113,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.seedGiven = true;
         }
+    }
+    if (out.at >= 0 && out.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return false;
+    }
+    if (!out.screenshot.empty() && (out.headless || out.seconds >= 0)) {
+        error = "--screenshot runs to --at and stops; leave out --headless and --seconds";
+        return false;
     }
     if (out.noSave && !out.save.empty()) {
         error = "--save and --no-save contradict each other; give one";

@@ -24,8 +24,10 @@ struct CommandLine {
     bool noSave = false;  // keep progress in memory only
     bool seedGiven = false;
     uint64_t seed = 1;
-    std::string input;      // a timed input script to play
-    std::string dumpState;  // where to write the final state
+    std::string input;       // a timed input script to play
+    std::string dumpState;   // where to write the final state
+    std::string screenshot;  // a PNG of the frame at `at`, drawn offscreen, then exit
+    double at = -1;          // game seconds of the screenshot; < 0: not given
 };
 
 // Reads the flags (argv[0] excluded). False with `error` naming the flag and what it takes.

@@ -25,6 +25,7 @@ namespace netful {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
+constexpr double kDefaultScreenshotAt = 1;
 
 // The whole file, or "" with `error` saying why not.
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
@@ -119,9 +120,11 @@ int RunGame(const CommandLine& flags) {
 
     RuntimeOptions options;
     options.registerTypes = RegisterGameTypes;
-    if (!flags.headless) options.audio = WindowedAudio;  // headless runs record what they play
-    // A windowed game differs from run to run unless a seed is given; headless runs repeat.
-    options.seed = flags.seedGiven || flags.headless
+    // Headless runs and screenshots step fixed frames and repeat exactly.
+    bool fixed = flags.headless || !flags.screenshot.empty();
+    if (!fixed) options.audio = WindowedAudio;  // fixed runs record what they play
+    // A windowed game differs from run to run unless a seed is given; fixed runs repeat.
+    options.seed = flags.seedGiven || fixed
                        ? flags.seed
                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Runtime runtime(std::move(store), options);
@@ -135,7 +138,9 @@ int RunGame(const CommandLine& flags) {
     if (!script.events.empty()) runtime.GetScene().Service<Input>().PlayScript(std::move(script));
 
     int code = kExitOk;
-    if (flags.headless) {
+    if (!flags.screenshot.empty()) {
+        code = RunScreenshot(runtime, flags.screenshot, flags.at >= 0 ? flags.at : kDefaultScreenshotAt);
+    } else if (flags.headless) {
         runtime.RunHeadless(flags.seconds >= 0 ? flags.seconds : kDefaultHeadlessSeconds);
     } else {
         code = RunWindowed(runtime, flags.seconds);

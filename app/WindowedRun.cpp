@@ -24,7 +24,7 @@ std::unique_ptr<AudioOutput> WindowedAudio() {
     return std::make_unique<SdlAudioOutput>();
 }
 
-int RunWindowed(Runtime& runtime, double seconds) {
+int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open("Netful", kWindowWidth, kWindowHeight, error);
     if (!window) {
@@ -50,7 +50,9 @@ int RunWindowed(Runtime& runtime, double seconds) {
         double dt = first ? Runtime::kFrameTime : std::clamp(now - last, 0.0, kLongestFrame);
         first = false;
         last = now;
+        if (hooks.before) hooks.before();
         runtime.Step(static_cast<float>(dt));
+        if (hooks.after) hooks.after(static_cast<float>(dt));
         int width = 0, height = 0;
         window->DrawableSize(width, height);
         renderer->Draw(scene, width, height, kSea);

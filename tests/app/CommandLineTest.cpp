@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "engine/prefs/SqlitePreferences.h"
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using netful::testing::Outcome;
+using netful::testing::ReadFile;
 
 // A fresh folder per test, for saves and outputs.
 class Binary : public ::testing::Test {
@@ -40,15 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Outcome Run(const std::vector<std::string>& args) {
-        std::string cmd = "'" NETFUL_BINARY "'";
-        for (auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadFile(dir / "out.txt");
-        o.err = ReadFile(dir / "err.txt");
-        return o;
+        return netful::testing::RunBinary(NETFUL_BINARY, args, dir);
     }
     std::string Save() const { return (dir / "save.db").string(); }
     std::string Fixture(const char* name) const { return std::string(NETFUL_FIXTURES "/") + name; }

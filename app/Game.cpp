@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
+#include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "tools/InputRecord.h"
 #include "tools/InvariantCheck.h"
@@ -95,6 +97,7 @@ std::string SceneFromAssets(const CommandLine& flags, int& code) {
 // Everything that watches or drives a run: the bot, the recorder, the counts and the checks.
 struct Watchers {
     std::unique_ptr<Autoplay> bot;
+    bool botLog = false;  // tell each change of the bot's goal
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InvariantCheck> check;
     RunCounter counter;
@@ -153,7 +156,16 @@ int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallS
 FrameHooks HooksFor(Scene& scene, Watchers& w, InputReplayer* replay, float* replayDt) {
     FrameHooks hooks;
     hooks.before = [&scene, &w, replay, replayDt] {
-        if (w.bot) w.bot->BeforeFrame(scene);
+        if (w.bot) {
+            std::string was = w.bot->Doing();
+            w.bot->BeforeFrame(scene);
+            if (w.botLog && w.bot->Doing() != was) {
+                GameManager* gm = scene.Instance<GameManager>();
+                std::fprintf(stderr, "netful: autoplay: %.2f s: %s (coins %d, carried %d)\n",
+                             scene.GetTime().time, w.bot->Doing().c_str(), gm ? gm->coinAmount : 0,
+                             gm ? gm->playerCurrentItem : 0);
+            }
+        }
         if (replay) *replayDt = replay->BeforeFrame(scene);
     };
     hooks.after = [&scene, &w](float dt) {
@@ -265,6 +277,7 @@ int RunGame(const CommandLine& flags) {
 
     Watchers w;
     if (flags.autoplay) w.bot = std::make_unique<Autoplay>(seed);
+    w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     if (!flags.record.empty()) {
         InputRecording header;

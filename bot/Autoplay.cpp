@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boat/ShipUpgrade.h"
+#include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -34,6 +35,7 @@ constexpr double kStepOut = 0.8;      // seconds of walking out of a zone, to en
 constexpr double kNoEffect = 4;       // seconds in a zone that changes nothing before giving up on it
 constexpr double kPanelPause = 0.45;  // seconds between taps on the station's panel
 constexpr double kChaseLongest = 10;  // seconds after which a fish that got away is let go
+constexpr float kSailThrough = 4;     // units past a fish, so the net behind the boat sweeps it up
 constexpr double kIgnoreFish = 15;    // seconds a fish let go is not chased again
 
 const char* const kZoneTags[] = {"boatZone",       "TankStoreArea", "fishStoreArea", "tankSpawnArea",
@@ -210,8 +212,10 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     if (fm && pc) {
         for (size_t t = 0; t < fm->playerFishCounts.size() && t < shop.tanks.size(); ++t) {
             bool bought = t < shop.tankStatus.size() && shop.tankStatus[t] == 1;
+            // A few in every tank keep the customers coming; the trolley pays more for the rest.
+            int keep = std::min(fm->tankCapacity, settings_.keepInTank);
             if (!bought || fm->playerFishCounts[t] < 1 || t >= fm->tankFishCounts.size() ||
-                fm->tankFishCounts[t] >= fm->tankCapacity)
+                fm->tankFishCounts[t] >= keep)
                 continue;
             SceneObject* area = TaggedBelow(shop.tanks[t].root, "TankStoreArea");
             if (area && area->ActiveInHierarchy() && usable(Goal::Store, area, static_cast<int>(t)))
@@ -224,6 +228,8 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         SceneObject* area = zoneTagged("fishStoreArea");
         if (usable(Goal::Unload, area, 0)) return make(Goal::Unload, area, 0, false, "unload the trolley");
     }
+    // Once on a pad, pay in every coin there is.
+    bool onPad = (goal_ == Goal::BuyTank || goal_ == Goal::Expand) && wasInside_;
     // The next tank, and the land.
     if (gm.coinAmount > 0 && shop.hasTanks && gm.playerLevel >= 0 &&
         static_cast<size_t>(gm.playerLevel) < shop.tanks.size()) {
@@ -237,7 +243,8 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
             return make(Goal::BuyTank, pad, next, false, "buy tank " + std::to_string(next));
     }
     if (gm.coinAmount > 0 && gm.landExpansionStatus == 0 &&
-        (gm.coinAmount >= gm.expandPrice || gm.coinAmount >= settings_.smallestPayment)) {
+        (gm.coinAmount >= gm.expandPrice || gm.coinAmount >= settings_.smallestPayment ||
+         (onPad && goal_ == Goal::Expand))) {
         SceneObject* pad = zoneTagged("landExpandArea");
         if (usable(Goal::Expand, pad, 0)) return make(Goal::Expand, pad, 0, false, "pay for the land");
     }
@@ -284,6 +291,12 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
         return ZoneTarget(Goal::Station, station, true, "sail to the upgrade station");
     }
 
+    // Zones a chase must not run into: the station and the landing.
+    std::vector<Circle> keepOut;
+    if (station) keepOut.push_back(Around(*station, 3.0f));
+    if (SceneObject* landing = gm.boatAreaW.Get(); landing && landing->ActiveInHierarchy())
+        keepOut.push_back(Around(*landing, 2.5f));
+
     // The nearest fish the player may catch.
     SceneObject* best = nullptr;
     float bestDistance = 1e9f;
@@ -292,8 +305,15 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
         if (!fish || !fish->Alive() || !fish->enabled) continue;
         SceneObject& o = fish->Object();
         if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
-            fish->fishLevel > gm.playerLevel)
+            fish->fishLevel > gm.playerLevel || o.IsDescendantOf(boat))
             continue;
+        // A fish already netted, or one that flees, cannot be caught now.
+        auto* swim = o.GetComponent<FishMovement>();
+        auto* body = o.GetComponent<Collider>();
+        if ((swim && (swim->fleeing || !swim->canMove)) || (body && !body->enabled)) continue;
+        bool blocked = false;
+        for (const Circle& c : keepOut) blocked = blocked || FlatDistance(c.center, o.Position()) < c.radius;
+        if (blocked) continue;
         bool ignored = false;
         for (const auto& [h, until] : ignoredFish_) ignored = ignored || (h == &o && now < until);
         if (ignored) continue;
@@ -330,7 +350,12 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     }
     if (best) {
         t.goal = Goal::Fish;
-        t.point = best->Position();
+        // Through the fish and on, without turning back over it: the net trails behind the boat.
+        Vec3 through = Flat(best->Position() - here);
+        float length = glm::length(through);
+        if (length > kSailThrough || glm::length(chaseDirection_) < 0.5f)
+            chaseDirection_ = length > 1e-3f ? through / length : Vec3(0, 0, 1);
+        t.point = best->Position() + chaseDirection_ * kSailThrough;
         t.what = "fishing";
         return t;
     }
@@ -346,14 +371,23 @@ Vec3 Autoplay::AroundObstacles(Vec3 from, Vec3 to, const std::vector<Circle>& av
     float length = glm::length(way);
     if (length < 1e-4f) return to;
     Vec3 dir = way / length;
+    Vec3 side{dir.z, 0, -dir.x};
     const Circle* first = nullptr;
     float firstAlong = length;
     for (const Circle& c : avoid) {
         Vec3 rel = Flat(c.center - from);
         float along = glm::dot(rel, dir);
+        if (glm::length(rel) < c.radius) {
+            // Already within its margin: go round it along the rim rather than further in.
+            if (along <= 0) continue;
+            Vec3 out = glm::normalize(-rel + Vec3(1e-5f, 0, 0));
+            Vec3 rim{out.z, 0, -out.x};
+            if (glm::dot(rim, dir) < 0) rim = -rim;
+            Vec3 p = from + rim * 2.0f + out * 0.5f;
+            return {p.x, to.y, p.z};
+        }
         float across = glm::length(rel - dir * along);
-        if (glm::length(rel) < c.radius) continue;  // already inside: nothing to go around
-        if (along <= 0 || along >= length || across >= c.radius) continue;
+        if (along <= 0 || along >= length + c.radius || across >= c.radius) continue;
         if (along < firstAlong) {
             firstAlong = along;
             first = &c;
@@ -361,7 +395,6 @@ Vec3 Autoplay::AroundObstacles(Vec3 from, Vec3 to, const std::vector<Circle>& av
     }
     if (!first) return to;
     Vec3 rel = Flat(first->center - from);
-    Vec3 side{dir.z, 0, -dir.x};
     // Pass on the side the obstacle's centre is not.
     float s = glm::dot(rel, side) > 0 ? -1.0f : 1.0f;
     Vec3 point = first->center + side * (s * (first->radius + 0.75f));
@@ -450,6 +483,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         // A zone that changes nothing for a while is not working as the bot thinks: leave it be.
         long long progress = gm.coinAmount * 1000003LL + gm.playerCurrentItem * 1009LL +
                              gm.trolleyFishCount * 31LL + gm.playerLevel + gm.expandPrice * 7919LL;
+        if (!wasInside_) insideSince_ = now;
         if (progress != lastProgress_ || !wasInside_) {
             lastProgress_ = progress;
             progressAt_ = now;
@@ -465,7 +499,8 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         bool needsAgain = false;
         if (t.enter) {
             PlayerCollision* pc = gm.player->GetComponent<PlayerCollision>();
-            if (t.goal == Goal::Store) needsAgain = pc && !pc->storing;
+            // The zone reacts in the next physics step after the player steps in.
+            if (t.goal == Goal::Store) needsAgain = pc && !pc->storing && now - insideSince_ > 0.3;
             if (t.goal == Goal::Collect) needsAgain = now - goalSince_ > 1.0;
             if (t.goal == Goal::Sell) {
                 ShopView shop = ReadShop(scene);

@@ -26,6 +26,7 @@ struct AutoplaySettings {
     double emptySeaGiveUp = 25;    // seconds with no catchable fish in sight before landing
     int smallestPayment = 60;      // coins worth walking to a pad for, unless they cover the price
     double waitForCustomers = 20;  // seconds to wait at the counter for customers on their way
+    int keepInTank = 3;            // fish stored by hand per tank; the rest go to market by trolley
 };
 
 class Autoplay {
@@ -109,6 +110,7 @@ private:
     Vec2 detourDirection_{0, 0};
     double stepOutUntil_ = -1;
     bool wasInside_ = false;
+    double insideSince_ = 0;
     long long lastProgress_ = 0;
     double progressAt_ = 0;
     struct BanEntry {
@@ -124,6 +126,7 @@ private:
     bool wasInBoat_ = false;
     Handle<SceneObject> chased_;
     double chasedSince_ = 0;
+    Vec3 chaseDirection_{0, 0, 0};  // kept while near the fish, so the boat sails over it
     std::vector<std::pair<Handle<SceneObject>, double>> ignoredFish_;  // fish let go, until when
     std::vector<Handle<SceneObject>> paid_;  // queued customers the counter has already seen
     double waitingSince_ = -1;

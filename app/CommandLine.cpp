@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "engine/core/Numbers.h"
 
 namespace netful {
 
@@ -11,21 +9,8 @@ namespace {
 constexpr double kMaxSeconds = 7 * 24 * 3600;  // a week of game time is past any sensible run
 
 bool ReadSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno != 0 || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
-    out = v;
-    return true;
-}
-
-bool ReadSeed(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0) return false;
+    double v = 0;
+    if (!ParseDecimal(text, v) || v < 0 || v > kMaxSeconds) return false;
     out = v;
     return true;
 }
@@ -162,7 +147,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
         } else if (flag == "--seed") {
-            if (!ReadSeed(value, out.seed)) {
+            if (!ParseWholeNumber(value, out.seed)) {
                 error = "--seed takes a whole number from 0 to 18446744073709551615, got '" + value + "'";
                 return false;
             }

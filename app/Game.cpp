@@ -1,9 +1,12 @@
 #include "app/Game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,7 +15,9 @@
 #include "bot/Autoplay.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/prefs/SqlitePreferences.h"
+#endif
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
@@ -21,7 +26,9 @@
 #include "tools/InputRecord.h"
 #include "tools/InvariantCheck.h"
 #include "tools/RunReport.h"
+#ifndef __EMSCRIPTEN__
 #include "tools/SaveDump.h"
+#endif
 
 namespace netful {
 
@@ -29,11 +36,20 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
 
-bool ReadText(const std::string& path, std::string& out) {
+// The whole file, or "" with `error` saying why not.
+bool ReadText(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a directory; give a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::stringstream s;
-    s << in.rdbuf();
+    if (in) s << in.rdbuf();
+    if (!in || in.bad()) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
     out = s.str();
     return true;
 }
@@ -42,6 +58,10 @@ void Say(const std::string& message) {
     std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
 
+#ifdef __EMSCRIPTEN__
+class SqlitePreferences;  // the wasm build run by node keeps progress in memory only
+#endif
+
 // The store the flags ask for, or an exit code when the game must not run.
 int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, SqlitePreferences*& sqlite) {
     sqlite = nullptr;
@@ -49,6 +69,10 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
         out = std::make_unique<MemoryPreferences>();
         return kExitOk;
     }
+#ifdef __EMSCRIPTEN__
+    Say("this build keeps no save file; play it with --no-save");
+    return kExitSaveFailed;
+#else
     std::string path = flags.save.empty() ? DefaultSavePath() : flags.save;
     SqlitePreferences::OpenResult opened = SqlitePreferences::Open(path);
     switch (opened.status) {
@@ -67,10 +91,16 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
     sqlite = opened.store.get();
     out = std::move(opened.store);
     return kExitOk;
+#endif
 }
 
 // The save's keys and values, without touching it.
 int DumpSave(const CommandLine& flags) {
+#ifdef __EMSCRIPTEN__
+    (void)flags;
+    Say("this build keeps no save file to dump");
+    return kExitSaveFailed;
+#else
     std::string path = flags.save.empty() ? DefaultSavePath() : flags.save;
     SaveContents save = ReadSave(path);
     if (!save.ok) {
@@ -79,6 +109,7 @@ int DumpSave(const CommandLine& flags) {
     }
     std::fputs(SaveDumpText(save).c_str(), stdout);
     return kExitOk;
+#endif
 }
 
 std::string SceneFromAssets(const CommandLine& flags, int& code) {
@@ -182,9 +213,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 // Plays a recording back headless, from the progress it started with, and compares the end.
 int RunReplay(const CommandLine& flags) {
-    std::string text;
-    if (!ReadText(flags.replay, text)) {
-        Say("--replay '" + flags.replay + "': cannot read it");
+    std::string text, error;
+    if (!ReadText(flags.replay, text, error)) {
+        Say("--replay '" + flags.replay + "': " + error);
         return kExitUsage;
     }
     InputRecordingParse parsed = ParseInputRecording(text);
@@ -240,9 +271,9 @@ int RunGame(const CommandLine& flags) {
 
     InputScript script;
     if (!flags.input.empty()) {
-        std::string text;
-        if (!ReadText(flags.input, text)) {
-            Say("--input '" + flags.input + "': cannot read it");
+        std::string text, error;
+        if (!ReadText(flags.input, text, error)) {
+            Say("--input '" + flags.input + "': " + error);
             return kExitUsage;
         }
         InputScriptParse parsed = ParseInputScript(text);
@@ -262,7 +293,9 @@ int RunGame(const CommandLine& flags) {
     if (int opened = OpenStore(flags, store, sqlite); opened != kExitOk) return opened;
     // The progress the game starts from, for a recording to start from it too.
     std::vector<std::pair<std::string, int>> startingSave;
+#ifndef __EMSCRIPTEN__
     if (sqlite && !flags.record.empty()) startingSave = ReadSave(sqlite->Path()).values;
+#endif
 
     // A windowed game differs from run to run unless a seed is given; headless runs repeat.
     uint64_t seed = flags.seedGiven || flags.headless
@@ -310,10 +343,12 @@ int RunGame(const CommandLine& flags) {
 
     uint64_t hash = 0;
     code = Finish(flags, *runtime, w, SecondsSince(start), code, hash);
+#ifndef __EMSCRIPTEN__
     if (sqlite && !sqlite->LastError().empty()) {
         Say("progress could not be saved: " + sqlite->LastError());
         code = code == kExitOk ? kExitFailed : code;
     }
+#endif
     return code;
 }
 

@@ -20,16 +20,15 @@ namespace netful {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kStickPointer = 0;
 constexpr int kTapPointer = 1;
-const Vec2 kStick{540, 520};          // reference pixels: where the thumb goes down, low on the screen
-constexpr float kDeflection = 120;    // reference pixels; short of the rim, so the stick never reads 1.0
-constexpr float kTurnStep = 3;        // degrees: smaller changes of direction keep the thumb still
-constexpr double kZonesEvery = 0.5;   // seconds between looks for shown zones
-constexpr double kStuckAfter = 2.5;   // seconds without getting nearer
-constexpr double kDetour = 1.2;       // seconds of going sideways around something
-constexpr int kDetoursBeforeBan = 3;  // then the goal waits and the bot does something else
+const Vec2 kStick{540, 520};        // reference pixels: where the thumb goes down, low on the screen
+constexpr float kDeflection = 120;  // reference pixels; short of the rim, so the stick never reads 1.0
+constexpr float kTurnStepCosine = 0.99863f;  // cos 3 degrees: smaller turns keep the thumb still
+constexpr double kZonesEvery = 0.5;          // seconds between looks for shown zones
+constexpr double kStuckAfter = 2.5;          // seconds without getting nearer
+constexpr double kDetour = 1.2;              // seconds of going sideways around something
+constexpr int kDetoursBeforeBan = 3;         // then the goal waits and the bot does something else
 constexpr double kBanSeconds = 20;
 constexpr double kStepOut = 0.8;      // seconds of walking out of a zone, to enter it again
 constexpr double kNoEffect = 4;       // seconds in a zone that changes nothing before giving up on it
@@ -101,7 +100,8 @@ bool Autoplay::Inside(const SceneObject& zone, Vec3 p, float margin) {
 Autoplay::Circle Autoplay::Around(const SceneObject& zone, float margin) {
     Vec3 scale = glm::abs(zone.LossyScale());
     if (auto* box = zone.GetComponent<BoxCollider>()) {
-        float half = 0.5f * std::hypot(box->size.x * scale.x, box->size.z * scale.z);
+        float x = box->size.x * scale.x, z = box->size.z * scale.z;
+        float half = 0.5f * std::sqrt(x * x + z * z);
         return {zone.TransformPoint(box->center), half + margin};
     }
     if (auto* sphere = zone.GetComponent<SphereCollider>())
@@ -408,10 +408,9 @@ void Autoplay::Hold(Scene& scene, Vec2 direction) {
         held_ = true;
         heldDirection_ = {0, 0};
     }
-    float now = std::atan2(direction.y, direction.x);
-    float was = std::atan2(heldDirection_.y, heldDirection_.x);
-    float turn = std::abs(std::remainder(now - was, 2 * kPi)) * 180 / kPi;
-    if (glm::length(heldDirection_) < 0.5f || turn >= kTurnStep) {
+    // Both are unit length, so their dot product is the cosine of the turn between them.
+    bool turned = glm::dot(direction, heldDirection_) < kTurnStepCosine;
+    if (glm::length(heldDirection_) < 0.5f || turned) {
         heldDirection_ = direction;
         input.Push({PointerPhase::Move, kStickPointer, kStick + direction * kDeflection});
     }

@@ -2,13 +2,20 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Render.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
 
 namespace netful {
 
+class GameManager;
+
 // Swims a wild fish straight ahead while it is drawn, turns it back at the sea's borders, makes
-// it flee when the catch cone scares it, and runs the net catch.
+// it flee when the catch cone scares it, and runs the net catch: a fish the player may catch
+// jumps, flies into the boat's net and is counted into the load.
 class FishMovement : public Behaviour {
 public:
+    ~FishMovement() override;
+
     float speed = 0;        // units per second, current
     float speedFlee = 0;    // units per second while fleeing
     float speedNormal = 0;  // units per second
@@ -22,6 +29,29 @@ public:
     float randZ = 0;
 
     void Reflect(Fields& f) override;
+    void FirstFrame() override;
+    void PhysicsStep() override;
+    void FrameStep() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // One step of the flight into the net.
+    void MoveFish();
+    Routine FleeRoutine();
+    Routine CaughtDelay();
+
+    // Drawn by the main camera now (the test the swimming uses).
+    bool Drawn();
+
+private:
+    void TurnBack();
+    void NetContact();
+    void Arrive(GameManager& gm);
+    void HoldPlace(GameManager& gm);
+    void GivePlaceBack();
+
+    float drawnRadius_ = 0;            // world units: a sphere about the fish that holds its model
+    Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
+    TweenRef jump_;                    // the leap out of the water, ended on landing in the net
 };
 
 }  // namespace netful

@@ -11,9 +11,9 @@ public:
     Handle<SceneObject> lockObj;
     Handle<SceneObject> progressBar;  // its parent holds the bar; destroyed when the fish goes into a tank
     Handle<Image> progressFill;
-    int fishLevel = 1;  // level needed to catch it; species index + 1 for counts and tanks
-    int fishID = 1;     // kind: species index + 1 for templates, pictures and materials
-    int fishPrice = 0;  // coins a customer pays
+    int fishLevel = 1;    // level needed to catch it; species index + 1 for counts and tanks
+    int fishID = 1;       // kind: species index + 1 for templates, pictures and materials
+    int fishPrice = 0;    // coins a customer pays
     float catchTime = 0;  // seconds; no behaviour reads it
     bool isCaught = false;
     bool isForBBQ = false;  // no behaviour reads it

@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/Fields.h"
 #include "platform/Handle.h"
@@ -8,6 +12,31 @@ namespace netful {
 
 class SceneObject;
 class Scene;
+class Component;
+
+// A component's dynamic class, learnt once per class: for each class a lookup asked about, whether
+// this one is (derives from) it. Lookups compare a dense index instead of casting.
+class ComponentKind {
+public:
+    static ComponentKind& Of(const std::type_info& type);
+    const std::type_info& Type() const { return *type_; }
+    // 1 yes, -1 no, 0 not learnt yet.
+    int8_t Known(uint32_t index) const { return index < is_.size() ? is_[index] : int8_t(0); }
+    void Learn(uint32_t index, bool yes);
+
+private:
+    explicit ComponentKind(const std::type_info& type) : type_(&type) {}
+    const std::type_info* type_;
+    std::vector<int8_t> is_;
+};
+
+// A small dense number per class that lookups ask about (a type id, not game state).
+uint32_t NextComponentTypeIndex();
+template <class T>
+uint32_t ComponentTypeIndex() {
+    static const uint32_t index = NextComponentTypeIndex();
+    return index;
+}
 
 // Anything attached to a scene object: colliders, renderers, behaviours.
 class Component : public Living {
@@ -32,10 +61,35 @@ public:
     template <class T>
     T* Instance() const;
 
+    // This component as a T, or null: a cast learnt once per class, then an index compare.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
+            const uint32_t index = ComponentTypeIndex<T>();
+            int8_t k = Kind().Known(index);
+            if (k == 0) {
+                k = dynamic_cast<T*>(this) ? 1 : -1;
+                Kind().Learn(index, k > 0);
+            }
+            return k > 0 ? static_cast<T*>(this) : nullptr;
+        } else {
+            return dynamic_cast<T*>(this);
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+    ComponentKind& Kind() const {
+        if (!kind_) kind_ = &ComponentKind::Of(typeid(*this));
+        return *kind_;
+    }
+
 private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;
+    mutable ComponentKind* kind_ = nullptr;
 };
 
 }  // namespace netful

@@ -48,6 +48,21 @@ private:
     // The layer index resolved from `layer`, kept while the name and the scene's table stay.
     int layerIndex_ = -1;
     uint32_t layerTableVersion_ = 0;
+    // The physics' placed copy of this collider (none while it takes part in nothing), and the
+    // design values it was placed with, so a change of them is seen without a setter.
+    uint32_t proxy_ = UINT32_MAX;
+    struct Design {
+        Vec3 center{0, 0, 0};
+        Vec3 size{0, 0, 0};
+        float radius = 0, height = 0;
+        int direction = 0;
+        uint64_t layerKey = 0;
+        uint32_t layerSize = 0, layerTable = 0;
+        bool enabled = false, trigger = false, placed = false;
+        bool operator==(const Design&) const = default;
+    };
+    Design seen_;
+    uint32_t seenAt_ = 0;  // the physics' look that last placed it
 };
 
 class BoxCollider : public Collider {

@@ -33,6 +33,21 @@ public:
     virtual void OnDestroyingComponent(Component&) {}
 };
 
+// A live list of one class's components (that class and those derived from it), kept by the
+// scene: a component joins when attached to an object of the scene and leaves when destroyed.
+// Creation order; templates' components are not in it. Index it: it may grow while read.
+template <class T>
+class ComponentList {
+public:
+    explicit ComponentList(const std::vector<Component*>* items) : items_(items) {}
+    size_t size() const { return items_->size(); }
+    bool empty() const { return items_->empty(); }
+    T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+
+private:
+    const std::vector<Component*>* items_;
+};
+
 // The one scene: its objects, templates, behaviours, routines, time, and the engine services.
 class Scene {
 public:
@@ -122,6 +137,28 @@ public:
     const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
     size_t ObjectCount() const { return objects_.size(); }
 
+    // The scene's components of class T, kept up to date from the first call on.
+    template <class T>
+    ComponentList<T> ComponentsOf() {
+        return ComponentList<T>(&Track(ComponentTypeIndex<T>(), &IsA<T>).items);
+    }
+    // Changes whenever the list of T gains or loses a component.
+    template <class T>
+    uint64_t ComponentsVersion() {
+        return Track(ComponentTypeIndex<T>(), &IsA<T>).version;
+    }
+    // Objects holding a component of class T are watched: when such an object (or a parent) moves,
+    // is shown or hidden, reparented, asked to be destroyed, or gains a watched component, it is
+    // queued once for TakeChanged. For systems that keep their own state of those components.
+    template <class T>
+    void Watch() {
+        WatchTracked(Track(ComponentTypeIndex<T>(), &IsA<T>));
+    }
+    // Hands out the watched objects changed since the last call (alive, world transform fresh).
+    void TakeChanged(std::vector<SceneObject*>& out);
+    // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
+    uint64_t ReparentVersion() const { return reparentVersion_; }
+
 private:
     friend class SceneObject;
     friend class Behaviour;
@@ -133,6 +170,28 @@ private:
         return slot;
     }
     [[noreturn]] static void MissingService(const char* name);
+    struct Tracked {
+        uint32_t index;
+        bool (*is)(Component*);
+        std::vector<Component*> items;
+        uint64_t version = 0;
+        bool watched = false;
+        bool hasDead = false;
+    };
+    template <class T>
+    static bool IsA(Component* c) {
+        return c->As<T>() != nullptr;
+    }
+    Tracked& Track(uint32_t index, bool (*is)(Component*)) {
+        if (index < trackedByIndex_.size() && trackedByIndex_[index] >= 0)
+            return *tracked_[static_cast<size_t>(trackedByIndex_[index])];
+        return AddTracked(index, is);
+    }
+    Tracked& AddTracked(uint32_t index, bool (*is)(Component*));
+    void WatchTracked(Tracked& t);
+    void QueueChanged(SceneObject* obj);
+    void NoteSubtreeChanged(SceneObject* obj);
+    void Untrack(Component* c);
     SceneObject* NewObject(std::string name);
     void Register(Component* c);
     void AwakeTree(SceneObject* obj);
@@ -170,6 +229,11 @@ private:
     Time time_;
     FramePacing pacing_;
     Random random_;
+    std::vector<std::unique_ptr<Tracked>> tracked_;
+    std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
+    std::vector<Handle<SceneObject>> changed_;
+    uint64_t reparentVersion_ = 0;
+    bool anyWatched_ = false;
     double physicsAccumulator_ = 0;
     bool behavioursDirty_ = false;
 };

@@ -34,24 +34,46 @@ public:
 
     // Transform, local to the parent.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        MarkMoved();
+    }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = QuatFromEuler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation_ = QuatFromEuler(e);
+        MarkMoved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkMoved();
+    }
 
-    // Transform in world space.
-    Vec3 Position() const;
+    // Transform in world space, cached and refreshed when this object or a parent has moved.
+    Vec3 Position() const { return Vec3(World()[3]); }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void SetRotation(Quat q);
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(Vec3 e) { SetRotation(QuatFromEuler(e)); }
     // Product of the scales up the chain (exact while no parent is rotated and scaled unevenly).
-    Vec3 LossyScale() const;
-    Mat4 LocalToWorld() const;
+    Vec3 LossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
+    Mat4 LocalToWorld() const { return World(); }
+    const Mat4& World() const {
+        Refresh();
+        return world_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -83,14 +105,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) return t;
+            if (auto* t = c->template As<T>(); t && c->Alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && c->Alive()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -114,6 +136,17 @@ private:
     friend class Scene;
     explicit SceneObject(Scene& scene) : scene_(&scene) {}
     void SetParentRaw(SceneObject* parent);
+    // A moved object's children moved too. A clean object has clean parents, so the walk stops at
+    // the first object already marked.
+    void MarkMoved() {
+        if (worldDirty_) return;
+        MarkMovedSlow();
+    }
+    void MarkMovedSlow();
+    void Refresh() const {
+        if (worldDirty_) RefreshSlow();
+    }
+    void RefreshSlow() const;
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;
@@ -122,9 +155,16 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
     bool active_ = true;
     bool destroying_ = false;
     bool isTemplate_ = false;
+    // Queued for the systems that watch this object's components (see Scene::Watch).
+    bool changeQueued_ = false;
+    uint32_t watched_ = 0;  // live watched components on this object
 };
 
 template <class T>

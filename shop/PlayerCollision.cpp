@@ -6,6 +6,7 @@
 #include "boat/ShipUpgrade.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -14,7 +15,10 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/CustomerManager.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
@@ -49,8 +53,17 @@ void PlayMountBoat(Scene& scene) {
 
 }  // namespace
 
+std::string PlayerCollision::CheckDesign() const {
+    // The boat and the places boarding uses are the game state's fields; it checks them.
+    return NeedInScene<GameManager>(*this, "GameManager",
+                                    "boarding and the shop's zones read the game state");
+}
+
 void PlayerCollision::FirstFrame() {
     gm = Instance<GameManager>();
+    lm = Instance<LevelManager>();
+    fm = Instance<FishManager>();
+    cm = Instance<CustomerManager>();
 }
 
 void PlayerCollision::PhysicsStep() {
@@ -85,12 +98,6 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
 }
 
-void PlayerCollision::LeaveFishStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
-}
-
 void PlayerCollision::BoardBoat(SceneObject& zone) {
     SceneObject& player = *gm->player;
     PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
@@ -120,7 +127,9 @@ void PlayerCollision::BoardBoat(SceneObject& zone) {
     pm.coneDisplay = gm->boatRadar;
     // Shown aboard, since landing hides it again.
     Show(gm->boatRadar, true);
-    gm->boatWaterCollider = gm->boatColliders[Instance<ShipUpgrade>()->curBoatIndex];
+    // Without an upgrade station the first boat is the one in use.
+    const ShipUpgrade* station = Instance<ShipUpgrade>();
+    gm->boatWaterCollider = gm->boatColliders[station ? station->curBoatIndex : 0];
     pm.colliderWater = gm->boatWaterCollider;
     Show(gm->boatAreaL, false);
     Show(gm->boatAreaW, true);

@@ -82,10 +82,84 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::Register(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || c->Object().isTemplate_) return;
-    behaviours_.push_back(b);
-    awakeQueue_.push_back(b);
+    SceneObject& o = c->Object();
+    if (o.isTemplate_) return;
+    bool watched = false;
+    for (auto& t : tracked_)
+        if (t->is(c)) {
+            t->items.push_back(c);
+            ++t->version;
+            watched |= t->watched;
+        }
+    if (watched) {
+        ++o.watched_;
+        NoteSubtreeChanged(&o);
+    }
+    if (auto* b = c->As<Behaviour>()) {
+        behaviours_.push_back(b);
+        awakeQueue_.push_back(b);
+    }
+}
+
+void Scene::Untrack(Component* c) {
+    SceneObject& o = c->Object();
+    if (o.isTemplate_ || !c->Alive()) return;
+    bool watched = false;
+    for (auto& t : tracked_)
+        if (t->is(c)) {
+            t->hasDead = true;
+            watched |= t->watched;
+        }
+    if (watched && o.watched_ > 0) --o.watched_;
+}
+
+Scene::Tracked& Scene::AddTracked(uint32_t index, bool (*is)(Component*)) {
+    if (index >= trackedByIndex_.size()) trackedByIndex_.resize(index + 1, -1);
+    trackedByIndex_[index] = static_cast<int>(tracked_.size());
+    tracked_.push_back(std::make_unique<Tracked>(Tracked{index, is, {}, 0, false, false}));
+    Tracked& t = *tracked_.back();
+    for (auto& o : objects_) {
+        if (o->isTemplate_ || !o->Alive()) continue;
+        for (auto& c : o->components_)
+            if (c->Alive() && is(c.get())) t.items.push_back(c.get());
+    }
+    return t;
+}
+
+void Scene::WatchTracked(Tracked& t) {
+    if (t.watched) return;
+    t.watched = true;
+    anyWatched_ = true;
+    for (Component* c : t.items) {
+        SceneObject& o = c->Object();
+        bool counted = false;
+        for (auto& other : tracked_)
+            if (other.get() != &t && other->watched && other->is(c)) counted = true;
+        if (!counted) ++o.watched_;
+        QueueChanged(&o);
+    }
+}
+
+void Scene::QueueChanged(SceneObject* obj) {
+    if (obj->changeQueued_ || obj->isTemplate_) return;
+    obj->changeQueued_ = true;
+    changed_.emplace_back(obj);
+}
+
+void Scene::NoteSubtreeChanged(SceneObject* obj) {
+    if (!anyWatched_) return;
+    if (obj->watched_) QueueChanged(obj);
+    for (auto* c : obj->children_) NoteSubtreeChanged(c);
+}
+
+void Scene::TakeChanged(std::vector<SceneObject*>& out) {
+    for (auto& h : changed_)
+        if (SceneObject* o = h.Get()) {
+            o->changeQueued_ = false;
+            o->Refresh();
+            out.push_back(o);
+        }
+    changed_.clear();
 }
 
 void Scene::Awake(Behaviour* b) {
@@ -110,7 +184,7 @@ void Scene::AwakeTree(SceneObject* obj) {
     for (auto* o : tree) {
         if (!o->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->awoken_) Awake(b);
+            if (auto* b = o->components_[i]->As<Behaviour>(); b && !b->awoken_) Awake(b);
     }
 }
 
@@ -197,7 +271,10 @@ void Scene::Destroy(SceneObject* obj, float delay) {
     }
     std::vector<SceneObject*> tree;
     CollectSubtree(obj, tree);
-    for (auto* o : tree) o->destroying_ = true;
+    for (auto* o : tree) {
+        o->destroying_ = true;
+        if (o->watched_) QueueChanged(o);
+    }
     destroyQueue_.push_back(obj->Self());
 }
 
@@ -227,7 +304,8 @@ void Scene::RunDeferredDestroys() {
             Component* c = h.Get();
             if (!c) continue;
             for (auto* s : systems_) s->OnDestroyingComponent(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAllOf(b);
+            if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
+            Untrack(c);
             c->MarkDead();
             deadComponents.push_back(c);
         }
@@ -242,9 +320,12 @@ void Scene::RunDeferredDestroys() {
                 for (auto* s : systems_) s->OnDestroying(*o);
             for (auto* o : tree)
                 for (auto& c : o->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAllOf(b);
+                    if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             for (auto* o : tree) {
-                for (auto& c : o->components_) c->MarkDead();
+                for (auto& c : o->components_) {
+                    Untrack(c.get());
+                    c->MarkDead();
+                }
                 o->MarkDead();
             }
             auto& siblings =
@@ -253,6 +334,12 @@ void Scene::RunDeferredDestroys() {
             dead.insert(dead.end(), tree.begin(), tree.end());
         }
     }
+    for (auto& t : tracked_)
+        if (t->hasDead) {
+            std::erase_if(t->items, [](Component* c) { return !c->Alive(); });
+            t->hasDead = false;
+            ++t->version;
+        }
     auto gone = [](Behaviour* b) { return !b->Alive(); };
     std::erase_if(behaviours_, gone);
     std::erase_if(awakeQueue_, gone);
@@ -341,12 +428,13 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
     map[&src] = o;
     for (auto& c : src.components_) {
         if (!c->Alive()) continue;
-        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(*c)));
+        const Component& component = *c;  // typeid of a plain reference: no side effects to warn of
+        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(component)));
         if (!e) {
             std::fprintf(stderr,
                          "netful: cannot clone '%s': its component %s is not registered; register it with "
                          "its folder's types\n",
-                         src.Path().c_str(), typeid(*c).name());
+                         src.Path().c_str(), typeid(component).name());
             std::abort();
         }
         std::unique_ptr<Component> copy = e->create();

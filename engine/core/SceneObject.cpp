@@ -19,42 +19,49 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    scene_->NoteSubtreeChanged(this);
     // Behaviours that have never run their start-up call get it when first shown.
     if (active && ActiveInHierarchy()) scene_->AwakeTree(this);
 }
 
-Mat4 SceneObject::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+void SceneObject::MarkMovedSlow() {
+    worldDirty_ = true;
+    if (watched_ && !changeQueued_) scene_->QueueChanged(this);
+    for (auto* c : children_) c->MarkMoved();
+}
+
+void SceneObject::RefreshSlow() const {
+    // Translation * rotation * scale, written out: the same numbers without three matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+               Vec4(localPosition_, 1));
+    if (parent_) {
+        world_ = parent_->World() * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
-    return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+    return Vec3(World() * Vec4(p, 1.0f));
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1.0f));
-}
-
-Vec3 SceneObject::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return Vec3(glm::inverse(World()) * Vec4(p, 1.0f));
 }
 
 void SceneObject::SetPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void SceneObject::SetRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-}
-
-Vec3 SceneObject::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    MarkMoved();
 }
 
 void SceneObject::LookAt(Vec3 worldPoint, Vec3 up) {
@@ -73,6 +80,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     auto& from = parent_ ? parent_->children_ : (isTemplate_ ? scene_->templates_ : scene_->roots_);
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = parent;
+    ++scene_->reparentVersion_;
     if (parent) {
         parent->children_.push_back(this);
     } else {
@@ -92,13 +100,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
     SetParentRaw(parent);
+    MarkMovedSlow();  // even when already marked: the new parent may be
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
         auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
-        localScale_ = Vec3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+        SetLocalScale(Vec3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)));
     }
+    // Its body, its being shown and its transform may all have changed.
+    scene_->NoteSubtreeChanged(this);
     if (!wasActive && ActiveInHierarchy()) scene_->AwakeTree(this);
 }
 

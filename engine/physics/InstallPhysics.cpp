@@ -6,7 +6,7 @@ namespace netful {
 
 Physics& InstallPhysics(Scene& scene) {
     if (Physics* existing = scene.TryService<Physics>()) return *existing;
-    PhysicsWorld* world = scene.Own(std::make_unique<PhysicsWorld>());
+    PhysicsWorld* world = scene.Own(std::make_unique<PhysicsWorld>(scene));
     scene.Provide<Physics>(world);
     scene.AddSystem(world);
     return *world;

@@ -26,7 +26,7 @@ bool PhysicsWorld::MoveCharacter(CharacterMover& mover, Vec3 displacement) {
         obj.SetPosition(obj.Position() + displacement);
         return false;
     }
-    if (!placedValid_) Place(obj.GetScene());
+    Sync();
 
     Vec3 scale = glm::abs(obj.LossyScale());
     float r = std::abs(mover.radius) * std::max(scale.x, scale.z);
@@ -40,7 +40,7 @@ bool PhysicsWorld::MoveCharacter(CharacterMover& mover, Vec3 displacement) {
     const uint32_t mask = layers_.Mask(layer);
     for (int l = 0; l < layers_.Count(); ++l) {
         if (!((mask >> l) & 1u)) continue;
-        for (uint32_t i : solids_[l]) {
+        for (uint32_t i : solids_[l].proxy) {
             const Proxy& p = proxies_[i];
             if (!physics::AabbOverlap(boxes_[i], sweep) || !Eligible(p.collider)) continue;
             if (p.object->IsDescendantOf(&obj)) continue;  // its own parts move with it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Behaviour.h"
 #include "platform/CharacterMover.h"
@@ -54,87 +55,100 @@ int PhysicsWorld::ResolveLayer(Collider& c) {
     return c.layerIndex_;
 }
 
-void PhysicsWorld::Place(Scene& scene) {
-    proxies_.clear();
-    boxes_.clear();
-    for (int l = 0; l < physics::LayerTable::kMaxLayers; ++l) {
-        triggers_[l].clear();
-        solids_[l].clear();
-    }
-    for (SceneObject* root : scene.Roots()) Visit(*root, nullptr, nullptr);
-    placedValid_ = true;
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    scene.Watch<Collider>();
+    scene.Watch<Body>();
 }
 
-const PhysicsWorld::RoleSlot& PhysicsWorld::SlotOf(Component& c) {
-    const std::type_info* type = &typeid(c);
-    RoleSlot& slot = roles_[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
-    if (slot.type != type) {
-        Role role = dynamic_cast<Collider*>(&c) ? Role::kCollider
-                    : dynamic_cast<Body*>(&c)   ? Role::kBody
-                                                : Role::kOther;
-        slot = {type, role, dynamic_cast<Behaviour*>(&c) != nullptr};
+namespace {
+// Layer names are short: up to eight characters are the key itself, longer ones are hashed.
+uint64_t LayerKey(const std::string& s) {
+    uint64_t k = 0;
+    if (s.size() <= sizeof k) {
+        std::memcpy(&k, s.data(), s.size());
+        return k;
     }
-    return slot;
+    k = 1469598103934665603ull;
+    for (char ch : s) k = (k ^ static_cast<uint8_t>(ch)) * 1099511628211ull;
+    return k;
 }
+}  // namespace
 
-Behaviour* PhysicsWorld::AsBehaviour(Component& c) {
-    // Behaviour derives from Component once and not virtually, so a checked type casts statically.
-    return SlotOf(c).behaviour ? static_cast<Behaviour*>(&c) : nullptr;
-}
-
-void PhysicsWorld::Visit(SceneObject& obj, const Transform* parent, SceneObject* body) {
-    // Hidden objects and everything under them have their colliders off. (Objects in the tree are
-    // alive: the scene unlinks them before they go.)
-    if (!obj.ActiveSelf() || obj.Destroying()) return;
-    Transform t{obj.LocalPosition(), obj.LocalRotation(), obj.LocalScale()};
-    if (parent) {
-        t.position = parent->position + parent->rotation * (parent->scale * t.position);
-        t.rotation = parent->rotation * t.rotation;
-        t.scale = parent->scale * t.scale;
-    }
-
-    size_t first = proxies_.size();
-    bool isBody = false;
-    for (const auto& comp : obj.Components()) {
-        Role role = RoleOf(*comp);
-        if (role == Role::kOther || (checkAlive_ && !comp->Alive())) continue;
-        if (role == Role::kBody) {
-            isBody = true;
-            continue;
+Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
+    Collider::Design d;
+    d.center = c.center;
+    d.enabled = c.enabled;
+    d.trigger = c.isTrigger;
+    d.layerKey = LayerKey(c.layer);
+    d.layerSize = static_cast<uint32_t>(c.layer.size());
+    d.layerTable = layers_.Version();
+    d.placed = true;
+    switch (c.kind_) {
+        case Collider::Kind::Box:
+            d.size = static_cast<const BoxCollider&>(c).size;
+            break;
+        case Collider::Kind::Sphere:
+            d.radius = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case Collider::Kind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            d.radius = cap.radius;
+            d.height = cap.height;
+            d.direction = cap.direction;
+            break;
         }
-        auto* c = static_cast<Collider*>(comp.get());
-        if (c->kind_ == Collider::Kind::Mover) isBody = true;
-        if (c->enabled) AddProxy(*c, obj, t);
+        case Collider::Kind::Mover: {
+            auto& m = static_cast<const CharacterMover&>(c);
+            d.radius = m.radius;
+            d.height = m.height;
+            break;
+        }
     }
-    if (isBody) body = &obj;
-    for (size_t i = first; i < proxies_.size(); ++i) proxies_[i].body = body;
-    for (SceneObject* child : obj.Children()) Visit(*child, &t, body);
+    return d;
+}
+
+void PhysicsWorld::Sync() {
+    if (++look_ == 0) look_ = 1;
+    for (auto& h : redo_)
+        if (Collider* c = h.Get()) Replace(*c);
+    redo_.clear();
+    changed_.clear();
+    scene_.TakeChanged(changed_);
+    for (SceneObject* o : changed_)
+        for (const auto& comp : o->Components())
+            if (Collider* c = comp->As<Collider>(); c && c->Alive()) Replace(*c);
+    // Design values are plain fields: a change shows only by comparing.
+    ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Collider& c = *all[i];
+        if (c.seenAt_ == look_) continue;  // placed afresh just now
+        if (c.Alive() && !(DesignOf(c) == c.seen_)) Replace(c);
+    }
+}
+
+SceneObject* PhysicsWorld::BodyOf(SceneObject& obj) const {
+    for (SceneObject* o = &obj; o; o = o->Parent())
+        if (o->GetComponent<Body>() || o->GetComponent<CharacterMover>()) return o;
+    return nullptr;
 }
 
 namespace {
 // One test for all six bounds: a branch per bound costs more than the bounds themselves.
 bool Finite(const Aabb& box) {
-    bool finite = true;
-    for (int k = 0; k < 3; ++k) finite &= std::isfinite(box.min[k]) & std::isfinite(box.max[k]);
-    return finite;
+    int finite = 1;
+    for (int k = 0; k < 3; ++k)
+        finite &= static_cast<int>(std::isfinite(box.min[k])) & static_cast<int>(std::isfinite(box.max[k]));
+    return finite != 0;
 }
 }  // namespace
 
-void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
-    int layer = ResolveLayer(c);
-    if (layer < 0) return;
-    // Filled in place: the vectors are the hot path of every step.
-    auto index = static_cast<uint32_t>(proxies_.size());
-    Proxy& p = proxies_.emplace_back();
-    p.collider = &c;
-    p.object = &obj;
-    p.body = nullptr;
-    p.id = c.Id();
-    p.layer = layer;
-    p.trigger = c.isTrigger;
-    WorldShape& s = p.shape;
-    Vec3 scale = glm::abs(t.scale);
-    s.center = c.center == Vec3(0) ? t.position : t.position + t.rotation * (t.scale * c.center);
+bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
+    SceneObject& obj = c.Object();
+    const Vec3 position = obj.Position();
+    const Quat rotation = obj.Rotation();
+    const Vec3 lossy = obj.LossyScale();
+    Vec3 scale = glm::abs(lossy);
+    s.center = c.center == Vec3(0) ? position : position + rotation * (lossy * c.center);
     switch (c.kind_) {
         case Collider::Kind::Sphere:
             s.type = WorldShape::kSphere;
@@ -143,7 +157,7 @@ void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
             break;
         case Collider::Kind::Box: {
             s.type = WorldShape::kBox;
-            glm::mat3 m = glm::mat3_cast(t.rotation);
+            glm::mat3 m = glm::mat3_cast(rotation);
             for (int i = 0; i < 3; ++i) s.axis[i] = m[i];
             s.half = glm::abs(static_cast<BoxCollider&>(c).size) * scale * 0.5f;
             break;
@@ -158,7 +172,7 @@ void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
                 dir = 1;
             }
             s.type = WorldShape::kCapsule;
-            s.axis[0] = glm::mat3_cast(t.rotation)[dir];
+            s.axis[0] = glm::mat3_cast(rotation)[dir];
             s.radius = std::abs(cap.radius) * std::max(scale[(dir + 1) % 3], scale[(dir + 2) % 3]);
             s.half.x = std::max(std::abs(cap.height) * scale[dir] * 0.5f - s.radius, 0.0f);
             break;
@@ -172,46 +186,177 @@ void PhysicsWorld::AddProxy(Collider& c, SceneObject& obj, const Transform& t) {
             break;
         }
     }
-    const Aabb box = physics::BoundsOf(s);
-    if (!Finite(box)) {
+    if (!Finite(physics::BoundsOf(s))) {
         Warn("finite " + std::to_string(c.Id()), "collider on '" + obj.Path() +
                                                      "' has a position or size that is not a finite "
                                                      "number; it takes part in nothing until it has one");
-        proxies_.pop_back();
+        return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::Replace(Collider& c) {
+    c.seen_ = DesignOf(c);
+    c.seenAt_ = look_;
+    SceneObject& obj = c.Object();
+    // Hidden objects, objects being destroyed and everything under them have their colliders off.
+    int layer = -1;
+    WorldShape shape;
+    if (c.enabled && !obj.Destroying() && obj.ActiveInHierarchy()) layer = ResolveLayer(c);
+    if (layer >= 0 && !Shape(c, shape)) layer = -1;
+    uint32_t p = c.proxy_;
+    if (p != kNone && (layer < 0 || proxies_[p].layer != layer || proxies_[p].trigger != c.isTrigger)) {
+        Remove(p);
+        p = kNone;
+    }
+    if (layer < 0) return;
+    if (p == kNone) {
+        if (!freeProxies_.empty()) {
+            p = freeProxies_.back();
+            freeProxies_.pop_back();
+        } else {
+            p = static_cast<uint32_t>(proxies_.size());
+            proxies_.emplace_back();
+            boxes_.emplace_back();
+        }
+        Proxy& np = proxies_[p];
+        np.collider = &c;
+        np.object = &obj;
+        np.id = c.Id();
+        np.layer = layer;
+        np.trigger = c.isTrigger;
+        np.live = true;
+        Set& set = SetOf(np);
+        np.dense = static_cast<uint32_t>(set.size());
+        set.proxy.push_back(p);
+        for (int k = 0; k < 3; ++k) {
+            set.lo[k].push_back(0);
+            set.hi[k].push_back(0);
+        }
+        c.proxy_ = p;
+    }
+    Proxy& px = proxies_[p];
+    px.shape = shape;
+    px.body = BodyOf(obj);
+    const Aabb box = physics::BoundsOf(shape);
+    boxes_[p] = box;
+    Set& set = SetOf(px);
+    for (int k = 0; k < 3; ++k) {
+        set.lo[k][px.dense] = box.min[k];
+        set.hi[k][px.dense] = box.max[k];
+    }
+    Touch(p);
+}
+
+void PhysicsWorld::Remove(uint32_t p) {
+    Proxy& px = proxies_[p];
+    Set& set = SetOf(px);
+    const uint32_t at = px.dense;
+    const uint32_t last = static_cast<uint32_t>(set.size() - 1);
+    if (at != last) {
+        uint32_t moving = set.proxy[last];
+        set.proxy[at] = moving;
+        for (int k = 0; k < 3; ++k) {
+            set.lo[k][at] = set.lo[k][last];
+            set.hi[k][at] = set.hi[k][last];
+        }
+        proxies_[moving].dense = at;
+    }
+    set.proxy.pop_back();
+    for (int k = 0; k < 3; ++k) {
+        set.lo[k].pop_back();
+        set.hi[k].pop_back();
+    }
+    px.collider->proxy_ = kNone;
+    px.live = false;
+    px.collider = nullptr;
+    Touch(p);
+    // Freed once this step's pairs are found, so a kept pair never names a reused proxy.
+    freeLater_.push_back(p);
+}
+
+void PhysicsWorld::Touch(uint32_t p) {
+    if (proxies_[p].moved) return;
+    proxies_[p].moved = true;
+    moved_.push_back(p);
+}
+
+template <class Emit>
+void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit) {
+    if (movers.empty() || set.size() == 0) return;
+    // Many movers: a grid on the smaller side (or one branch-free pass when it is small).
+    if (movers.size() > 4) {
+        grid_.Between(movers, set.proxy, boxes_, emit);
         return;
     }
-    boxes_.push_back(box);
-    (c.isTrigger ? triggers_ : solids_)[layer].push_back(index);
+    // Few movers: every one against the whole set in one branch-free pass, hits gathered after.
+    constexpr size_t kChunk = 256;
+    uint32_t hits[kChunk];
+    const size_t n = set.size();
+    for (uint32_t m : movers) {
+        const Aabb& b = boxes_[m];
+        for (size_t base = 0; base < n; base += kChunk) {
+            const size_t end = std::min(n, base + kChunk);
+            uint32_t k = 0;
+            for (size_t i = base; i < end; ++i) {
+                hits[k] = static_cast<uint32_t>(i);
+                // Integer ands, so the six tests compile to no branches.
+                k += uint32_t(b.min.x <= set.hi[0][i]) & uint32_t(set.lo[0][i] <= b.max.x) &
+                     uint32_t(b.min.y <= set.hi[1][i]) & uint32_t(set.lo[1][i] <= b.max.y) &
+                     uint32_t(b.min.z <= set.hi[2][i]) & uint32_t(set.lo[2][i] <= b.max.z);
+            }
+            for (uint32_t h = 0; h < k; ++h) emit(m, set.proxy[hits[h]]);
+        }
+    }
 }
 
 void PhysicsWorld::FindPairs() {
-    found_.clear();
-    auto emit = [this](uint32_t i, uint32_t j) {
-        const Proxy& a = proxies_[i];
-        const Proxy& b = proxies_[j];
+    // Pairs of two proxies that did not change stand as they were.
+    kept_.clear();
+    for (const Contact& c : contacts_)
+        if (!c.gone && !proxies_[c.pa].moved && !proxies_[c.pb].moved)
+            kept_.push_back({c.idA, c.idB, c.pa, c.pb});
+
+    fresh_.clear();
+    for (auto& byLayer : movers_)
+        for (auto& list : byLayer) list.clear();
+    for (uint32_t p : moved_)
+        if (proxies_[p].live) movers_[proxies_[p].trigger][proxies_[p].layer].push_back(p);
+    // A pair of two movers is met from both sides; the lower proxy keeps it.
+    auto emit = [this](uint32_t self, uint32_t other) {
+        if (self == other || (proxies_[other].moved && other < self)) return;
+        const Proxy& a = proxies_[self];
+        const Proxy& b = proxies_[other];
         if (a.Owner() == b.Owner() || !physics::Overlap(a.shape, b.shape)) return;
         if (a.id < b.id)
-            found_.push_back({a.id, b.id, i, j});
+            fresh_.push_back({a.id, b.id, self, other});
         else
-            found_.push_back({b.id, a.id, j, i});
+            fresh_.push_back({b.id, a.id, other, self});
     };
-    // Every pair needs a trigger: triggers against everything, then solids against triggers.
+    // Every pair needs a trigger: moved triggers against everything, moved solids against triggers.
     const int n = layers_.Count();
-    for (int a = 0; a < n; ++a)
-        for (int b = a; b < n; ++b) {
+    for (int a = 0; a < n; ++a) {
+        const auto& movingTriggers = movers_[1][a];
+        const auto& movingSolids = movers_[0][a];
+        if (movingTriggers.empty() && movingSolids.empty()) continue;
+        for (int b = 0; b < n; ++b) {
             if (!layers_.Meet(a, b)) continue;
-            if (a == b) {
-                grid_.Within(triggers_[a], boxes_, emit);
-                grid_.Between(triggers_[a], solids_[a], boxes_, emit);
-            } else {
-                grid_.Between(triggers_[a], triggers_[b], boxes_, emit);
-                grid_.Between(triggers_[a], solids_[b], boxes_, emit);
-                grid_.Between(solids_[a], triggers_[b], boxes_, emit);
-            }
+            Against(movingTriggers, triggers_[b], emit);
+            Against(movingTriggers, solids_[b], emit);
+            Against(movingSolids, triggers_[b], emit);
         }
-    std::sort(found_.begin(), found_.end(), [](const Found& p, const Found& q) {
+    }
+    auto before = [](const Found& p, const Found& q) {
         return p.idA < q.idA || (p.idA == q.idA && p.idB < q.idB);
-    });
+    };
+    std::sort(fresh_.begin(), fresh_.end(), before);
+    found_.clear();
+    std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(found_), before);
+
+    for (uint32_t p : moved_) proxies_[p].moved = false;
+    moved_.clear();
+    for (uint32_t p : freeLater_) freeProxies_.push_back(p);
+    freeLater_.clear();
 }
 
 void PhysicsWorld::Diff() {
@@ -241,14 +386,16 @@ void PhysicsWorld::Diff() {
         bool same = i < contacts_.size() && contacts_[i].idA == f.idA && contacts_[i].idB == f.idB;
         if (same) {
             Contact c = std::move(contacts_[i++]);
+            c.pa = f.a;
+            c.pb = f.b;
             if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
             if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
             staying_.push_back(static_cast<uint32_t>(next_.size()));
             next_.push_back(std::move(c));
         } else {
             entering_.push_back(static_cast<uint32_t>(next_.size()));
-            next_.push_back(
-                Contact{f.idA, f.idB, proxies_[f.a].collider, proxies_[f.b].collider, bodyA, bodyB});
+            next_.push_back(Contact{f.idA, f.idB, f.a, f.b, proxies_[f.a].collider, proxies_[f.b].collider,
+                                    bodyA, bodyB});
         }
     }
     contacts_.swap(next_);
@@ -264,7 +411,7 @@ void PhysicsWorld::Deliver(Event kind, Collider& self, SceneObject* body, Collid
         // The list may grow during a call; components added now wait for the next event.
         const size_t n = obj.Components().size();
         for (size_t i = 0; i < n && i < obj.Components().size(); ++i) {
-            Behaviour* b = AsBehaviour(*obj.Components()[i]);
+            Behaviour* b = obj.Components()[i]->As<Behaviour>();
             if (!b || !b->IsActiveAndEnabled()) continue;
             if (kind == Event::kEnter)
                 b->OnTriggerEnter(other);
@@ -296,6 +443,9 @@ void PhysicsWorld::Dispatch() {
     for (uint32_t k : entering_) {
         if (!Eligible(contacts_[k].a.Get()) || !Eligible(contacts_[k].b.Get())) {
             contacts_[k].gone = true;
+            // Tested again next step, as if found afresh.
+            for (Collider* c : {contacts_[k].a.Get(), contacts_[k].b.Get()})
+                if (c && c->proxy_ != kNone) Touch(c->proxy_);
             continue;
         }
         Report(Event::kEnter, contacts_[k]);
@@ -306,13 +456,11 @@ void PhysicsWorld::Dispatch() {
     }
 }
 
-void PhysicsWorld::FixedStep(Scene& scene, float) {
-    Place(scene);
+void PhysicsWorld::FixedStep(Scene&, float) {
+    Sync();
     FindPairs();
     Diff();
     Dispatch();
-    // The callbacks may have shown, hidden or moved colliders; a mover looks again.
-    placedValid_ = false;
 }
 
 void PhysicsWorld::Forget(Collider& c) {
@@ -337,20 +485,31 @@ void PhysicsWorld::Forget(Collider& c) {
     }
 }
 
+void PhysicsWorld::Drop(Collider& c) {
+    if (c.proxy_ != kNone) Remove(c.proxy_);
+    Forget(c);
+}
+
 void PhysicsWorld::OnDestroying(SceneObject& obj) {
-    placedValid_ = false;
-    checkAlive_ = true;
-    std::vector<Collider*> colliders;
+    std::vector<Handle<Collider>> colliders;
     for (const auto& comp : obj.Components())
-        if (RoleOf(*comp) == Role::kCollider && comp->Alive())
-            colliders.push_back(static_cast<Collider*>(comp.get()));
-    for (Collider* c : colliders) Forget(*c);
+        if (Collider* c = comp->As<Collider>(); c && c->Alive()) colliders.emplace_back(c);
+    for (auto& h : colliders)
+        if (Collider* c = h.Get()) Drop(*c);
 }
 
 void PhysicsWorld::OnDestroyingComponent(Component& comp) {
-    placedValid_ = false;
-    checkAlive_ = true;
-    if (RoleOf(comp) == Role::kCollider) Forget(static_cast<Collider&>(comp));
+    if (Collider* c = comp.As<Collider>()) {
+        Drop(*c);
+    } else if (comp.As<Body>()) {
+        // The colliders it gathered belong to another body (or none) from now on.
+        std::vector<SceneObject*> tree{&comp.Object()};
+        for (size_t i = 0; i < tree.size(); ++i) {
+            for (auto* ch : tree[i]->Children()) tree.push_back(ch);
+            for (const auto& k : tree[i]->Components())
+                if (Collider* c = k->As<Collider>(); c && c->Alive()) redo_.emplace_back(c);
+        }
+    }
 }
 
 }  // namespace netful

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -16,11 +15,15 @@ namespace netful {
 
 class Behaviour;
 
-// The trigger physics of one scene. Each step it reads every shown collider's placement afresh
-// (so objects moved by tweens or code are seen), finds the overlapping pairs, and diffs them
-// against the last step's sorted list into leave, enter and stay events.
+// The trigger physics of one scene. Colliders keep their placed proxies between steps; a step
+// re-places only those whose object (or a parent) moved, was shown, hidden or reparented, or whose
+// design values changed, tests only those against the rest, keeps the pairs of untouched proxies
+// as they were, and diffs the pairs against the last step's sorted list into leave, enter and stay
+// events (the same events as testing every pair afresh).
 class PhysicsWorld final : public Physics {
 public:
+    explicit PhysicsWorld(Scene& scene);
+
     std::string SetLayers(std::vector<std::string> names,
                           std::vector<std::pair<std::string, std::string>> ignoredPairs) override;
     bool HasLayer(std::string_view name) const override { return layers_.Find(name) >= 0; }
@@ -29,32 +32,31 @@ public:
     bool MoveCharacter(CharacterMover& mover, Vec3 displacement) override;
     size_t ContactCount() const override;
 
-    void BeginFrame(Scene&) override { placedValid_ = false; }
-    void EndFrame(Scene&) override {
-        placedValid_ = false;
-        checkAlive_ = false;
-    }
     void FixedStep(Scene& scene, float dt) override;
     void OnDestroying(SceneObject& obj) override;
     void OnDestroyingComponent(Component& c) override;
 
 private:
-    // A collider as placed in this step.
+    static constexpr uint32_t kNone = UINT32_MAX;
+    // A collider as placed.
     struct Proxy {
-        Proxy() {}  // no zeroing: AddProxy sets every field
-        Collider* collider;
-        SceneObject* object;
-        SceneObject* body;  // nearest ancestor (or self) with a Body or a CharacterMover
-        uint64_t id;
+        Collider* collider = nullptr;
+        SceneObject* object = nullptr;
+        SceneObject* body = nullptr;  // nearest ancestor (or self) with a Body or a CharacterMover
+        uint64_t id = 0;
         physics::WorldShape shape;
-        int layer;
-        bool trigger;
+        int layer = 0;
+        bool trigger = false;
+        bool live = false;
+        bool moved = false;  // placed, changed or removed since the last step's pairs
+        uint32_t dense = 0;  // place in its set
         SceneObject* Owner() const { return body ? body : object; }
     };
-    struct Transform {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+    // Proxies of one layer and kind, bounds bound by bound, for branch-free scans.
+    struct Set {
+        std::vector<uint32_t> proxy;
+        std::vector<float> lo[3], hi[3];
+        size_t size() const { return proxy.size(); }
     };
     struct Found {
         uint64_t idA, idB;  // idA < idB
@@ -63,47 +65,52 @@ private:
     // A pair reported entered and not yet left.
     struct Contact {
         uint64_t idA, idB;
+        uint32_t pa, pb;  // proxies when found
         Handle<Collider> a, b;
         Handle<SceneObject> bodyA, bodyB;
         bool gone = false;  // left (or never entered); dropped at the next step
     };
     enum class Event { kEnter, kStay, kLeave };
 
-    enum class Role : uint8_t { kOther, kCollider, kBody };
-    // What each dynamic type of component is to us, so placing and delivering do not cast every
-    // component every step.
-    struct RoleSlot {
-        const std::type_info* type = nullptr;
-        Role role = Role::kOther;
-        bool behaviour = false;
-    };
-    const RoleSlot& SlotOf(Component& c);
-    Role RoleOf(Component& c) { return SlotOf(c).role; }
-    Behaviour* AsBehaviour(Component& c);
-    void Place(Scene& scene);
-    void Visit(SceneObject& obj, const Transform* parent, SceneObject* body);
-    void AddProxy(Collider& c, SceneObject& obj, const Transform& t);
+    // Brings the proxies up to date with the scene: the changed objects it queued and every
+    // collider's design values.
+    void Sync();
+    void Replace(Collider& c);
+    bool Shape(Collider& c, physics::WorldShape& s);
+    SceneObject* BodyOf(SceneObject& obj) const;
+    void Remove(uint32_t p);
+    void Touch(uint32_t p);
+    Set& SetOf(const Proxy& p) { return (p.trigger ? triggers_ : solids_)[p.layer]; }
     int ResolveLayer(Collider& c);
     void FindPairs();
+    template <class Emit>
+    void Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit);
     void Diff();
     void Dispatch();
     bool Eligible(const Collider* c) const;
     void Deliver(Event kind, Collider& self, SceneObject* body, Collider& other);
     void Report(Event kind, Contact& c);
     void Forget(Collider& c);
+    void Drop(Collider& c);
+    Collider::Design DesignOf(const Collider& c) const;
     void Warn(const std::string& key, const std::string& message);
 
+    Scene& scene_;
     physics::LayerTable layers_;
     std::vector<Proxy> proxies_;
-    std::vector<physics::Aabb> boxes_;
-    std::vector<uint32_t> triggers_[physics::LayerTable::kMaxLayers];
-    std::vector<uint32_t> solids_[physics::LayerTable::kMaxLayers];
-    // Proxies and solids stay valid until the frame ends or something is destroyed.
-    bool placedValid_ = false;
-    // Only while the scene destroys things can a dead component still sit on a live object.
-    bool checkAlive_ = false;
+    std::vector<physics::Aabb> boxes_;  // by proxy
+    std::vector<uint32_t> freeProxies_;
+    std::vector<uint32_t> moved_;      // proxies with `moved` set
+    std::vector<uint32_t> freeLater_;  // removed this step; freed once the pairs are found
+    Set triggers_[physics::LayerTable::kMaxLayers];
+    Set solids_[physics::LayerTable::kMaxLayers];
+    std::vector<SceneObject*> changed_;
+    uint32_t look_ = 0;                                                 // counts Sync calls
+    std::vector<Handle<Collider>> redo_;                                // to place again at the next look
+    std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;
-    std::vector<Found> found_;
+    std::vector<uint32_t> setItems_;
+    std::vector<Found> kept_, fresh_, found_;
 
     std::vector<Contact> contacts_;  // sorted by (idA, idB)
     std::vector<Contact> next_;
@@ -114,7 +121,6 @@ private:
     bool byColliderValid_ = false;
 
     std::unordered_set<std::string> warned_;  // messages already printed, by key
-    RoleSlot roles_[64];
 };
 
 }  // namespace netful

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/present/PresentSystem.h"
-#include "engine/present/SceneWalk.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -39,7 +39,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     float fov = std::clamp(fieldOfView, 0.01f, 179.0f) * kDegToRad;
     float n = std::max(nearClip, 1e-4f);
     float f = std::max(farClip, n * 1.001f);
-    return glm::perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
+    return Perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
 }
 
 bool Camera::Sees(const Bounds& b, float aspect) const {
@@ -71,11 +71,10 @@ float ScreenAspect(const Scene& scene) {
 namespace {
 
 std::vector<Camera*> FindCameras(Scene& scene) {
+    present::WalkOrdered fresh;
     std::vector<Camera*> out;
-    present::WalkScene(scene, true, [&](SceneObject* o) {
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled) out.push_back(c);
-    });
+    for (Component* c : present::InWalkOrder<Camera>(scene, present::CameraOrder(scene, fresh)))
+        if (c->enabled && c->Object().ActiveInHierarchy()) out.push_back(static_cast<Camera*>(c));
     return out;
 }
 
@@ -97,11 +96,12 @@ const std::vector<Handle<Camera>>& FrameCameras(Scene& scene) {
     auto* sys = scene.TryService<PresentSystem>();
     // Without the presentation system there is nowhere to keep the list between calls.
     PresentSystem::CameraCache& cache = sys ? sys->cameras : uncached;
-    if (!sys || cache.frame != scene.GetTime().frameCount || cache.objects != scene.ObjectCount()) {
+    uint64_t version = scene.ComponentsVersion<Camera>();
+    if (!sys || cache.frame != scene.GetTime().frameCount || cache.version != version) {
         cache.list.clear();
         for (Camera* c : FindCameras(scene)) cache.list.emplace_back(c);
         cache.frame = scene.GetTime().frameCount;
-        cache.objects = scene.ObjectCount();
+        cache.version = version;
     }
     return cache.list;
 }

@@ -1,6 +1,6 @@
 #include "platform/Input.h"
 
-#include "engine/present/SceneWalk.h"
+#include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 
@@ -9,12 +9,19 @@ namespace netful {
 namespace {
 
 // Joysticks that take presses now: enabled, on shown objects.
+const std::vector<Component*>& JoysticksInWalkOrder(Scene& scene, present::WalkOrdered& fresh) {
+    auto* sys = scene.TryService<present::PresentSystem>();
+    return present::InWalkOrder<VirtualJoystick>(scene, sys ? sys->joystickOrder : fresh);
+}
+
 std::vector<Handle<VirtualJoystick>> LiveJoysticks(Scene& scene) {
+    present::WalkOrdered fresh;
     std::vector<Handle<VirtualJoystick>> out;
-    present::WalkScene(scene, true, [&](SceneObject* o) {
-        for (auto* j : o->GetComponents<VirtualJoystick>())
-            if (j->enabled && !o->Destroying()) out.push_back(j);
-    });
+    for (Component* c : JoysticksInWalkOrder(scene, fresh)) {
+        const SceneObject& o = c->Object();
+        if (c->enabled && o.ActiveInHierarchy() && !o.Destroying())
+            out.emplace_back(static_cast<VirtualJoystick*>(c));
+    }
     return out;
 }
 
@@ -84,9 +91,14 @@ void Input::Dispatch(Scene& scene, const PointerEvent& e) {
         primaryUp_ = true;
     }
     // Release every joystick this pointer holds, including ones hidden meanwhile.
-    present::WalkScene(scene, false, [&](SceneObject* o) {
-        for (auto* j : o->GetComponents<VirtualJoystick>()) j->Release(e.id);
-    });
+    {
+        present::WalkOrdered fresh;
+        std::vector<Handle<VirtualJoystick>> all;
+        for (Component* c : JoysticksInWalkOrder(scene, fresh))
+            all.emplace_back(static_cast<VirtualJoystick*>(c));
+        for (auto& j : all)
+            if (j) j->Release(e.id);
+    }
     if (pressed && HitTestButton(scene, e.position) == pressed.Get()) pressed->Click();
 }
 

@@ -1,6 +1,5 @@
 #include "engine/present/PresentSystem.h"
 
-#include "engine/present/SceneWalk.h"
 #include "platform/Presentation.h"
 #include "platform/Registry.h"
 
@@ -10,26 +9,30 @@ namespace present {
 
 void PresentSystem::BeginFrame(Scene& scene) {
     LayoutInterface(scene);
-    WalkScene(scene, false, [](SceneObject* o) {
-        for (auto* j : o->GetComponents<VirtualJoystick>())
-            j->Tick(j->enabled && o->ActiveInHierarchy() && !o->Destroying());
-    });
+    ComponentList<VirtualJoystick> joysticks = scene.ComponentsOf<VirtualJoystick>();
+    for (size_t i = 0; i < joysticks.size(); ++i) {
+        VirtualJoystick* j = joysticks[i];
+        const SceneObject& o = j->Object();
+        j->Tick(j->enabled && o.ActiveInHierarchy() && !o.Destroying());
+    }
     if (Input* input = scene.TryService<Input>()) input->BeginFrame(scene);
 }
 
 void PresentSystem::Render(Scene& scene) {
     float dt = scene.GetTime().frameDeltaTime;
-    WalkScene(scene, false, [dt](SceneObject* o) {
-        bool shown = o->ActiveInHierarchy();
-        for (auto& c : o->Components()) {
-            if (!c->Alive()) continue;
-            if (auto* a = dynamic_cast<Animator*>(c.get())) {
-                if (shown && a->enabled) a->Advance(dt);
-            } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
-                p->Advance(dt, shown);
-            }
-        }
-    });
+    ComponentList<Animator> animators = scene.ComponentsOf<Animator>();
+    for (size_t i = 0; i < animators.size(); ++i) {
+        Animator* a = animators[i];
+        if (a->enabled && a->Object().ActiveInHierarchy()) a->Advance(dt);
+    }
+    ComponentList<ParticleEffect> effects = scene.ComponentsOf<ParticleEffect>();
+    for (size_t i = 0; i < effects.size(); ++i)
+        effects[i]->Advance(dt, effects[i]->Object().ActiveInHierarchy());
+}
+
+WalkOrdered& CameraOrder(Scene& scene, WalkOrdered& fallback) {
+    auto* sys = scene.TryService<PresentSystem>();
+    return sys ? sys->cameraOrder : fallback;
 }
 
 }  // namespace present

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/present/WalkOrder.h"
 #include "platform/Camera.h"
 #include "platform/Handle.h"
 #include "platform/Scene.h"
@@ -17,14 +18,25 @@ public:
 
     struct CameraCache {
         int64_t frame = -1;
-        size_t objects = 0;
+        uint64_t version = ~0ull;
         std::vector<Handle<Camera>> list;
     };
     CameraCache cameras;
     Handle<Camera> mainCamera;
+    // Kept in walk order between frames (see WalkOrder.h).
+    WalkOrdered cameraOrder, joystickOrder, canvasOrder;
+    // Rectangles and screen canvases, parents before children.
+    struct LayoutOrder {
+        uint64_t rects = ~0ull, canvases = ~0ull, reparent = ~0ull;
+        std::vector<SceneObject*> objects;
+    };
+    LayoutOrder layout;
 };
 
-// The cameras that draw this frame (found once per frame and again when objects come or go; a
+// The system's kept orders, or fresh ones for a scene without the system.
+WalkOrdered& CameraOrder(Scene& scene, WalkOrdered& fallback);
+
+// The cameras that draw this frame (found once per frame and again when cameras come or go; a
 // camera destroyed meanwhile reads as empty).
 const std::vector<Handle<Camera>>& FrameCameras(Scene& scene);
 

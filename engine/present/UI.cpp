@@ -1,8 +1,9 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <unordered_set>
 
-#include "engine/present/SceneWalk.h"
+#include "engine/present/PresentSystem.h"
 #include "engine/present/UiSpace.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -65,14 +66,21 @@ bool CatchesPresses(const SceneObject& o) {
 }
 
 // Shown screen canvases that are not inside another canvas, in drawing order.
-std::vector<Canvas*> ScreenCanvases(const Scene& scene) {
+std::vector<Canvas*> ScreenCanvases(Scene& scene) {
+    auto* sys = scene.TryService<present::PresentSystem>();
+    present::WalkOrdered fresh;
     std::vector<Canvas*> out;
-    present::WalkScene(scene, true, [&](SceneObject* o) {
+    const SceneObject* last = nullptr;
+    for (Component* comp : present::InWalkOrder<Canvas>(scene, sys ? sys->canvasOrder : fresh)) {
+        SceneObject* o = &comp->Object();
+        // The walk looked at an object's first canvas only.
+        if (o == last) continue;
+        last = o;
         auto* c = o->GetComponent<Canvas>();
-        if (!c || !c->enabled || c->renderMode != Canvas::Mode::Screen) return;
-        if (o->Parent() && CanvasOf(*o->Parent())) return;
+        if (!c || !c->enabled || c->renderMode != Canvas::Mode::Screen || !o->ActiveInHierarchy()) continue;
+        if (o->Parent() && CanvasOf(*o->Parent())) continue;
         out.push_back(c);
-    });
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
@@ -110,8 +118,53 @@ bool HitTestInterface(Scene& scene, Vec2 point) {
     return Topmost(scene, point) != nullptr;
 }
 
+namespace {
+
+int Depth(const SceneObject& o) {
+    int d = 0;
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+// Objects with a rectangle or a canvas, parents before children (siblings lay out independently).
+void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
+    out.clear();
+    std::vector<std::pair<int, SceneObject*>> byDepth;
+    ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
+    ComponentList<Canvas> canvases = scene.ComponentsOf<Canvas>();
+    for (size_t i = 0; i < rects.size(); ++i) byDepth.emplace_back(0, &rects[i]->Object());
+    for (size_t i = 0; i < canvases.size(); ++i) byDepth.emplace_back(0, &canvases[i]->Object());
+    for (auto& [d, o] : byDepth) d = Depth(*o);
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<SceneObject*> seen;
+    for (auto& [d, o] : byDepth)
+        if (seen.insert(o).second) out.push_back(o);
+}
+
+}  // namespace
+
 void LayoutInterface(Scene& scene) {
-    present::WalkScene(scene, false, [](SceneObject* o) {
+    auto* sys = scene.TryService<present::PresentSystem>();
+    std::vector<SceneObject*> fresh;
+    std::vector<SceneObject*>* order = &fresh;
+    if (sys) {
+        auto& cache = sys->layout;
+        uint64_t rects = scene.ComponentsVersion<RectTransform>(),
+                 canvases = scene.ComponentsVersion<Canvas>();
+        if (cache.rects != rects || cache.canvases != canvases || cache.reparent != scene.ReparentVersion()) {
+            LayoutOrder(scene, cache.objects);
+            cache.rects = rects;
+            cache.canvases = canvases;
+            cache.reparent = scene.ReparentVersion();
+        }
+        order = &cache.objects;
+    } else {
+        LayoutOrder(scene, fresh);
+    }
+    // Indexed: a layout call never adds objects, but the list is the system's own.
+    for (size_t i = 0; i < order->size(); ++i) {
+        SceneObject* o = (*order)[i];
         if (auto* rt = o->GetComponent<RectTransform>()) {
             rt->Layout();
         } else if (present::IsScreenCanvas(*o)) {
@@ -119,7 +172,7 @@ void LayoutInterface(Scene& scene) {
             o->SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
             o->SetRotation(Quat(1, 0, 0, 0));
         }
-    });
+    }
 }
 
 }  // namespace netful

@@ -5,6 +5,7 @@
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -138,7 +139,7 @@ void TweenEngine::End(Slot& t) {
 void TweenEngine::Free(uint32_t index) {
     Slot& t = slots_[index];
     t.state = State::Free;
-    t.life.reset();
+    t.life = LifeRef{};
     Actions& a = actions_[index];
     a.onComplete = nullptr;
     a.onUpdate = nullptr;
@@ -148,7 +149,7 @@ void TweenEngine::Free(uint32_t index) {
 }
 
 bool TweenEngine::TargetGone(const Slot& t) {
-    return !t.life->alive || t.object->Destroying();
+    return !t.life.Alive() || t.object->Destroying();
 }
 
 void TweenEngine::AfterRoutines(Scene& scene, float) {
@@ -305,7 +306,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
         case TweenKind::LookAt: {
             Quat from(t.from.w, t.from.x, t.from.y, t.from.z);
             Quat to(t.to.w, t.to.x, t.to.y, t.to.z);
-            o.SetRotation(fraction >= 1 ? to : fraction <= 0 ? from : glm::slerp(from, to, p));
+            o.SetRotation(fraction >= 1 ? to : fraction <= 0 ? from : Slerp(from, to, p));
             break;
         }
         case TweenKind::Scale:

@@ -47,7 +47,7 @@ private:
         SceneObject* object = nullptr;
         const Living* target = nullptr;
         void* field = nullptr;
-        std::shared_ptr<LifeToken> life;
+        LifeRef life;
         uint64_t seed = 0;  // shake
         float duration = 0;
         float delay = 0;

@@ -102,6 +102,31 @@ TEST(Parenting, KeepsTheWorldPlacementOrTheLocalValues) {
     EXPECT_EQ(scene.Find("/P/Nope"), nullptr);
 }
 
+TEST(Parenting, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
+    Scene scene;
+    auto* root = scene.CreateObject("Root");
+    auto* mid = scene.CreateObject("Mid", root);
+    auto* leaf = scene.CreateObject("Leaf", mid);
+    mid->SetLocalPosition({1, 0, 0});
+    leaf->SetLocalPosition({0, 0, 2});
+    ExpectVec(leaf->Position(), {1, 0, 2});  // read once, so the chain is cached
+    root->SetLocalPosition({10, 0, 0});
+    ExpectVec(leaf->Position(), {11, 0, 2});
+    root->SetLocalEulerAngles({0, 90, 0});
+    ExpectVec(leaf->Position(), {12, 0, -1});
+    root->SetLocalScale({2, 2, 2});
+    ExpectVec(leaf->Position(), {14, 0, -2});
+    ExpectVec(leaf->LossyScale(), {2, 2, 2});
+    // A new parent elsewhere: the local values stay, the world placement follows.
+    auto* other = scene.CreateObject("Other");
+    other->SetLocalPosition({0, 5, 0});
+    ExpectVec(other->Position(), {0, 5, 0});
+    mid->SetParent(other, false);
+    ExpectVec(leaf->Position(), {1, 5, 2});
+    other->SetPosition({0, 6, 0});
+    ExpectVec(leaf->Position(), {1, 6, 2});
+}
+
 TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     Scene scene;
     auto* parent = scene.CreateObject("P");
@@ -119,6 +144,28 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_FALSE(hcomp);
     EXPECT_EQ(scene.Find("/P"), nullptr);
     EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
+    Scene scene;
+    Handle<SceneObject> old = scene.CreateObject("Old");
+    scene.Destroy(old.Get());
+    scene.Step(1.0f / 60);
+    // New objects may take the freed life slot; the stale handle must not see them.
+    for (int i = 0; i < 8; ++i) scene.CreateObject("New");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(old.Get(), nullptr);
+}
+
+TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
+    Scene scene;
+    Handle<Holder> never;
+    EXPECT_DEATH((void)never->count, "empty Handle<.*Holder>");
+    auto* obj = scene.CreateObject("Gone");
+    Handle<Holder> gone = obj->AddComponent<Holder>();
+    scene.Destroy(obj);
+    scene.Step(1.0f / 60);
+    EXPECT_DEATH((void)(*gone).count, "empty Handle<.*Holder>");
 }
 
 TEST(Destroy, AfterADelayInGameTime) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
+#include "engine/physics/Shapes.h"
 #include "platform/Registry.h"
 #include "tests/physics/PhysicsTestKit.h"
 
@@ -253,4 +257,183 @@ TEST(Triggers, SeeCollidersOfClonesAndObjectsMovedUnderAScaledParent) {
     clone->SetPosition({0, 0, -4});
     s.Step();
     EXPECT_EQ(s.Take(), Log{"Zone stay Clone"});
+}
+
+namespace {
+
+// The reference: every pair tested afresh each step, diffed into the same events.
+class EveryPairAfresh {
+public:
+    explicit EveryPairAfresh(Physics& physics) : physics_(physics) {}
+
+    Log Step(const std::vector<Handle<Collider>>& colliders) {
+        std::vector<std::pair<uint64_t, uint64_t>> now;
+        std::map<uint64_t, Collider*> byId;
+        for (auto& h : colliders)
+            if (Collider* c = h.Get(); c && Eligible(*c)) byId[c->Id()] = c;
+        for (auto i = byId.begin(); i != byId.end(); ++i)
+            for (auto j = std::next(i); j != byId.end(); ++j) {
+                Collider& a = *i->second;
+                Collider& b = *j->second;
+                if (!a.isTrigger && !b.isTrigger) continue;
+                if (!physics_.LayersMeet(a.layer, b.layer) || Owner(a) == Owner(b)) continue;
+                if (physics::Overlap(ShapeOf(a), ShapeOf(b))) now.emplace_back(i->first, j->first);
+            }
+        Log log;
+        std::set<uint64_t> listening;
+        // Only a shown object's spy hears anything.
+        auto put = [&](const char* what, uint64_t ia, uint64_t ib,
+                       const std::map<uint64_t, std::string>& names) {
+            if (listening.count(ia)) log.push_back(names.at(ia) + " " + what + " " + names.at(ib));
+            if (listening.count(ib)) log.push_back(names.at(ib) + " " + what + " " + names.at(ia));
+        };
+        std::map<uint64_t, std::string> names = names_;
+        for (auto& h : colliders)
+            if (Collider* c = h.Get()) {
+                names[c->Id()] = c->Object().name;
+                if (c->Object().ActiveInHierarchy() && !c->Object().Destroying()) listening.insert(c->Id());
+            }
+        for (auto& p : last_)
+            if (!std::binary_search(now.begin(), now.end(), p)) put("leave", p.first, p.second, names);
+        for (auto& p : now)
+            if (!std::binary_search(last_.begin(), last_.end(), p)) put("enter", p.first, p.second, names);
+        for (auto& p : now)
+            if (std::binary_search(last_.begin(), last_.end(), p)) put("stay", p.first, p.second, names);
+        last_ = now;
+        names_ = names;
+        return log;
+    }
+
+private:
+    static bool Eligible(Collider& c) {
+        return c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying();
+    }
+    bool Known(const Collider& c) const { return physics_.HasLayer(c.layer); }
+    static SceneObject* Owner(Collider& c) {
+        for (SceneObject* o = &c.Object(); o; o = o->Parent())
+            if (o->GetComponent<Body>()) return o;
+        return &c.Object();
+    }
+    static physics::WorldShape ShapeOf(Collider& c) {
+        SceneObject& o = c.Object();
+        physics::WorldShape s;
+        Vec3 scale = glm::abs(o.LossyScale());
+        s.center = o.Position() + o.Rotation() * (o.LossyScale() * c.center);
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+            s.type = physics::WorldShape::kSphere;
+            s.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+        } else {
+            auto& box = dynamic_cast<BoxCollider&>(c);
+            s.type = physics::WorldShape::kBox;
+            glm::mat3 m = glm::mat3_cast(o.Rotation());
+            for (int i = 0; i < 3; ++i) s.axis[i] = m[i];
+            s.half = glm::abs(box.size) * scale * 0.5f;
+        }
+        return s;
+    }
+    Physics& physics_;
+    std::vector<std::pair<uint64_t, uint64_t>> last_;
+    std::map<uint64_t, std::string> names_;
+};
+
+}  // namespace
+
+// Fish swim, hide, switch off, change size and layer, change parents, die and are cloned; the
+// kept pairs and proxies must give exactly the events of testing everything afresh.
+TEST(Triggers, MatchTestingEveryPairAfreshWhateverChanges) {
+    RegisterPhysicsTypes(TypeRegistry::Global());
+    PhysicsScene s;
+    ASSERT_EQ(s.physics.SetLayers({"Fish", "Zone", "Net"}, {{"Fish", "Fish"}, {"Zone", "Zone"}}), "");
+    uint32_t seed = 7;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Handle<Collider>> colliders;
+    std::vector<Handle<SceneObject>> movers;
+    int names = 0;
+    auto fish = [&](SceneObject* parent) {
+        SceneObject* o = s.Object("F" + std::to_string(names++), {rnd(-10, 10), 0, rnd(-10, 10)}, parent);
+        SphereCollider* c = s.Sphere(o, rnd(0.2f, 1.2f), rnd(0, 1) < 0.2f);
+        c->layer = "Fish";
+        s.Watch(o);
+        colliders.emplace_back(c);
+        movers.emplace_back(o);
+        return o;
+    };
+    for (int z = 0; z < 5; ++z) {
+        SceneObject* o = s.Object("Z" + std::to_string(z), {rnd(-8, 8), 0, rnd(-8, 8)});
+        o->SetLocalEulerAngles({0, rnd(0, 90), 0});
+        BoxCollider* b = s.Box(o, {rnd(2, 6), 2, rnd(2, 6)}, true);
+        b->layer = z == 4 ? "Net" : "Zone";
+        s.Watch(o);
+        colliders.emplace_back(b);
+        if (z == 4) movers.emplace_back(o);
+    }
+    SceneObject* school = s.Object("School", {0, 0, 0});
+    school->AddComponent<Body>();
+    SceneObject* shoal = s.Object("Shoal", {2, 0, 0});
+    for (int i = 0; i < 30; ++i) fish(nullptr);
+    for (int i = 0; i < 4; ++i) fish(school);
+    for (int i = 0; i < 4; ++i) fish(shoal);
+    movers.emplace_back(school);
+    movers.emplace_back(shoal);
+    SceneObject* prefab = s.scene.CreateTemplate("FishTemplate");
+    s.Sphere(prefab, 0.7f, false)->layer = "Fish";
+
+    EveryPairAfresh reference(s.physics);
+    for (int step = 0; step < 400; ++step) {
+        for (auto& h : movers)
+            if (SceneObject* o = h.Get(); o && rnd(0, 1) < 0.3f)
+                o->SetLocalPosition(o->LocalPosition() + Vec3(rnd(-1, 1), 0, rnd(-1, 1)));
+        Collider* c =
+            colliders[static_cast<size_t>(rnd(0, static_cast<float>(colliders.size()) - 0.01f))].Get();
+        SceneObject* o = c ? &c->Object() : nullptr;
+        switch (static_cast<int>(rnd(0, 9))) {
+            case 0:
+                if (c) c->enabled = !c->enabled;
+                break;
+            case 1:
+                if (o) o->SetActive(!o->ActiveSelf());
+                break;
+            case 2:
+                if (auto* sphere = dynamic_cast<SphereCollider*>(c)) sphere->radius = rnd(0.2f, 2);
+                break;
+            case 3:
+                if (c && c->layer == "Fish")
+                    c->layer = "Net";
+                else if (c && c->layer == "Net")
+                    c->layer = "Fish";
+                break;
+            case 4:
+                if (o && o->Parent() != nullptr)
+                    o->SetParent(nullptr);
+                else if (o && c->layer == "Fish")
+                    o->SetParent(rnd(0, 1) < 0.5f ? school : shoal);
+                break;
+            case 5:
+                if (o && o != school && o != shoal && !o->Destroying() && c->layer == "Fish")
+                    s.scene.Destroy(o);
+                break;
+            case 6: {
+                SceneObject* clone =
+                    s.scene.Instantiate(*prefab, Vec3(rnd(-10, 10), 0, rnd(-10, 10)), Quat(1, 0, 0, 0));
+                clone->name = "C" + std::to_string(names++);
+                s.Watch(clone);
+                colliders.emplace_back(clone->GetComponent<Collider>());
+                movers.emplace_back(clone);
+                break;
+            }
+            case 7:
+                if (step % 50 == 0) shoal->SetActive(!shoal->ActiveSelf());
+                break;
+            default:
+                if (c) c->isTrigger = !c->isTrigger;
+                break;
+        }
+        Log expected = reference.Step(colliders);
+        s.Step();
+        Log got = s.Take();
+        ASSERT_EQ(got, expected) << "at step " << step;
+    }
 }

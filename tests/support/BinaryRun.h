@@ -23,10 +23,11 @@ inline std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Runs `binary` with `args`; its output goes through files in `dir`.
+// Runs `binary` with `args`; its output goes through files in `dir`. `env` goes before the
+// binary ("env -u DISPLAY").
 inline Outcome RunBinary(const std::string& binary, const std::vector<std::string>& args,
-                         const std::filesystem::path& dir) {
-    std::string cmd = "'" + binary + "'";
+                         const std::filesystem::path& dir, const std::string& env = "") {
+    std::string cmd = env + " '" + binary + "'";
     for (auto& a : args) cmd += " '" + a + "'";
     cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     int status = std::system(cmd.c_str());

@@ -86,6 +86,7 @@ void PlayerCollision::FirstFrame() {
     lm = Instance<LevelManager>();
     fm = Instance<FishManager>();
     cm = Instance<CustomerManager>();
+    StartRoutine(RestoreTrolley());
 }
 
 void PlayerCollision::PhysicsStep() {

@@ -133,7 +133,9 @@ TEST_F(Trolley, ASecondLandingStacksOnlyTheNewCatch) {
     EXPECT_EQ(gm->trolleyFishCount, 3);
 }
 
-TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
+// A game closed with fish carried (at sea, or ashore with a loaded trolley) starts ashore with
+// them on the trolley, ready to sell; a later landing adds only its own catch.
+TEST_F(Trolley, AfterARelaunchTheCarriedFishAreBackOnTheTrolley) {
     Carry(0, 1);
     Carry(1, 2);
     gm->SetPlayerItemCount();
@@ -141,6 +143,9 @@ TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
     ASSERT_NO_FATAL_FAILURE(Relaunch());
     trolley = fx.Find("/Shop/Trolley");
     ASSERT_TRUE(gm->boatObjectIDs.empty());
+    fx.Run(0.2);
+    EXPECT_TRUE(trolley->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
     Land();
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
     StandIn("/Shop/FishStoreArea");

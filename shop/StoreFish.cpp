@@ -31,7 +31,6 @@ constexpr float kTipTime = 1.5f;      // seconds per half of the tip
 constexpr float kSplashAfter = 0.9f;  // seconds
 constexpr float kSplashBelow = 3;     // units below the fish
 constexpr float kSplashLife = 1.5f;   // seconds
-constexpr float kTargetBelow = 2;     // units below the built tank, where the customer stops
 const Vec3 kBagPunch{0.25f, 0.25f, 0.25f};
 constexpr float kBagPunchTime = 0.45f;  // seconds
 
@@ -123,10 +122,7 @@ void PlayerCollision::StoreFish() {
             float heading = static_cast<float>(settled->GetScene().GetRandom().Range(0, 360));
             settled->SetEulerAngles(Vec3(0, heading, 0));
         });
-    if (cm && lm && t < static_cast<int>(lm->tankPrefabs.size())) {
-        Vec3 target = lm->tankPrefabs[t]->GetChild(1)->Position() - Vec3(0, kTargetBelow, 0);
-        cm->StartRoutine(cm->SpawnCustomer(target, t));
-    }
+    if (cm && lm && t < static_cast<int>(lm->tankPrefabs.size())) cm->OrderFor(t);
     if (TankStats* tank = currentStorage->GetComponentInParent<TankStats>()) tank->items.emplace_back(fish);
 }
 

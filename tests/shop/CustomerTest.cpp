@@ -8,10 +8,7 @@ namespace {
 
 class Customers : public ShopTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        fx.Step();  // past the launch's orders for stocked tanks (none here), so tests order alone
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Launch()); }
     // A fish of kind `kind` (1 to 4) put into tank 0, swimming.
     SceneObject* PutFish(int kind) {
         SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish" + std::to_string(kind)), Vec3(0, 2, 0),

@@ -10,6 +10,7 @@
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -34,12 +35,21 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         c->paid = true;
         auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
         if (f) gm->coinAmount += f->fishPrice;
+        // Sold: out of its tank's stored count now, with the coins, or a game closed before the
+        // customer is out of the door would put the fish back in the tank to be sold again.
+        if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size())) {
+            int& count = fm->tankFishCounts[c->targetTankID];
+            count = std::max(0, count - 1);
+        }
         sold = true;
         StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
     }
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
-    if (sold) GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+    if (sold) {
+        GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+        if (fm) fm->SetTankFishCount();
+    }
     if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "presentation/SoundManager.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
@@ -47,6 +48,7 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
     if (sold) {
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlipping);
         GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
         if (fm) fm->SetTankFishCount();
     }
@@ -61,6 +63,8 @@ void PlayerCollision::EnterMoneyStash(Collider&) {
     gm->SetCoin();
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;
+    if (notes->ChildCount() > 0)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
     Vec3 to = gm->player->GetChild(0)->Position();
     for (int i = 0; i < notes->ChildCount(); ++i) {
         SceneObject& note = *notes->GetChild(i);

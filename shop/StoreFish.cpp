@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
@@ -128,7 +129,11 @@ void PlayerCollision::StoreFish() {
 
 Routine PlayerCollision::TankStoreEffects(Handle<SceneObject> fish) {
     co_await Wait(kSplashAfter);
-    if (!fish || !gm->waterSplashFX) co_return;
+    if (!fish) co_return;
+    // The splash into the tank sounds as a trolley fish's arrival does.
+    SoundManager* sm = Instance<SoundManager>();
+    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    if (!gm->waterSplashFX) co_return;
     SceneObject& fx = *gm->waterSplashFX;
     SceneObject* splash =
         GetScene().Instantiate(fx, fish->Position() - Vec3(0, kSplashBelow, 0), fx.Rotation());

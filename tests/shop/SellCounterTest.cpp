@@ -71,6 +71,7 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
     EXPECT_EQ(Stored("tankFishCountsKey0"), 0) << "nor sells the fish twice after a relaunch";
     EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100") << "shown at the stash";
     EXPECT_TRUE(Shown("/Shop/Counter/Marker"));
+    EXPECT_EQ(Played("coinFlipping"), 1) << "one sound for the whole line paying";
     fx.Run(0.5);
     StepOut();
     EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
@@ -89,10 +90,15 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
     EXPECT_TRUE(cm->customersInQueue.empty());
     EXPECT_EQ(fm->tankFishCounts[0], 2);
 
+    EXPECT_EQ(Played("coinFlipping"), 1) << "nobody paid again";
     StandIn("/Shop/Stash");
     EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
+    EXPECT_EQ(Played("coinFlyToStorage"), 1) << "the notes fly to the player";
     fx.Run(0.3);
     EXPECT_EQ(Notes(), 0);
+    StepOut();
+    StandIn("/Shop/Stash");
+    EXPECT_EQ(Played("coinFlyToStorage"), 1) << "no notes, no sound";
 }
 
 TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {

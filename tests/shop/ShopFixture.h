@@ -42,7 +42,7 @@ protected:
     }
     void AddClips() {
         for (const char* clip :
-             {"unlockMarket", "marketBuyProgression", "coinFlyToStorage", "catch0", "catch1"})
+             {"unlockMarket", "marketBuyProgression", "coinFlyToStorage", "coinFlipping", "catch0", "catch1"})
             fx.GetScene().Service<Audio>().Clips().Generate(clip, 0.05f, [](float) { return 0.0f; });
     }
     void Cache() {

@@ -53,6 +53,7 @@ ShopView ReadShop([[maybe_unused]] Scene& scene) {
     if (auto* cm = scene.Instance<CustomerManager>()) {
         v.hasCustomers = true;
         v.customerCountCurrent = cm->customerCountCurrent;
+        v.customerCountMax = cm->customerCountMax;
         v.customerCountInQueue = cm->customerCountInQueue;
         for (auto& h : cm->customersInQueue) {
             ShopView::Customer c;

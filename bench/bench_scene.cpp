@@ -193,6 +193,11 @@ double DrawList(Scene& scene, std::vector<std::pair<const std::string*, Mat4>>& 
     items.clear();
     ComponentList<MeshRenderer> meshes = scene.ComponentsOf<MeshRenderer>();
     for (size_t i = 0; i < meshes.size(); ++i) {
+        if (i + 8 < meshes.size()) __builtin_prefetch(meshes[i + 8]);
+        if (i + 4 < meshes.size()) {
+            const char* o = reinterpret_cast<const char*>(&meshes[i + 4]->Object());
+            for (int line = 0; line < 5; ++line) __builtin_prefetch(o + 64 * line);
+        }
         MeshRenderer* m = meshes[i];
         if (!m->enabled || !m->Object().ActiveInHierarchy()) continue;
         items.emplace_back(&m->mesh, m->Object().World());

@@ -120,6 +120,11 @@ void PhysicsWorld::Sync() {
     // Design values are plain fields: a change shows only by comparing.
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
+        if (i + 8 < all.size()) {
+            // The colliders lie apart in memory: ask for the next ones while this one is read.
+            const char* ahead = reinterpret_cast<const char*>(all[i + 8]);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         Collider& c = *all[i];
         if (c.seenAt_ == look_) continue;  // placed afresh just now
         if (c.Alive() && !(DesignOf(c) == c.seen_)) Replace(c);
@@ -385,6 +390,7 @@ void PhysicsWorld::Diff() {
             Contact c = std::move(contacts_[i++]);
             c.pa = f.a;
             c.pb = f.b;
+            if (c.bodyA.Get() != bodyA || c.bodyB.Get() != bodyB) c.quietAt = kLoud;
             if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
             if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
             staying_.push_back(static_cast<uint32_t>(next_.size()));
@@ -447,10 +453,27 @@ void PhysicsWorld::Dispatch() {
         }
         Report(Event::kEnter, contacts_[k]);
     }
+    const uint64_t behaviours = scene_.ComponentsVersion<Behaviour>();
     for (uint32_t k : staying_) {
-        if (contacts_[k].gone || !Eligible(contacts_[k].a.Get()) || !Eligible(contacts_[k].b.Get())) continue;
-        Report(Event::kStay, contacts_[k]);
+        Contact& c = contacts_[k];
+        if (c.gone || c.quietAt == behaviours || !Eligible(c.a.Get()) || !Eligible(c.b.Get())) continue;
+        Report(Event::kStay, c);
+        if (k < contacts_.size() && !contacts_[k].gone && NobodyStays(contacts_[k]))
+            contacts_[k].quietAt = behaviours;
     }
+}
+
+bool PhysicsWorld::NobodyStays(const Contact& c) const {
+    const Collider* a = c.a.Get();
+    const Collider* b = c.b.Get();
+    if (!a || !b) return false;
+    for (const SceneObject* o : {&a->Object(), c.bodyA.Get(), &b->Object(), c.bodyB.Get()}) {
+        if (!o) continue;
+        for (const auto& comp : o->Components())
+            if (const Behaviour* beh = comp->As<Behaviour>(); beh && !(beh->SkipMask() & Behaviour::kStay))
+                return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/Behaviour.h"
 #include "platform/CharacterMover.h"
@@ -65,7 +64,7 @@ namespace {
 uint64_t LayerKey(const std::string& s) {
     uint64_t k = 0;
     if (s.size() <= sizeof k) {
-        std::memcpy(&k, s.data(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) k |= uint64_t(static_cast<uint8_t>(s[i])) << (8 * i);
         return k;
     }
     k = 1469598103934665603ull;
@@ -73,6 +72,32 @@ uint64_t LayerKey(const std::string& s) {
     return k;
 }
 }  // namespace
+
+bool PhysicsWorld::Unchanged(const Collider& c) const {
+    // Every collider every step: one pass of plain compares, no branch until the end.
+    const Collider::Design& d = c.seen_;
+    bool same = d.placed & (d.enabled == c.enabled) & (d.trigger == c.isTrigger) &
+                (d.center.x == c.center.x) & (d.center.y == c.center.y) & (d.center.z == c.center.z) &
+                (d.layerTable == layers_.Version()) & (d.layerSize == c.layer.size());
+    if (!same || LayerKey(c.layer) != d.layerKey) return false;
+    switch (c.kind_) {
+        case Collider::Kind::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(c).size;
+            return (d.size.x == size.x) & (d.size.y == size.y) & (d.size.z == size.z);
+        }
+        case Collider::Kind::Sphere:
+            return d.radius == static_cast<const SphereCollider&>(c).radius;
+        case Collider::Kind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            return (d.radius == cap.radius) & (d.height == cap.height) & (d.direction == cap.direction);
+        }
+        case Collider::Kind::Mover: {
+            auto& m = static_cast<const CharacterMover&>(c);
+            return (d.radius == m.radius) & (d.height == m.height);
+        }
+    }
+    return false;
+}
 
 Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
     Collider::Design d;
@@ -127,7 +152,7 @@ void PhysicsWorld::Sync() {
         }
         Collider& c = *all[i];
         if (c.seenAt_ == look_) continue;  // placed afresh just now
-        if (c.Alive() && !(DesignOf(c) == c.seen_)) Replace(c);
+        if (c.Alive() && !Unchanged(c)) Replace(c);
     }
 }
 

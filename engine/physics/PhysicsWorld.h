@@ -98,6 +98,7 @@ private:
     void Forget(Collider& c);
     void Drop(Collider& c);
     Collider::Design DesignOf(const Collider& c) const;
+    bool Unchanged(const Collider& c) const;
     void Warn(const std::string& key, const std::string& message);
 
     Scene& scene_;

@@ -602,7 +602,8 @@ ModelCatalogue::ModelCatalogue() {
     for (std::string_view name : PrimitiveMeshNames())
         Add(Describe(std::string(name)), {{"", {MakePrimitiveMesh(name)}, 1}});
 
-    Person player{Tinted(0xFF7043), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
+    Person player{
+        Tinted(0xFF7043), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
     auto seated = [](float) {
         Pose p;
         p.seated = true;

@@ -184,13 +184,13 @@ void Draw(std::string_view name, Cell& c) {
         c.RoundRect({30, 26}, {44, 92}, 6, Hex(0x6A3FB5));
         for (int i = 0; i < 3; ++i) c.Line({{52, 44.0f + 14 * i}, {88, 44.0f + 14 * i}}, 5, Hex(0xB0A9C6));
     } else if (name == "Speaker") {
-        Button(c, 0xFFFFFF, 0xB8C4CE);
+        Button(c, 0xE3F2FD, 0x9FB8CC);
         c.Ring({62, 59}, 20, 6, Hex(0x607D8B));
         c.Ring({62, 59}, 32, 6, Hex(0x607D8B));
-        c.RoundRect({20, 16}, {64, 100}, 0, white);
+        c.RoundRect({20, 16}, {64, 100}, 0, Hex(0xE3F2FD));
         c.Polygon({{30, 46}, {46, 46}, {64, 28}, {64, 90}, {46, 72}, {30, 72}}, Hex(0x607D8B));
     } else if (name == "Phone") {
-        Button(c, 0xFFFFFF, 0xB8C4CE);
+        Button(c, 0xE3F2FD, 0x9FB8CC);
         c.RoundRect({46, 24}, {82, 94}, 8, Hex(0x607D8B));
         c.RoundRect({51, 32}, {77, 82}, 3, Hex(0xBFEFFF));
         for (int s : {-1, 1}) {

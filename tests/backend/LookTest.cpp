@@ -143,8 +143,8 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
     // Each model scaled to about the same size, seen from the side and a little above. Boxes by
     // design (tanks, notes, pads) are left out: their look is in their colours.
     const std::vector<std::string> meshes = {
-        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2", "Fish3",
-        "Fish4", "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock"};
+        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2",
+        "Fish3", "Fish4",  "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock"};
     RenderAssets assets;
     std::vector<std::vector<bool>> masks;
     for (const std::string& mesh : meshes) {
@@ -213,14 +213,16 @@ TEST_F(Look, TheWaterOffsetMovesTheWatersPixels) {
 TEST_F(Look, ASeeThroughTankShowsItsFish) {
     auto tank = [](bool withFish) {
         std::string fish =
-            withFish ? "," + Object("Fish", "Fish1",
-                                    R"("position": [0, 0.9, 0], "rotation": [0, 90, 0], "scale": [0.6, 0.5, 1.1])")
-                     : "";
+            withFish
+                ? "," + Object("Fish", "Fish1",
+                               R"("position": [0, 0.9, 0], "rotation": [0, 90, 0], "scale": [0.6, 0.5, 1.1])")
+                : "";
         return R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 2.5, -4], "rotation": [22, 0, 0],
                    "components": [{"type": "Camera", "fields": {"fieldOfView": 40}}]},
                   )" +
                Object("Tank", "Tank", R"("position": [0, 0.8, 0], "scale": [2, 1.6, 2])") + "," +
-               Object("Water", "TankWater", R"("position": [0, 0.75, 0], "scale": [1.9, 1.3, 1.9])") + fish + "]}";
+               Object("Water", "TankWater", R"("position": [0, 0.75, 0], "scale": [1.9, 1.3, 1.9])") + fish +
+               "]}";
     };
     auto orange = [&](bool withFish) {
         SceneFixture fx;

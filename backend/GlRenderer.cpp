@@ -29,7 +29,8 @@ const Vec3 kSunColor = Vec3(1.0f, 0.957f, 0.878f) * 0.62f;
 const Vec3 kSkyColor = Vec3(0.62f, 0.79f, 1.0f) * 0.58f;
 const Vec3 kGroundColor = Vec3(0.85f, 0.78f, 0.66f) * 0.42f;
 const Vec3 kHaze(0.84f, 0.93f, 0.98f);
-const Vec3 kHazeRange(70, 260, 0.85f);     // units from the eye where haze starts, where it is most, how much
+const Vec3 kHazeRange(70, 260, 0.85f);  // units from the eye where haze starts, where it is most, how much
+const Color kLetterbox(0.05f, 0.13f, 0.22f, 1);
 constexpr float kMaxOutlineGrowth = 1.5f;  // an outline never more than half again the mesh's size
 constexpr float kShadowAlpha = 0.25f;
 constexpr float kStride = 1.1f;  // units a walker covers in one cycle of its legs
@@ -305,10 +306,23 @@ void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
     stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    referenceScale_ = static_cast<float>(width) / Screen::kReferenceWidth;
-    gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(GL_TRUE);
     gl_.StencilMask(0xFF);
+    // Wider than a phone, the game keeps its portrait column and the sides are bars.
+    int left = 0;
+    if (static_cast<float>(width) > static_cast<float>(height) * Screen::kWidestAspect + 1) {
+        int column =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * Screen::kWidestAspect)));
+        left = (width - column) / 2;
+        gl_.Viewport(0, 0, width, height);
+        gl_.ClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        width = column;
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(left, 0, width, height);
+    }
+    referenceScale_ = static_cast<float>(width) / Screen::kReferenceWidth;
+    gl_.Viewport(left, 0, width, height);
     gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -325,6 +339,7 @@ void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
     Vec2 size = present::ScreenSize(scene);
     stats_.walkMs += MsSince(ui);
     DrawQuads(batch_, glm::ortho(0.0f, size.x, 0.0f, size.y, -1e5f, 1e5f));
+    gl_.Disable(GL_SCISSOR_TEST);
     stats_.submitMs = MsSince(start) - stats_.walkMs;
 }
 
@@ -380,9 +395,11 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
             Color tint = r.color;
             bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
             if (m.seeThrough) tint.a = 1;
-            if (white && m.motion == Model::Motion::Walker)
-                tint = Color(Vec3(kShirts[static_cast<size_t>(r.drawCache.variant) % std::size(kShirts)]),
-                             tint.a);
+            if (white && m.motion == Model::Motion::Walker) {
+                // Hashed: a customer's parts take numbers in turn, which would repeat a few colours.
+                uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
+                tint = Color(Vec3(kShirts[pick % std::size(kShirts)]), tint.a);
+            }
             float det = glm::determinant(glm::mat3(model));
             float depth = glm::dot(bounds.center - eye_, viewAxis_);
             Single s{mesh, r.drawCache.look, {model, tint}, outline, &r, depth, det < 0};

@@ -265,3 +265,41 @@ TEST_F(Look, ManyCopiesOfOneMeshAreOneCallAndLookTheSameAsOneCallEach) {
     EXPECT_GE(gl_.Renderer().Stats().drawCalls, 300);
     EXPECT_TRUE(pixels == gl_.Pixels()) << "both ways draw the same picture";
 }
+
+TEST(Letterbox, ALandscapeWindowShowsThePortraitGameBetweenBarsAndTouchesMapIntoIt) {
+    Screen screen;
+    screen.FitWindow(1600, 900);
+    EXPECT_NEAR(screen.width, 506.25f, 0.01f);
+    EXPECT_NEAR(screen.left, 546.875f, 0.01f);
+    Vec2 middle = screen.WindowToReference({800, 450});
+    EXPECT_NEAR(middle.x, 540, 0.5f);
+    EXPECT_NEAR(middle.y, 960, 0.5f);
+    EXPECT_LT(screen.WindowToReference({100, 450}).x, 0) << "a touch on the bar is off the game";
+
+    OffscreenGl gl(320, 180);
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context on this machine: " << gl.Error();
+    SceneFixture fx;
+    ASSERT_TRUE(fx.LoadText(
+        R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+        "children": [{"name": "Fill", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                                                     {"type": "Image", "fields": {"color": [1, 1, 0]}}]}]}]})"))
+        << fx.Error();
+    fx.Step();
+    fx.GetScene().Service<Screen>().FitWindow(static_cast<float>(gl.Width()),
+                                              static_cast<float>(gl.Height()));
+    Scene& scene = fx.GetScene();
+    gl.Renderer().Draw(scene, gl.Width(), gl.Height(), {0.2f, 0.2f, 0.2f, 1});
+    std::vector<uint8_t> px = gl.Renderer().ReadPixels(gl.Width(), gl.Height());
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * gl.Width() + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    Rgb centre = at(160, 90), bar = at(10, 90), otherBar = at(310, 90);
+    EXPECT_TRUE(centre.r > 200 && centre.g > 200 && centre.b < 60)
+        << "the game's full-screen yellow fills the column";
+    EXPECT_TRUE(bar.r < 60 && bar.g < 80) << "a dark bar on the left";
+    EXPECT_TRUE(otherBar.r < 60 && otherBar.g < 80) << "and on the right";
+    // The column is 9:16 of the height: about 101 pixels wide here.
+    EXPECT_TRUE(at(112, 90).r > 200 && at(207, 90).r > 200);
+    EXPECT_TRUE(at(106, 90).r < 60 && at(214, 90).r < 60);
+}

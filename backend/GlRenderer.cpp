@@ -31,7 +31,9 @@ const Vec3 kGroundColor = Vec3(0.85f, 0.78f, 0.66f) * 0.42f;
 const Vec3 kHaze(0.84f, 0.93f, 0.98f);
 const Vec3 kHazeRange(70, 260, 0.85f);  // units from the eye where haze starts, where it is most, how much
 const Color kLetterbox(0.05f, 0.13f, 0.22f, 1);
-constexpr float kMaxOutlineGrowth = 1.5f;  // an outline never more than half again the mesh's size
+const Color kSkyBelow(0.118f, 0.533f, 0.784f, 1);  // the sky dome's lowest colour, the deep sea
+constexpr float kHorizonBand = 8;                  // degrees under the horizon the dome's sea colour starts
+constexpr float kMaxOutlineGrowth = 1.5f;          // an outline never more than half again the mesh's size
 constexpr float kShadowAlpha = 0.25f;
 constexpr float kStride = 1.1f;  // units a walker covers in one cycle of its legs
 
@@ -343,6 +345,18 @@ void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
     stats_.submitMs = MsSince(start) - stats_.walkMs;
 }
 
+bool GlRenderer::HorizonInView(const Camera& camera, float aspect) const {
+    // The view's corner rays: the highest of them is the highest the view reaches.
+    float tanV = std::tan(0.5f * std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kDegToRad),
+          tanH = tanV * aspect;
+    const SceneObject& o = camera.Object();
+    float highest = -1;
+    for (float x : {-tanH, tanH})
+        for (float y : {-tanV, tanV})
+            highest = std::max(highest, glm::normalize(o.TransformDirection({x, y, 1})).y);
+    return highest > -std::sin(kHorizonBand * kDegToRad);
+}
+
 bool GlRenderer::Sees(const Bounds& b) const {
     for (const Vec4& p : frustum_) {
         Vec3 n(p);
@@ -587,6 +601,13 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Uniform4fv(meshProgram_.layer0, 1, &identity[0]);
     gl_.Uniform4fv(meshProgram_.layer1, 1, &identity[0]);
 
+    if (sky_ && !HorizonInView(camera, aspect)) {
+        // Looking down at the sea the sky shows only its sea-coloured lower half: that colour
+        // behind the water costs nothing, the dome a pass over every pixel of the sea.
+        gl_.ClearColor(kSkyBelow.r, kSkyBelow.g, kSkyBelow.b, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        sky_ = nullptr;
+    }
     gl_.Disable(GL_BLEND);
     gl_.Uniform1f(meshProgram_.mode, kMeshLit);
     gl_.Enable(GL_DEPTH_TEST);

@@ -105,6 +105,7 @@ private:
     int PoseMesh(MeshRenderer& r, const Model& m, const Mat4& world, float time, float dt);
     void Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline);
     bool Sees(const Bounds& worldBounds) const;
+    bool HorizonInView(const Camera& camera, float aspect) const;
     void AddShadow(const Mat4& world, float radius);
     void DrawWorld(Scene& scene, const Camera& camera, float aspect, int height);
     void SetLook(int look, MeshRenderer* renderer);

@@ -99,9 +99,7 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
     gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
     auto attrib = [&](GLuint slot, GLint size, size_t offset) {
-        gl_.EnableVertexAttribArray(slot);
-        gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                                reinterpret_cast<const void*>(offset));
+        Attribute(slot, size, sizeof(QuadVertex), offset);
     };
     attrib(kAttribQuadPosition, 3, offsetof(QuadVertex, position));
     attrib(kAttribUv, 2, offsetof(QuadVertex, uv));
@@ -167,6 +165,12 @@ GlRenderer::~GlRenderer() {
     if (quadProgram_.id) gl_.DeleteProgram(quadProgram_.id);
 }
 
+void GlRenderer::Attribute(GLuint slot, GLint size, size_t stride, size_t offset) {
+    gl_.EnableVertexAttribArray(slot);
+    gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                            reinterpret_cast<const void*>(offset));
+}
+
 void GlRenderer::Upload(const MeshData& data) {
     GpuMesh& m = meshes_.emplace_back();
     m.count = static_cast<GLsizei>(data.indices.size());
@@ -182,9 +186,7 @@ void GlRenderer::Upload(const MeshData& data) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                    data.indices.data(), GL_STATIC_DRAW);
     auto attrib = [&](GLuint slot, GLint size, size_t offset) {
-        gl_.EnableVertexAttribArray(slot);
-        gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<const void*>(offset));
+        Attribute(slot, size, sizeof(MeshVertex), offset);
     };
     attrib(kAttribPosition, 3, offsetof(MeshVertex, position));
     attrib(kAttribNormal, 3, offsetof(MeshVertex, normal));

@@ -98,6 +98,8 @@ private:
     GlRenderer() = default;
     bool Init(GlApi::Loader loader, const std::vector<std::string>& fontPaths, std::string& error);
     void Upload(const MeshData& data);
+    // Float attribute `slot` of the bound array buffer, enabled.
+    void Attribute(GLuint slot, GLint size, size_t stride, size_t offset);
     GLuint UploadTexture(int width, int height, const uint8_t* rgba, bool repeat, bool mipmaps);
     void UploadAtlas();
     int LookOf(const std::string& material);

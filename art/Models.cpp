@@ -618,7 +618,7 @@ ModelCatalogue::ModelCatalogue() {
         p.legR = -10;
         return p;
     };
-    Add(Describe("Player", Motion::Animator, 0.55f),
+    Add(Describe("Player", Motion::Animator, 0.7f),
         {{"Idle", Frames(player, 4, Idle), 3},
          {"Run", Frames(player, 8, [](float p) { return Walk(p, 40); }), 16},
          {"Jump", Frames(player, 1, jump), 1},
@@ -627,7 +627,7 @@ ModelCatalogue::ModelCatalogue() {
          {"SwimIdle", Frames(player, 4, [](float p) { return Swim(p, 8); }), 3}});
     Person customer{Tinted(), Solid(0xE8B08A), Solid(0x455A64), Solid(0x3E2723), Solid(0x263238), false,
                     1.12f};
-    Add(Describe("Customer", Motion::Walker, 0.55f),
+    Add(Describe("Customer", Motion::Walker, 0.7f),
         {{"Idle", Frames(customer, 4, Idle), 3},
          {"Walk", Frames(customer, 8, [](float p) { return Walk(p, 30); }), 12}});
 

@@ -34,7 +34,7 @@ const Color kLetterbox(0.05f, 0.13f, 0.22f, 1);
 const Color kSkyBelow(0.118f, 0.533f, 0.784f, 1);  // the sky dome's lowest colour, the deep sea
 constexpr float kHorizonBand = 8;                  // degrees under the horizon the dome's sea colour starts
 constexpr float kMaxOutlineGrowth = 1.5f;          // an outline never more than half again the mesh's size
-constexpr float kShadowAlpha = 0.25f;
+constexpr float kShadowAlpha = 0.32f;
 constexpr float kStride = 1.1f;  // units a walker covers in one cycle of its legs
 
 using Clock = std::chrono::steady_clock;
@@ -302,7 +302,7 @@ void GlRenderer::AddShadow(const Mat4& world, float radius) {
     const Vec3 corners[4] = {at + Vec3(-r, 0, -r), at + Vec3(-r, 0, r), at + Vec3(r, 0, r),
                              at + Vec3(r, 0, -r)};
     shadows_.Add(corners, Color(0.05f, 0.1f, 0.2f, kShadowAlpha), QuadBatch::Shape::Rounded,
-                 QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.25f, 0.25f, 0, 0});
+                 QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.35f, 0.15f, 0, 0});
 }
 
 void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/SceneFixture.h"
+#include "platform/Camera.h"
 #include "platform/Render.h"
 #include "state/GameTypes.h"
 #include "tests/backend/OffscreenGl.h"
@@ -302,4 +303,31 @@ TEST(Letterbox, ALandscapeWindowShowsThePortraitGameBetweenBarsAndTouchesMapInto
     // The column is 9:16 of the height: about 101 pixels wide here.
     EXPECT_TRUE(at(112, 90).r > 200 && at(207, 90).r > 200);
     EXPECT_TRUE(at(106, 90).r < 60 && at(214, 90).r < 60);
+}
+
+TEST_F(Look, CharactersStandOnASoftShadow) {
+    // The ground just in front of the feet, on the camera's side, where the body hides nothing.
+    auto ground = [&](const std::string& who) {
+        SceneFixture fx;
+        if (!Load(
+                fx,
+                R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 6, -2], "rotation": [70, 0, 0],
+                     "components": [{"type": "Camera", "fields": {"fieldOfView": 40}}]},
+                    {"name": "Floor", "scale": [20, 1, 20], "components": [{"type": "MeshRenderer", "fields": {"mesh": "Land", "color": [0.95, 0.82, 0.55]}}]})" +
+                    who + "]}"))
+            return 0;
+        fx.Step();
+        gl_.Draw(fx.GetScene(), kClear);
+        Camera* cam = MainCamera(fx.GetScene());
+        Vec3 v = cam->WorldToViewport({0, 0, -0.52f},
+                                      static_cast<float>(gl_.Width()) / static_cast<float>(gl_.Height()));
+        Rgb p = gl_.At(v.x, 1 - v.y);
+        return p.r + p.g + p.b;
+    };
+    int bare = ground("");
+    for (const char* mesh : {"Player", "Customer"}) {
+        SCOPED_TRACE(mesh);
+        EXPECT_LT(ground("," + Object("Who", mesh, R"("position": [0, 0, 0])")), bare - 30)
+            << "a shadow darkens the ground at its feet";
+    }
 }

@@ -121,9 +121,10 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
     UploadAtlas();
     const SpriteSheet& sheet = Sprites();
     spriteTexture_ = UploadTexture(sheet.Width(), sheet.Height(), sheet.Pixels().data(), false, false);
-    TextureImage water = WaterTexture(), grain = GrainTexture();
+    TextureImage water = WaterTexture(), grain = GrainTexture(), lawn = LawnTexture();
     waterTexture_ = UploadTexture(water.size, water.size, water.rgba.data(), true, true);
     grainTexture_ = UploadTexture(grain.size, grain.size, grain.rgba.data(), true, true);
+    lawnTexture_ = UploadTexture(lawn.size, lawn.size, lawn.rgba.data(), true, true);
     looks_.push_back({});
     Look ripples{2, waterTexture_, 9};
     Look sand{1, grainTexture_, 4};
@@ -131,10 +132,12 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
         lookByName_[name] = static_cast<int>(looks_.size());
         looks_.push_back(ripples);
     }
-    for (const char* name : {"Sand", "Grass", "Land"}) {
+    for (const char* name : {"Sand", "Land"}) {
         lookByName_[name] = static_cast<int>(looks_.size());
         looks_.push_back(sand);
     }
+    lookByName_["Grass"] = static_cast<int>(looks_.size());
+    looks_.push_back({1, lawnTexture_, 9});
 
     while (gl_.GetError() != GL_NO_ERROR) {
     }
@@ -159,7 +162,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint* b : {&instanceVbo_, &quadVbo_, &quadIbo_})
         if (*b) gl_.DeleteBuffers(1, b);
     if (quadVao_) gl_.DeleteVertexArrays(1, &quadVao_);
-    for (GLuint* t : {&atlasTexture_, &spriteTexture_, &waterTexture_, &grainTexture_})
+    for (GLuint* t : {&atlasTexture_, &spriteTexture_, &waterTexture_, &grainTexture_, &lawnTexture_})
         if (*t) gl_.DeleteTextures(1, t);
     if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
     if (quadProgram_.id) gl_.DeleteProgram(quadProgram_.id);

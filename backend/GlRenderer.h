@@ -126,7 +126,7 @@ private:
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
-    GLuint atlasTexture_ = 0, spriteTexture_ = 0, waterTexture_ = 0, grainTexture_ = 0;
+    GLuint atlasTexture_ = 0, spriteTexture_ = 0, waterTexture_ = 0, grainTexture_ = 0, lawnTexture_ = 0;
     FontAtlas font_;
     QuadBatch batch_, shadows_;
     std::vector<Batch> batches_;

@@ -45,9 +45,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // for outlines
 
     // A window taller or wider than the screen shows only part of the game: shrink it, keeping
-    // its shape.
+    // its shape. An offscreen surface has no screen to fit: it is drawn at the size asked for.
+    bool offscreen = driver == "offscreen";
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit =
             std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
         width = std::max(1, static_cast<int>(width * fit));

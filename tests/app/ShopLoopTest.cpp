@@ -29,6 +29,11 @@ protected:
     ShopLoop() : fx(RegisterGameTypes) {}
 
     void SetUp() override {
+        // The loop's figures come from a save with these prices still due, so that tuning the
+        // island's design prices leaves the walk through it as it is.
+        const int due[] = {100, 600, 1500, 6000};
+        fx.Prefs().SetInt("sessioncountkey", 1);
+        for (int i = 0; i < 4; ++i) fx.Prefs().SetInt("tankPriceKey" + std::to_string(i), due[i]);
         ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
         fx.Step();
         Cache();

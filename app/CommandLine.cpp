@@ -60,6 +60,9 @@ std::string Usage() {
            "  --seed N           seed of the random numbers, a whole number >= 0 (default: 1)\n"
            "  --input FILE       play a timed input script (lines of: time down|move|up id x y)\n"
            "  --dump-state FILE  write the final state of the scene to FILE\n"
+           "  --screenshot FILE  draw the game offscreen (540 x 960, no display needed) at the time --at\n"
+           "                     gives, write that frame to FILE as PNG and exit\n"
+           "  --at S             game seconds of the screenshot (default 1)\n"
            "  --autoplay         the bot plays the game by itself (windowed or headless)\n"
            "  --report           print one JSON line about the run at exit\n"
            "  --check            check the game's invariants after every frame; exit 1 on any fault\n"
@@ -90,8 +93,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         seen.push_back(flag);
 
         bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
-                          flag == "--input" || flag == "--dump-state" || flag == "--record" ||
-                          flag == "--replay";
+                          flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
+                          flag == "--at" || flag == "--record" || flag == "--replay";
         bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save" ||
                         flag == "--autoplay" || flag == "--report" || flag == "--check" ||
                         flag == "--save-dump";
@@ -129,6 +132,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.input = value;
         } else if (flag == "--dump-state") {
             out.dumpState = value;
+        } else if (flag == "--screenshot") {
+            out.screenshot = value;
+        } else if (flag == "--at") {
+            if (!ReadSeconds(value, out.at)) {
+                error = "--at takes game seconds from 0 to 604800, got '" + value + "'";
+                return false;
+            }
         } else if (flag == "--autoplay") {
             out.autoplay = true;
         } else if (flag == "--report") {
@@ -153,6 +163,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.seedGiven = true;
         }
+    }
+    if (out.at >= 0 && out.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return false;
+    }
+    if (!out.screenshot.empty() && (out.headless || out.seconds >= 0)) {
+        error = "--screenshot runs to --at and stops; leave out --headless and --seconds";
+        return false;
     }
     if (out.noSave && !out.save.empty()) {
         error = "--save and --no-save contradict each other; give one";

@@ -35,6 +35,7 @@ namespace netful {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
+constexpr double kDefaultScreenshotAt = 1;
 
 // The whole file, or "" with `error` saying why not.
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
@@ -297,13 +298,14 @@ int RunGame(const CommandLine& flags) {
     if (sqlite && !flags.record.empty()) startingSave = ReadSave(sqlite->Path()).values;
 #endif
 
-    // A windowed game differs from run to run unless a seed is given; headless runs repeat.
-    uint64_t seed = flags.seedGiven || flags.headless
+    // Headless runs and screenshots step fixed frames and repeat exactly; a windowed game differs
+    // from run to run unless a seed is given.
+    bool fixed = flags.headless || !flags.screenshot.empty();
+    uint64_t seed = flags.seedGiven || fixed
                         ? flags.seed
                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::unique_ptr<Runtime> runtime;
-    if (int launched = Launch(scenePath, std::move(store), seed, !flags.headless, runtime);
-        launched != kExitOk)
+    if (int launched = Launch(scenePath, std::move(store), seed, !fixed, runtime); launched != kExitOk)
         return launched;
     Scene& scene = runtime->GetScene();
     if (!script.events.empty()) scene.Service<Input>().PlayScript(std::move(script));
@@ -329,7 +331,10 @@ int RunGame(const CommandLine& flags) {
     FrameHooks hooks = HooksFor(scene, w, nullptr, nullptr);
 
     auto start = std::chrono::steady_clock::now();
-    if (flags.headless) {
+    if (!flags.screenshot.empty()) {
+        code =
+            RunScreenshot(*runtime, flags.screenshot, flags.at >= 0 ? flags.at : kDefaultScreenshotAt, hooks);
+    } else if (flags.headless) {
         double seconds = flags.seconds >= 0 ? flags.seconds : kDefaultHeadlessSeconds;
         long long frames = seconds > 0 ? std::llround(seconds / Runtime::kFrameTime) : 0;
         for (long long i = 0; i < frames; ++i) {

@@ -22,6 +22,8 @@ struct FrameHooks {
 // Runs the scene in a window at the display's rate until it is closed, or for `seconds` of game
 // time when that is >= 0.
 int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks = {});
+// Runs the scene offscreen to `at` game seconds and writes that frame to `file` as PNG.
+int RunScreenshot(Runtime& runtime, const std::string& file, double at, const FrameHooks& hooks = {});
 // The windowed game's sound device (silent when the machine has none).
 std::unique_ptr<AudioOutput> WindowedAudio();
 

@@ -45,9 +45,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // for outlines
 
     // A window taller or wider than the screen shows only part of the game: shrink it, keeping
-    // its shape.
+    // its shape. An offscreen surface has no screen to fit: it is drawn at the size asked for.
+    bool offscreen = driver == "offscreen";
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit =
             std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
         width = std::max(1, static_cast<int>(width * fit));
@@ -105,8 +106,7 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (screen && w > 0 && h > 0) {
-        screen->width = static_cast<float>(w);
-        screen->height = static_cast<float>(h);
+        screen->FitWindow(static_cast<float>(w), static_cast<float>(h));
     }
     auto push = [&](PointerPhase phase, int id, float x, float y) {
         if (!input) return;

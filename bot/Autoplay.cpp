@@ -331,8 +331,9 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     // The nearest fish the player may catch.
     SceneObject* best = nullptr;
     float bestDistance = 1e9f;
-    for (Behaviour* b : scene.Behaviours()) {
-        auto* fish = dynamic_cast<FishStats*>(b);
+    ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
+    for (size_t i = 0; i < field.size(); ++i) {
+        FishStats* fish = field[i];
         if (!fish || !fish->Alive() || !fish->enabled) continue;
         SceneObject& o = fish->Object();
         if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||

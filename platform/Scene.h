@@ -48,6 +48,21 @@ private:
     const std::vector<Component*>* items_;
 };
 
+// The parts of a frame, in the order Scene::Step runs them.
+enum class FramePhase : uint8_t {
+    kInput,       // start-up calls due, then the systems' frame start (layout, input)
+    kPhysics,     // the physics steps: behaviours' steps, then the trigger physics
+    kFrameSteps,  // behaviours' FrameStep
+    kRoutines,    // routines whose wait is over
+    kTweens,      // the systems after the routines (tweens)
+    kLate,        // behaviours' LateFrameStep
+    kRender,      // the systems' render pass (animators, effects, drawing)
+    kDestroys,    // deferred destroys and the systems' frame end
+    kDone,        // the frame is over
+};
+// Told as each part of a frame begins; for profilers and benchmarks.
+using FramePhaseHook = void (*)(void* user, FramePhase phase);
+
 // The one scene: its objects, templates, behaviours, routines, time, and the engine services.
 class Scene {
 public:
@@ -156,6 +171,10 @@ public:
     }
     // Hands out the watched objects changed since the last call (alive, world transform fresh).
     void TakeChanged(std::vector<SceneObject*>& out);
+    void SetFramePhaseHook(FramePhaseHook hook, void* user) {
+        phaseHook_ = hook;
+        phaseUser_ = user;
+    }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
 
@@ -199,19 +218,29 @@ private:
     template <class F>
     void ForEachRunnable(uint8_t skipBit, F&& f);
     void Awake(Behaviour* b);
-    void CopyAllFields(const std::unordered_map<const SceneObject*, SceneObject*>& map);
-    void CopyFields(Component& src, Component& dst,
-                    const std::unordered_map<const SceneObject*, SceneObject*>& map);
+    // Each copied object with its copy, in the order they were made.
+    struct CloneMap {
+        std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+        std::vector<std::pair<const SceneObject*, SceneObject*>> sorted;  // by original, for big trees
+        SceneObject* Find(const SceneObject* original) const;
+    };
+    struct CloneScratch;
+    SceneObject* Clone(const SceneObject& original, SceneObject* parent);
+    void CopyAllFields(const CloneMap& map);
+    void CopyFields(Component& src, Component& dst, const CloneMap& map);
     void RunDeferredDestroys();
     void DestroyNow(SceneObject* obj);
     void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
-    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent,
-                           std::unordered_map<const SceneObject*, SceneObject*>& map);
+    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
     std::vector<Behaviour*> behaviours_;
+    // Behaviours that may override PhysicsStep, FrameStep and LateFrameStep, in creation order.
+    std::vector<Behaviour*> runnable_[3];
+    // Behaviour's skip bits: kPhysics (4), kFrame (1), kLate (2).
+    static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<SceneObject>> destroyQueue_;
@@ -229,11 +258,17 @@ private:
     Time time_;
     FramePacing pacing_;
     Random random_;
+    std::unique_ptr<CloneScratch> cloneScratch_;
     std::vector<std::unique_ptr<Tracked>> tracked_;
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
     bool anyWatched_ = false;
+    FramePhaseHook phaseHook_ = nullptr;
+    void* phaseUser_ = nullptr;
+    void Phase(FramePhase p) {
+        if (phaseHook_) phaseHook_(phaseUser_, p);
+    }
     double physicsAccumulator_ = 0;
     bool behavioursDirty_ = false;
 };

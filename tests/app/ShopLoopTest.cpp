@@ -114,7 +114,12 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     fx.Run(1.0);  // the fish still in flight land
     ASSERT_GE(gm->playerCurrentItem, 8);
 
-    // Sail round to the landing beach: the catch comes ashore on the trolley.
+    // Sail round to the landing beach: the catch comes ashore on the trolley. North of the
+    // station and then east of it first, wherever the loading stopped, so the way south misses
+    // its pontoon.
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {gm->boatObject->Position().x, -3, 44}, 1.5f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {20, -3, 44}, 1.5f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {20, -3, 38}, 1.5f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {14, -3, 16}, 1.0f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {-16, -3, 16}, 1.0f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {-16, -3, 10.5}, 0.5f, [&] { return !gm->inBoat; }));

@@ -109,14 +109,16 @@ const BrokenScene kBroken[] = {
     {"number past a double",
      "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"
      "  {\"type\": \"Probe\", \"fields\": {\"weights\": [1, -2e400]}}]}]}]}",
-     "scene 'test.json': line 2, column 47: /A/B: component Probe: field weights: the number -2e400 is too "
-     "large for any field"},
+     "scene 'test.json': line 2, column 47: /A/B: component Probe: field weights: the number -2e400 is out "
+     "of range for a number (-3.4e38 to 3.4e38)"},
     {"number past a float",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
-     "scene 'test.json': /A: component Probe: field speed: 1e+39 is out of range for a number (-3.4e38 to "
-     "3.4e38)"},
+     "scene 'test.json': line 1, column 81: /A: component Probe: field speed: the number 1e39 is out of "
+     "range "
+     "for a number (-3.4e38 to 3.4e38)"},
     {"position past a float", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
-     "scene 'test.json': /A: position: element 1: -1e+39 is out of range for a number (-3.4e38 to 3.4e38)"},
+     "scene 'test.json': line 1, column 44: /A: position: the number -1e39 is out of range for a number "
+     "(-3.4e38 to 3.4e38)"},
     {"lists nested 100000 deep", nullptr,
      "scene 'test.json': line 1, column 513: lists and objects nest more than 512 levels deep"},
     {"a deeply nested list at the top", nullptr,

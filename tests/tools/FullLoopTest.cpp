@@ -20,7 +20,7 @@ namespace netful {
 namespace {
 
 const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
-// The bot owns the whole island after 14 to 16 game minutes on the seeds we tried; a much slower
+// The bot owns the whole island after 14 to 17 game minutes on the seeds we tried; a much slower
 // game than this is a fault of the game or of the bot.
 constexpr double kWholeIslandWithin = 24 * 60;  // game seconds
 

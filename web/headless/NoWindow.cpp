@@ -11,6 +11,11 @@ int RunWindowed(Runtime&, double, const FrameHooks&) {
     return kExitFailed;
 }
 
+int RunScreenshot(Runtime&, const std::string&, double, const FrameHooks&) {
+    std::fprintf(stderr, "netful: this build draws nothing; take screenshots with the native build\n");
+    return kExitFailed;
+}
+
 std::unique_ptr<AudioOutput> WindowedAudio() {
     return nullptr;
 }

@@ -128,6 +128,10 @@ test("a touch drag moves the player", async (t) => {
   await touch("touchEnd", []);
   await waitFrames(5);
   const afterDrag = await state();
+  const audio = await page.evaluate(() => ({ state: Module.netfulAudio.ctx && Module.netfulAudio.ctx.state,
+                                              played: Module.netfulAudio.played || 0 }));
+  assert.equal(audio.state, "running", "the first touch started the browser's audio");
+  assert.ok(audio.played > 0, "boarding the boat played a sound");
   const moved = Math.hypot(afterDrag.player[0] - start.player[0], afterDrag.player[2] - start.player[2]);
   assert.ok(moved > 0.5, `the player moved only ${moved} units`);
   assert.equal(afterDrag.pointersDown, 0, "the finger is up");
@@ -193,6 +197,48 @@ test("a save that cannot be read is kept aside and the game starts clean", async
   assert.match(await page.textContent("#note"), /could not be read.*kept as/);
 });
 
+test("a second tab takes the save over and the first one stops", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const second = await context.newPage();
+  await second.goto(address);
+  await second.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
+  await page.waitForSelector("#failed", { state: "visible" });
+  assert.match(await page.textContent("#failed"), /another tab/);
+  const stopped = await page.evaluate(() => window.netful.state());
+  assert.equal(stopped, null, "the first tab's game is gone");
+  const frame = (await second.evaluate(() => window.netful.state())).frame;
+  await second.waitForFunction((f) => window.netful.state().frame > f + 5, frame);
+  await page.screenshot({ path: path.join(shots, "8-other-tab.png") });
+  await second.close();
+});
+
+test("on a desktop browser the mouse steers and clicks, in the page's portrait column", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const p = await desk.newPage();
+  await p.goto(address);
+  await p.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
+  const box = await p.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  assert.ok(Math.abs(box[2] - 405) < 1 && box[3] === 720 && box[0] > 400, `the canvas is at ${box}`);
+  const start = (await p.evaluate(() => window.netful.state())).player;
+  await p.mouse.move(box[0] + box[2] / 2, box[1] + 560);
+  await p.mouse.down();
+  for (let i = 1; i <= 10; ++i) await p.mouse.move(box[0] + box[2] / 2 + 6 * i, box[1] + 560 - 4 * i);
+  const held = (await p.evaluate(() => window.netful.state())).frame;
+  await p.waitForFunction((f) => window.netful.state().frame > f + 40, held);
+  await p.mouse.up();
+  const moved = (await p.evaluate(() => window.netful.state())).player;
+  assert.ok(Math.hypot(moved[0] - start[0], moved[2] - start[2]) > 0.5, "the mouse drag moved the player");
+  const button = await p.evaluate(() => window.netful.rect("/UI/Game/BtnSettings"));
+  await p.mouse.click(box[0] + button[0] + button[2] / 2, box[1] + button[1] + button[3] / 2);
+  await p.waitForFunction(() => window.netful.state().settingsOpen);
+  await p.screenshot({ path: path.join(shots, "9-desktop.png") });
+  await desk.close();
+});
+
 test("without WebGL 2 the page says so", async (t) => {
   if (skipWithoutBrowser(t)) return;
   const bare = await browser.newContext(phone);
@@ -206,6 +252,6 @@ test("without WebGL 2 the page says so", async (t) => {
   await p.goto(address);
   await p.waitForSelector("#failed", { state: "visible" });
   assert.match(await p.textContent("#failed"), /WebGL 2/);
-  await p.screenshot({ path: path.join(shots, "8-no-webgl2.png") });
+  await p.screenshot({ path: path.join(shots, "10-no-webgl2.png") });
   await bare.close();
 });

@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "engine/core/Numbers.h"
 
 namespace netful {
 
@@ -11,22 +9,39 @@ namespace {
 constexpr double kMaxSeconds = 7 * 24 * 3600;  // a week of game time is past any sensible run
 
 bool ReadSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno != 0 || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
+    double v = 0;
+    if (!ParseDecimal(text, v) || v < 0 || v > kMaxSeconds) return false;
     out = v;
     return true;
 }
 
-bool ReadSeed(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0) return false;
-    out = v;
+// The tools' flags that cannot go together.
+bool CheckToolFlags(const CommandLine& c, std::string& error) {
+    if (c.saveDump && (c.headless || c.autoplay || c.report || c.check || c.noSave || !c.record.empty() ||
+                       !c.replay.empty() || !c.input.empty() || c.seconds >= 0)) {
+        error = "--save-dump only reads the save; give it alone, with --save FILE at most";
+        return false;
+    }
+    if (!c.replay.empty()) {
+        if (c.autoplay || !c.input.empty() || !c.record.empty()) {
+            error = "--replay plays the recorded input; it cannot take --autoplay, --input or --record";
+            return false;
+        }
+        if (c.seedGiven || c.seconds >= 0 || !c.save.empty()) {
+            error =
+                "--replay takes the seed, the length and the saved progress from the recording; drop "
+                "--seed, --seconds and --save";
+            return false;
+        }
+    }
+    if (c.autoplay && !c.input.empty()) {
+        error = "--autoplay and --input both give the input; give one";
+        return false;
+    }
+    if (c.report && !c.headless && c.replay.empty()) {
+        error = "--report goes with a headless run; add --headless";
+        return false;
+    }
     return true;
 }
 
@@ -45,6 +60,15 @@ std::string Usage() {
            "  --seed N           seed of the random numbers, a whole number >= 0 (default: 1)\n"
            "  --input FILE       play a timed input script (lines of: time down|move|up id x y)\n"
            "  --dump-state FILE  write the final state of the scene to FILE\n"
+           "  --screenshot FILE  draw the game offscreen (540 x 960, no display needed) at the time --at\n"
+           "                     gives, write that frame to FILE as PNG and exit\n"
+           "  --at S             game seconds of the screenshot (default 1)\n"
+           "  --autoplay         the bot plays the game by itself (windowed or headless)\n"
+           "  --report           print one JSON line about the run at exit\n"
+           "  --check            check the game's invariants after every frame; exit 1 on any fault\n"
+           "  --save-dump        print every stored key and value of the save, sorted, and exit\n"
+           "  --record FILE      write the input of the game as it is played to FILE\n"
+           "  --replay FILE      play a recorded game back headless and compare its final state\n"
            "  --help             show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed, 2 bad flags, 3 broken scene, 4 save in use by another game,\n"
@@ -69,8 +93,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         seen.push_back(flag);
 
         bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
-                          flag == "--input" || flag == "--dump-state";
-        bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save";
+                          flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
+                          flag == "--at" || flag == "--record" || flag == "--replay";
+        bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save" ||
+                        flag == "--autoplay" || flag == "--report" || flag == "--check" ||
+                        flag == "--save-dump";
         if (!takesValue && !isSwitch) {
             error = "unknown flag '" + flag + "'; see netful --help";
             return false;
@@ -105,24 +132,51 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.input = value;
         } else if (flag == "--dump-state") {
             out.dumpState = value;
+        } else if (flag == "--screenshot") {
+            out.screenshot = value;
+        } else if (flag == "--at") {
+            if (!ReadSeconds(value, out.at)) {
+                error = "--at takes game seconds from 0 to 604800, got '" + value + "'";
+                return false;
+            }
+        } else if (flag == "--autoplay") {
+            out.autoplay = true;
+        } else if (flag == "--report") {
+            out.report = true;
+        } else if (flag == "--check") {
+            out.check = true;
+        } else if (flag == "--save-dump") {
+            out.saveDump = true;
+        } else if (flag == "--record") {
+            out.record = value;
+        } else if (flag == "--replay") {
+            out.replay = value;
         } else if (flag == "--seconds") {
             if (!ReadSeconds(value, out.seconds)) {
                 error = "--seconds takes game seconds from 0 to 604800, got '" + value + "'";
                 return false;
             }
         } else if (flag == "--seed") {
-            if (!ReadSeed(value, out.seed)) {
+            if (!ParseWholeNumber(value, out.seed)) {
                 error = "--seed takes a whole number from 0 to 18446744073709551615, got '" + value + "'";
                 return false;
             }
             out.seedGiven = true;
         }
     }
+    if (out.at >= 0 && out.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return false;
+    }
+    if (!out.screenshot.empty() && (out.headless || out.seconds >= 0)) {
+        error = "--screenshot runs to --at and stops; leave out --headless and --seconds";
+        return false;
+    }
     if (out.noSave && !out.save.empty()) {
         error = "--save and --no-save contradict each other; give one";
         return false;
     }
-    return true;
+    return CheckToolFlags(out, error);
 }
 
 }  // namespace netful

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <cstdio>
 
+#include "app/Frame.h"
 #include "app/Game.h"
 #include "backend/GlRenderer.h"
 #include "backend/SdlAudioOutput.h"
@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kWindowWidth = 540;  // pixels: a 9:16 portrait window, like a phone
 constexpr int kWindowHeight = 960;
-constexpr double kLongestFrame = 0.1;  // seconds; a stall (a dragged window) is not played back
-const Color kSea{0.07f, 0.36f, 0.55f, 1};
 
 }  // namespace
 
@@ -24,7 +22,7 @@ std::unique_ptr<AudioOutput> WindowedAudio() {
     return std::make_unique<SdlAudioOutput>();
 }
 
-int RunWindowed(Runtime& runtime, double seconds) {
+int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open("Netful", kWindowWidth, kWindowHeight, error);
     if (!window) {
@@ -43,17 +41,14 @@ int RunWindowed(Runtime& runtime, double seconds) {
     Scene& scene = runtime.GetScene();
     Input* input = scene.TryService<Input>();
     Screen* screen = scene.TryService<Screen>();
-    double last = window->Seconds();
-    bool first = true;
+    FrameClock clock;
     while (window->PumpEvents(input, screen)) {
-        double now = window->Seconds();
-        double dt = first ? Runtime::kFrameTime : std::clamp(now - last, 0.0, kLongestFrame);
-        first = false;
-        last = now;
-        runtime.Step(static_cast<float>(dt));
         int width = 0, height = 0;
         window->DrawableSize(width, height);
-        renderer->Draw(scene, width, height, kSea);
+        float dt = clock.Next(window->Seconds());
+        if (hooks.before) hooks.before();
+        PlayFrame(runtime, *renderer, dt, width, height);
+        if (hooks.after) hooks.after(dt);
         window->Present(scene.Pacing());
         if (seconds >= 0 && scene.GetTime().time >= seconds) break;
     }

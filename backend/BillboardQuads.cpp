@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/SceneObject.h"
 
@@ -52,6 +53,7 @@ void AddSprite(const SpriteRenderer& sprite, BillboardAxes axes, QuadBatch& out)
 }
 
 void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& out) {
+    using Style = ParticleEffect::Style;
     if (!effect.IsPlaying() || effect.lifetime <= 0) return;
     const SceneObject& o = effect.Object();
     Vec3 origin = o.Position();
@@ -64,6 +66,19 @@ void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& o
         first = std::max(0, last - static_cast<int>(std::ceil(effect.rate * effect.lifetime)) - 1);
     }
     first = std::max(first, last - kMaxParticles);
+    // Confetti in the game's bright colours.
+    const Color confetti[] = {{1, 0.76f, 0.03f, 1},     {0.93f, 0.25f, 0.48f, 1}, {0.15f, 0.65f, 0.6f, 1},
+                              {0.56f, 0.36f, 0.85f, 1}, {0.3f, 0.76f, 0.97f, 1},  {1, 1, 1, 1}};
+    if (effect.style == Style::Splash && effect.mode == ParticleEffect::Mode::Burst) {
+        // A foam ring spreading on the water.
+        float t = Clamp01(now / effect.lifetime);
+        float r = (0.3f + 1.4f * std::sqrt(t)) * scale;
+        Vec3 at = origin * Vec3(1, 0, 1) + Vec3(0, origin.y - 0.5f * scale, 0);
+        const Vec3 corners[4] = {at + Vec3(-r, 0, -r), at + Vec3(-r, 0, r), at + Vec3(r, 0, r),
+                                 at + Vec3(r, 0, -r)};
+        out.Add(corners, Color(0.91f, 0.97f, 1, 0.8f * (1 - t)), QuadBatch::Shape::Ring,
+                QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.25f, 0, 0, 0});
+    }
     for (int i = first; i < last; ++i) {
         float born =
             effect.mode == ParticleEffect::Mode::Loop ? (static_cast<float>(i) + 0.5f) / effect.rate : 0;
@@ -71,9 +86,38 @@ void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& o
         if (age < 0 || age >= effect.lifetime) continue;
         float t = age / effect.lifetime;
         Color c = effect.color;
-        c.a *= 1 - t;
-        float half = 0.5f * kParticleSize * scale * (1 - 0.5f * t);
-        AddFacing(origin + ParticleOffset(i, age, scale), Vec2(half), axes, c, QuadBatch::Shape::Disc, out);
+        float size = kParticleSize * scale;
+        Vec3 offset = ParticleOffset(i, age, scale);
+        QuadBatch::Shape shape = QuadBatch::Shape::Disc;
+        switch (effect.style) {
+            case Style::Puff:
+                c.a *= 1 - t;
+                size *= 1 - 0.5f * t;
+                break;
+            case Style::Splash:
+                // Droplets thrown higher and falling faster.
+                offset = ParticleOffset(i, age * 1.3f, scale) + Vec3(0, 0.6f * age * scale, 0);
+                c.a *= 1 - t * t;
+                size *= 0.8f;
+                break;
+            case Style::Dust: {
+                // Slow puffs that rise a little and swell as they fade.
+                Vec3 o2 = ParticleOffset(i, age, scale);
+                offset = Vec3(o2.x * 0.25f, 0.3f * age * scale, o2.z * 0.25f);
+                c.a *= 0.7f * (1 - t);
+                size *= 1.2f + 2.2f * t;
+                break;
+            }
+            case Style::Confetti: {
+                offset = ParticleOffset(i, age * 1.4f, scale * 1.2f) + Vec3(0, 1.2f * age * scale, 0);
+                Color pick = confetti[static_cast<size_t>(i) % std::size(confetti)];
+                c = Color(Vec3(pick), c.a * (t < 0.7f ? 1 : (1 - t) / 0.3f));
+                shape = QuadBatch::Shape::Solid;
+                size *= 0.7f;
+                break;
+            }
+        }
+        AddFacing(origin + offset, Vec2(0.5f * size), axes, c, shape, out);
     }
 }
 

@@ -31,8 +31,10 @@ namespace netful {
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
     X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
     X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)       \
     X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
+    X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
     X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
     X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)                            \
@@ -56,11 +58,14 @@ namespace netful {
     X(PFNGLSTENCILOPPROC, StencilOp, glStencilOp)                                           \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                                           \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                                           \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                                        \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                                        \
     X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)                      \
     X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
     X(PFNGLVIEWPORTPROC, Viewport, glViewport)
 

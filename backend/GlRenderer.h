@@ -1,12 +1,14 @@
 #pragma once
-// Draws a scene with OpenGL ES 3 from its main camera: the meshes lit, outlines, sprites and
-// particles, world canvases, then the screen interface over everything.
+// Draws a scene with OpenGL ES 3 (and so WebGL 2) from its main camera: the sky, the meshes lit,
+// many copies of one mesh in one instanced call, see-through meshes, outlines, blob shadows,
+// sprites and particles, world canvases, then the screen interface over everything.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "art/PrimitiveMeshes.h"
 #include "backend/FontAtlas.h"
 #include "backend/GlApi.h"
 #include "backend/GlShaders.h"
@@ -21,13 +23,17 @@ class Camera;
 class MeshRenderer;
 class Outline;
 class SceneObject;
+struct Model;
 
 // What the last frame cost.
 struct RenderStats {
     int drawCalls = 0;
     int meshesDrawn = 0;
     int meshesCulled = 0;  // outside the camera's view
-    int quads = 0;         // interface, text, sprites and particles
+    int batches = 0;       // instanced calls for solid meshes
+    int quads = 0;         // interface, text, sprites, particles and shadows
+    double walkMs = 0;     // finding what to draw
+    double submitMs = 0;   // handing it to GL (the driver's work on the CPU included)
 };
 
 class GlRenderer {
@@ -47,6 +53,11 @@ public:
     void Draw(Scene& scene, int width, int height, Color clear);
     // The framebuffer as RGBA bytes, rows from the top; read before the frame is shown.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Waits until GL has drawn everything asked for (for measuring).
+    void Finish() const { gl_.Finish(); }
+
+    // With instancing off every mesh is its own draw call (to compare against).
+    void SetInstancing(bool on) { instancing_ = on; }
 
     const RenderStats& Stats() const { return stats_; }
     bool HasText() const { return font_.Loaded(); }
@@ -57,40 +68,78 @@ private:
         GLsizei count = 0;
         Bounds bounds;  // of its vertices
     };
-    struct MeshItem {
-        const GpuMesh* mesh;
+    struct Instance {
         Mat4 model;
-        Color color;
+        Color tint;
+    };
+    // How a material draws: its texture and how that texture is laid on.
+    struct Look {
+        int layers = 0;  // 0 plain, 1 grain, 2 the water's two ripple layers
+        GLuint texture = 0;
+        float unitsPerTexture = 1;  // textures laid on the ground plane in world units
+    };
+    struct Single {
+        int mesh;
+        int look;
+        Instance instance;
         const Outline* outline;
-        float depth;  // along the camera's view
+        MeshRenderer* renderer;  // for its material's texture offsets
+        float depth;             // along the camera's view
+        bool mirrored;
+    };
+    struct Batch {
+        int mesh;
+        bool mirrored;
+        bool overWater;  // drawn after the see-through pass
+        std::vector<Instance> instances;
+        size_t offset = 0;  // into this frame's instance buffer, in instances
     };
 
     GlRenderer() = default;
     bool Init(GlApi::Loader loader, const std::vector<std::string>& fontPaths, std::string& error);
-    void Upload(const std::string& name);
+    void Upload(const MeshData& data);
+    GLuint UploadTexture(int width, int height, const uint8_t* rgba, bool repeat, bool mipmaps);
     void UploadAtlas();
-    void Collect(SceneObject& obj, const Outline* outline, const Camera& camera, float aspect);
+    int LookOf(const std::string& material);
+    void Resolve(MeshRenderer& r);
+    int PoseMesh(MeshRenderer& r, const Model& m, const Mat4& world, float time, float dt);
+    void Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline);
+    bool Sees(const Bounds& worldBounds) const;
+    void AddShadow(const Mat4& world, float radius);
     void DrawWorld(Scene& scene, const Camera& camera, float aspect, int height);
-    void DrawMesh(const GpuMesh& mesh, const Mat4& model, Color color, bool lit, const Mat4& viewProjection);
-    void DrawOutline(const MeshItem& item, const Mat4& viewProjection, const Camera& camera, int height);
-    void DrawMeshes(const std::vector<MeshItem>& items, const Mat4& viewProjection, const Camera& camera,
-                    int height);
+    void SetLook(int look, MeshRenderer* renderer);
+    void BindInstances(const GpuMesh& mesh, size_t offset);
+    void DrawSingles(const std::vector<Single>& items, size_t offset, bool outlinePass, const Camera& camera,
+                     int height);
     void DrawQuads(const QuadBatch& batch, const Mat4& matrix);
 
     GlApi gl_;
     MeshProgram meshProgram_;
     QuadProgram quadProgram_;
-    std::unordered_map<std::string, GpuMesh> meshes_;
+    std::vector<GpuMesh> meshes_;  // by the catalogue's mesh number
+    int cubeModel_ = 0;
+    std::vector<Look> looks_;
+    std::unordered_map<std::string, int> lookByName_;
+    GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
-    GLuint atlasTexture_ = 0;
+    GLuint atlasTexture_ = 0, spriteTexture_ = 0, waterTexture_ = 0, grainTexture_ = 0;
     FontAtlas font_;
-    QuadBatch batch_;
-    std::vector<MeshItem> opaque_, transparent_;
+    QuadBatch batch_, shadows_;
+    std::vector<Batch> batches_;
+    std::vector<int> batchOf_;  // by mesh number * 2 + mirrored: index into batches_, or -1
+    void DrawBatches(bool overWater);
+    std::vector<Single> singles_, seeThrough_, outlined_;
+    std::vector<Instance> upload_;
+    const GpuMesh* sky_ = nullptr;
+    int nextVariant_ = 0;
+    Vec4 frustum_[6];  // this frame's view planes
+    Vec3 eye_{0, 0, 0}, viewAxis_{0, 0, 1};
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};  // this frame's billboard axes
-    float referenceScale_ = 1;
-    bool stencil_ = false;  // the framebuffer has a stencil buffer, for outlines  // device pixels per
-                            // reference pixel, this frame
+    float referenceScale_ = 1;                       // device pixels per reference pixel, this frame
+    float time_ = 0, dt_ = 0;
+    bool stencil_ = false;  // the framebuffer has a stencil buffer, for outlines
+    bool instancing_ = true;
     RenderStats stats_;
 };
 

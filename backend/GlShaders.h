@@ -7,25 +7,38 @@
 
 namespace netful {
 
+// Meshes are drawn instanced: each copy brings its model matrix and tint as attributes.
 struct MeshProgram {
     GLuint id = 0;
-    GLint mvp = -1, normalMatrix = -1, color = -1, light = -1;
+    GLint viewProjection = -1, mode = -1, sun = -1, sunColor = -1, skyColor = -1, groundColor = -1, eye = -1,
+          fogColor = -1, fogRange = -1, layers = -1, layer0 = -1, layer1 = -1, worldUv = -1, texture = -1;
 };
 
 struct QuadProgram {
     GLuint id = 0;
-    GLint matrix = -1, atlas = -1;
+    GLint matrix = -1, atlas = -1, sprites = -1;
 };
 
 // Attribute slots, fixed in the shaders.
-enum : GLuint { kAttribPosition = 0, kAttribNormal = 1 };
+enum : GLuint {
+    kAttribPosition = 0,
+    kAttribNormal = 1,
+    kAttribVertexColor = 2,
+    kAttribExtra = 3,
+    kAttribMeshUv = 4,
+    kAttribModel = 5,  // four slots, one per column
+    kAttribTint = 9
+};
 enum : GLuint {
     kAttribQuadPosition = 0,
     kAttribUv = 1,
     kAttribColor = 2,
     kAttribLocal = 3,
-    kAttribParams = 4
+    kAttribParams = 4,
+    kAttribStyle = 5
 };
+// uMode of the mesh program.
+enum MeshMode { kMeshLit = 0, kMeshFlat = 1, kMeshUnlit = 2 };
 
 // Compiles both for the current context; false with the compiler's log in `error`.
 bool BuildMeshProgram(const GlApi& gl, MeshProgram& out, std::string& error);

@@ -36,17 +36,43 @@ void AddObject(const SceneObject& o, const Mat4& m, const FontAtlas& font, QuadB
     Rect r = rt->LocalRect();
     Vec3 corners[4];
     if (const auto* image = o.GetComponent<Image>(); image && image->enabled) {
-        Corners(m, r.min, r.max, corners);
         SpriteLook look = LookOfSprite(image->sprite);
-        out.Add(corners, SpriteColor(look, image->color), look.shape, FillOf(image->fillMethod),
-                image->ShownFill());
+        Color color = SpriteColor(look, image->color);
+        if (look.shadow) {
+            // A soft shadow a little below, as if the panel floated over the screen.
+            Vec2 size = r.Size();
+            float shorter = std::max(std::min(std::abs(size.x), std::abs(size.y)), 1e-3f);
+            float grow = 0.06f * shorter;
+            Corners(m, r.min - Vec2(grow, grow * 1.6f), r.max + Vec2(grow, grow * 0.4f), corners);
+            float soft = grow / (shorter + 2 * grow);
+            out.Add(corners, Color(0, 0, 0, 0.3f * color.a), QuadBatch::Shape::Rounded, QuadBatch::Fill::None,
+                    1, {0, 0}, {0, 0}, {look.style.x, soft, 0, 0});
+        }
+        Corners(m, r.min, r.max, corners);
+        out.Add(corners, color, look.shape, FillOf(image->fillMethod), image->ShownFill(),
+                {look.uvMin.x, look.uvMin.y}, {look.uvMax.x, look.uvMax.y}, look.style);
     }
     if (const auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
-        for (const FontAtlas::Quad& q : font.Layout(text->text, text->fontSize, r, text->alignment)) {
-            Corners(m, q.min, q.max, corners);
-            out.Add(corners, text->color, QuadBatch::Shape::Glyph, QuadBatch::Fill::None, 1,
-                    {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y});
+        std::vector<FontAtlas::Quad> glyphs = font.Layout(text->text, text->fontSize, r, text->alignment);
+        auto add = [&](Vec2 offset, Color color) {
+            for (const FontAtlas::Quad& q : glyphs) {
+                Corners(m, q.min + offset, q.max + offset, corners);
+                out.Add(corners, color, QuadBatch::Shape::Glyph, QuadBatch::Fill::None, 1,
+                        {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y});
+            }
+        };
+        // Light text gets a dark outline and a drop shadow, so it reads over the bright sea and
+        // sand alike.
+        float luminance = 0.3f * text->color.r + 0.59f * text->color.g + 0.11f * text->color.b;
+        if (luminance > 0.5f && text->color.a > 0) {
+            float w = std::max(text->fontSize * 0.045f, 0.0f);
+            Color ink(0.08f, 0.12f, 0.2f, 0.85f * text->color.a);
+            add({0, -2.2f * w}, Color(0, 0, 0, 0.35f * text->color.a));
+            for (Vec2 d : {Vec2(-1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(0, 1), Vec2(-0.7f, -0.7f),
+                           Vec2(0.7f, -0.7f), Vec2(-0.7f, 0.7f), Vec2(0.7f, 0.7f)})
+                add(d * w, ink);
         }
+        add({0, 0}, text->color);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Input.h"
 #include "platform/Screen.h"
@@ -27,15 +28,27 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing: the game would run unseen
+    // and never be closed. Only a run that asks for one of them by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display could be reached (SDL fell back to its '" + driver +
+                "' driver, which shows nothing); run under X or Wayland (or xvfb-run), or set "
+                "SDL_VIDEODRIVER=offscreen to draw unseen";
+        return nullptr;
+    }
     AskForGl(false);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // for outlines
 
     // A window taller or wider than the screen shows only part of the game: shrink it, keeping
-    // its shape.
+    // its shape. An offscreen surface has no screen to fit: it is drawn at the size asked for.
+    bool offscreen = driver == "offscreen";
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit =
             std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
         width = std::max(1, static_cast<int>(width * fit));

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/Camera.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -22,7 +23,8 @@ constexpr Vec3 kFollowView{50, 0, 0};    // degrees, camera rotation when follow
 constexpr float kShrinkTime = 0.1f;      // seconds
 constexpr float kSwitchTime = 0.25f;     // seconds from the press to the next boat
 constexpr float kPopTime = 0.1f;         // seconds per half of the pop
-constexpr float kPopScale = 1.35f;       // times the scale at the pop's start
+constexpr float kShrinkScale = 0.5f;     // times the designed scale
+constexpr float kPopScale = 1.35f;       // times the designed scale
 constexpr int kUpgradedCapacity = 50;    // fish, for every boat
 
 void Show(const Handle<SceneObject>& obj, bool shown) {
@@ -67,7 +69,17 @@ std::string ShipUpgrade::CheckDesign() const {
     if (txtBoatUpgrade.size() < boatObjects.size())
         return "field txtBoatUpgrade: " + std::to_string(txtBoatUpgrade.size()) + " labels for " +
                std::to_string(boats) + " boats; give one label per boat";
-    return {};
+    DesignProblems p;
+    p.Add(NeedObjects(*this, "boatObjects", boatObjects, 1, "the station shows and resizes each model"));
+    p.Add(NeedObject(*this, "boatCam", boatCam, "the camera flies to it while the station is open"));
+    p.Add(NeedComponent(*this, "btnLeft", btnLeft, "it shows the previous boat"));
+    p.Add(NeedComponent(*this, "btnRight", btnRight, "it shows the next boat"));
+    p.Add(NeedComponent(*this, "btnCross", btnCross, "it closes the station"));
+    // The boat lists the station indexes in the game state are checked by the GameManager.
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "closing the station applies the boat to it"));
+    p.Add(NeedInScene<UIManager>(*this, "UIManager",
+                                 "the station's panel and the load label are found through it"));
+    return p.Text();
 }
 
 void ShipUpgrade::StartUp() {
@@ -88,19 +100,30 @@ void ShipUpgrade::FirstFrame() {
     });
     canSwitch = true;
     Show(txtBoatUpgrade[curBoatIndex], true);
+    designedScale_.clear();
+    for (const auto& model : boatObjects) designedScale_.push_back(model ? model->LocalScale() : Vec3(1));
+}
+
+Vec3 ShipUpgrade::DesignedScale(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < designedScale_.size()
+               ? designedScale_[static_cast<size_t>(index)]
+               : Vec3(1);
 }
 
 void ShipUpgrade::OnTriggerEnter(Collider& other) {
     if (other.Object().tag != "boat") return;
     Camera* cam = MainCamera(GetScene());
     UIManager* um = Instance<UIManager>();
-    initCam = cam->Object().Position();
     Show(um->panelShipUpgrade, true);
     if (PlayerMovement* pm = PlayerMover(GetScene())) pm->cantMove = true;
-    if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
-    Tweens& tweens = TweensOf(*this);
-    tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
-    tweens.Rotate(cam->Object(), kStationView, kCameraTime);
+    // The main camera can be hidden or gone at this moment; the station still opens.
+    if (cam) {
+        initCam = cam->Object().Position();
+        if (CameraController* follow = FollowCamera(*cam)) follow->cantFollow = true;
+        Tweens& tweens = TweensOf(*this);
+        tweens.Move(cam->Object(), boatCam->Position(), kCameraTime);
+        tweens.Rotate(cam->Object(), kStationView, kCameraTime);
+    }
     Show(boatObjects[curBoatIndex], true);
     upgrading = true;
     um->txtPlayerCurrentItemCount->Object().SetActive(false);
@@ -122,12 +145,16 @@ void ShipUpgrade::BtnRight() {
 Routine ShipUpgrade::SwitchRoutine(bool left) {
     PlaySound(GetScene(), &SoundManager::mountBoat);
     Tweens& tweens = TweensOf(*this);
-    // The old boat shrinks out; once hidden it gets its size back for the next showing.
-    Handle<SceneObject> old = boatObjects[curBoatIndex];
-    tweens.ScaleBy(*old, 0.5f, kShrinkTime).OnComplete([old] {
+    // Sizes come from each model's designed scale, not from the scale read when a tween starts:
+    // a press right after a switch finds the new model mid-pop, and a size read then would stick.
+    const int shownIndex = curBoatIndex;
+    Handle<SceneObject> old = boatObjects[shownIndex];
+    const Vec3 oldSize = DesignedScale(shownIndex);
+    tweens.Kill(*old);
+    tweens.Scale(*old, oldSize * kShrinkScale, kShrinkTime).OnComplete([old, oldSize] {
         if (!old) return;
         old->SetActive(false);
-        TweensOf(*old).ScaleBy(*old, 2, kShrinkTime);
+        TweensOf(*old).Scale(*old, oldSize, kShrinkTime);
     });
     co_await Wait(kSwitchTime);
 
@@ -143,7 +170,10 @@ Routine ShipUpgrade::SwitchRoutine(bool left) {
     Show(boatObjects[curBoatIndex], true);
     canSwitch = true;
     Show(txtBoatUpgrade[curBoatIndex], true);
-    tweens.ScaleBy(*boatObjects[curBoatIndex], kPopScale, kPopTime).SetLoops(2, LoopType::Yoyo);
+    SceneObject& shown = *boatObjects[curBoatIndex];
+    tweens.Kill(shown);
+    shown.SetLocalScale(DesignedScale(curBoatIndex));
+    tweens.Scale(shown, DesignedScale(curBoatIndex) * kPopScale, kPopTime).SetLoops(2, LoopType::Yoyo);
 }
 
 void ShipUpgrade::BtnCross() {
@@ -163,14 +193,19 @@ void ShipUpgrade::BtnCross() {
     upgrading = false;
     Tweens& tweens = TweensOf(*this);
     Handle<PlayerMovement> player(pm);
-    Handle<CameraController> follow(FollowCamera(*cam));
+    Handle<CameraController> follow(cam ? FollowCamera(*cam) : nullptr);
     Handle<Text> label = um->txtPlayerCurrentItemCount;
-    tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete([player, follow, label] {
+    auto release = [player, follow, label] {
         if (player) player->cantMove = false;
         if (follow) follow->cantFollow = false;
         if (label) label->Object().SetActive(true);
-    });
-    tweens.Rotate(cam->Object(), kFollowView, kCameraTime);
+    };
+    if (cam) {
+        tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete(release);
+        tweens.Rotate(cam->Object(), kFollowView, kCameraTime);
+    } else {
+        release();
+    }
     Show(boatObjects[curBoatIndex], false);
     for (size_t k = 0; k < gm->boatVisuals.size(); ++k) {
         Show(gm->boatVisuals[k], false);

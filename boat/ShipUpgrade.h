@@ -15,7 +15,6 @@ namespace netful {
 // display models; close applies the boat on display.
 class ShipUpgrade : public Behaviour {
 public:
-
     ~ShipUpgrade() override;
 
     std::vector<Handle<SceneObject>> boatObjects;     // display models, one per boat kind
@@ -43,6 +42,9 @@ public:
 private:
     // The switch under way, so that close can stop it before applying the boat on display.
     RoutineId switching_;
+    // Each display model's scale as designed, which every switch animates from and back to.
+    std::vector<Vec3> designedScale_;
+    Vec3 DesignedScale(int index) const;
 };
 
 }  // namespace netful

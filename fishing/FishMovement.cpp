@@ -1,12 +1,252 @@
 #include "fishing/FishMovement.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "boat/ShipUpgrade.h"
+#include "fishing/FishSpawnManager.h"
+#include "fishing/FishStats.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+
 namespace netful {
+
+namespace {
+
+constexpr float kFleeTime = 2.5f;       // seconds
+constexpr float kCaughtDelay = 0.35f;   // seconds from the net's touch to the flight
+constexpr float kLandingSpread = 0.8f;  // units each way in X and Z about the landing point
+constexpr float kLandingHeight = 1.0f;  // units above the net model
+constexpr float kFlightSpeed = 30;      // units per second
+constexpr float kLandedWithin = 0.1f;   // units
+constexpr float kJumpHeight = 4;        // units
+constexpr float kJumpTime = 0.4f;       // seconds each way
+constexpr float kSwellScale = 2;
+constexpr float kSwellTime = 0.25f;    // seconds each way
+constexpr int kSoundsPerWindow = 4;    // catch sounds per limiter window
+constexpr int kSplashesPerWindow = 6;  // splashes per limiter window
+constexpr float kSplashLife = 1.5f;    // seconds
+
+void Show(SceneObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+constexpr int kNeededChildren = 3;  // model, marker, bar: what the catch relies on
+
+// The scene's fish tables, found without the managers published (designs are checked before
+// start-up); a walk with its own list, as scenes may nest deep.
+const FishManager* FindFishManager(const std::vector<SceneObject*>& roots) {
+    std::vector<const SceneObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (auto* fm = o->GetComponent<FishManager>()) return fm;
+        open.insert(open.end(), o->Children().begin(), o->Children().end());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string WildFishDesignProblem(const SceneObject& fish) {
+    const FishManager* fm = FindFishManager(fish.GetScene().Roots());
+    const size_t species = fm ? fm->playerFishCounts.size() : 0;
+    const std::string name = "'" + fish.name + "'";
+    const FishStats* stats = fish.GetComponent<FishStats>();
+    if (!stats || !fish.GetComponent<FishMovement>()) return name + " needs a FishStats and a FishMovement";
+    if (!fish.GetComponent<Collider>())
+        return name + " needs a collider to meet the net and the sea's borders";
+    if (fish.ChildCount() < kNeededChildren)
+        return name + " has " + std::to_string(fish.ChildCount()) +
+               " children; a fish needs its model, marker and bar as children 0 to 2";
+    if (stats->fishLevel < 1 || stats->fishID != stats->fishLevel)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " and fishID " +
+               std::to_string(stats->fishID) + " must be the same species number, from 1";
+    if (species > 0 && static_cast<size_t>(stats->fishLevel) > species)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " is past the " +
+               std::to_string(species) + " species of the FishManager; add a species or lower it";
+    return {};
+}
+
+FishMovement::~FishMovement() {
+    GivePlaceBack();
+}
 
 void FishMovement::Reflect(Fields& f) {
     f("speedFlee", speedFlee);
     f("speedNormal", speedNormal);
     f("fleeRotateTime", fleeRotateTime);
     f("canFlip", canFlip);
+}
+
+std::string FishMovement::CheckDesign() const {
+    return WildFishDesignProblem(Object());
+}
+
+void FishMovement::FirstFrame() {
+    canMove = true;
+    meshR = Object().GetComponentInChildren<MeshRenderer>(true);
+    speed = speedNormal;
+    if (meshR) {
+        Bounds b = meshR->WorldBounds();
+        drawnRadius_ = glm::length(b.center - Object().Position()) + glm::length(b.extents);
+    }
+}
+
+bool FishMovement::Drawn() {
+    Vec3 inverseScale;
+    return DrawnIn(inverseScale);
+}
+
+bool FishMovement::DrawnIn(Vec3& inverseScale) {
+    if (!meshR || !meshR->enabled) return false;
+    // The fish itself is shown, or it would get no calls: only the model's own line up to the
+    // fish needs reading.
+    const SceneObject& self = Object();
+    for (const SceneObject* o = &meshR->Object(); o && o != &self; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
+    if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
+        const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
+        inverseScale = space.inverseScale;
+        return space.Sees(self.LocalPosition(), drawnRadius_);
+    }
+    inverseScale = self.Parent() ? 1.0f / self.Parent()->LossyScale() : Vec3(1);
+    return meshR->IsVisible();
+}
+
+void FishMovement::PhysicsStep() {
+    Vec3 inverseScale;
+    if (!canMove || !DrawnIn(inverseScale)) return;
+    // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
+    // parent chain is read for it.
+    SceneObject& self = Object();
+    Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
+    self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
+}
+
+void FishMovement::OnTriggerEnter(Collider& other) {
+    const std::string& tag = other.Object().tag;
+    if (tag == "waterBorder" || tag == "Ground") TurnBack();
+    if (tag == "Net") NetContact();
+}
+
+void FishMovement::TurnBack() {
+    SceneObject& self = Object();
+    TweensOf(*this).Kill(self);
+    self.SetEulerAngles(Vec3{0, self.EulerAngles().y + 180, 0});
+}
+
+void FishMovement::NetContact() {
+    GameManager* gm = Instance<GameManager>();
+    FishStats* stats = Object().GetComponent<FishStats>();
+    if (!gm || !stats) return;
+    ShipUpgrade* su = Instance<ShipUpgrade>();
+    if (!gm->inBoat || (su && su->upgrading)) return;
+    if (gm->playerLevel < stats->fishLevel || fleeing) return;
+    // Fish already flying hold their places, so the load never runs over its limit.
+    if (gm->playerCurrentItem + gm->netFishInFlight >= gm->playerCapacity) return;
+
+    SceneObject& self = Object();
+    if (auto* c = self.GetComponent<Collider>()) c->enabled = false;
+    canMove = false;
+    HoldPlace(*gm);
+    StartRoutine(CaughtDelay());
+    Tweens& tweens = TweensOf(*this);
+    tweens.Scale(self, Vec3(kSwellScale), kSwellTime).SetLoops(2, LoopType::Yoyo);
+    StartRoutine(gm->CatchSFXLimiter(), {&gm->Object()});
+    if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
+    jump_ = tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2, LoopType::Yoyo);
+}
+
+Routine FishMovement::CaughtDelay() {
+    co_await Wait(kCaughtDelay);
+    caught = true;
+    Random& random = GetScene().GetRandom();
+    randX = random.Range(-kLandingSpread, kLandingSpread);
+    randZ = random.Range(-kLandingSpread, kLandingSpread);
+    // The flight takes one step a frame, from the next frame on, until the fish lands. Run here
+    // rather than from a frame step, so the thousands of fish that are not flying cost nothing
+    // per frame.
+    while (caught) {
+        co_await Wait(0);
+        MoveFish();
+    }
+}
+
+void FishMovement::MoveFish() {
+    GameManager* gm = Instance<GameManager>();
+    SceneObject* netVisual = gm ? gm->CurrentNetVisual() : nullptr;
+    if (!netVisual) return;
+    SceneObject& self = Object();
+    Vec3 landing = netVisual->Position() + Vec3(randX, kLandingHeight, randZ);
+    Vec3 at = self.Position();
+    Vec3 toLanding = landing - at;
+    float distance = glm::length(toLanding);
+    float reach = kFlightSpeed * GameTime().deltaTime;
+    at = distance <= reach ? landing : at + toLanding * (reach / distance);
+    self.SetPosition(at);
+    if (glm::distance(at, landing) > kLandedWithin) return;
+    Arrive(*gm);
+}
+
+void FishMovement::Arrive(GameManager& gm) {
+    SceneObject& self = Object();
+    Scene& scene = GetScene();
+    FishStats& stats = *self.GetComponent<FishStats>();
+    FishManager* fm = Instance<FishManager>();
+    // The leap would carry on moving the fish's height after it lies in the net.
+    jump_.Kill();
+    GivePlaceBack();
+
+    gm.boatObjectIDs.push_back(stats.fishID);
+    StartRoutine(gm.CatchVFXLimiter(), {&gm.Object()});
+    if (gm.concurrentCatchesVFX <= kSplashesPerWindow && gm.waterSplashFX) {
+        SceneObject& splash = *gm.waterSplashFX;
+        scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
+    }
+    // The species table follows the carried count exactly, so the two always agree.
+    bool counted = gm.playerCurrentItem < gm.playerCapacity;
+    gm.playerCurrentItem = std::min(gm.playerCurrentItem + 1, gm.playerCapacity);
+    scene.Service<Preferences>().SetInt(gm.playerCurrentItemkey, gm.playerCurrentItem);
+    gm.ShowCarriedCount();
+    if (gm.playerCurrentItem == gm.playerCapacity && gm.player)
+        if (auto* pm = gm.player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
+    if (counted && fm) {
+        fm->playerFishCounts[static_cast<size_t>(stats.fishLevel - 1)] += 1;
+        fm->SetPlayerFishCount();
+    }
+    caught = false;
+    StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
+    gm.netObjects.push_back(self.Self());
+    if (gm.net) self.SetParent(gm.net.Get(), true);
+    if (self.ChildCount() > 2) Show(self.GetChild(2), false);
+    if (fm && self.ChildCount() > 0)
+        if (auto* model = self.GetChild(0)->GetComponent<MeshRenderer>())
+            model->material = fm->allFishMatStatic[static_cast<size_t>(stats.fishID - 1)];
+}
+
+void FishMovement::HoldPlace(GameManager& gm) {
+    gm.netFishInFlight += 1;
+    placeHeldIn_ = &gm;
+}
+
+void FishMovement::GivePlaceBack() {
+    if (GameManager* gm = placeHeldIn_.Get()) gm->netFishInFlight -= 1;
+    placeHeldIn_.Reset();
+}
+
+Routine FishMovement::FleeRoutine() {
+    fleeing = true;
+    speed = speedFlee;
+    co_await Wait(kFleeTime);
+    fleeing = false;
+    speed = speedNormal;
 }
 
 }  // namespace netful

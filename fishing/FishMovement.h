@@ -1,14 +1,23 @@
 #pragma once
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Render.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
 
 namespace netful {
 
+class GameManager;
+
 // Swims a wild fish straight ahead while it is drawn, turns it back at the sea's borders, makes
-// it flee when the catch cone scares it, and runs the net catch.
+// it flee when the catch cone scares it, and runs the net catch: a fish the player may catch
+// jumps, flies into the boat's net and is counted into the load.
 class FishMovement : public Behaviour {
 public:
+    ~FishMovement() override;
+
     float speed = 0;        // units per second, current
     float speedFlee = 0;    // units per second while fleeing
     float speedNormal = 0;  // units per second
@@ -22,6 +31,36 @@ public:
     float randZ = 0;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+    void FirstFrame() override;
+    void PhysicsStep() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // One step of the flight into the net, taken every frame while `caught` holds.
+    void MoveFish();
+    Routine FleeRoutine();
+    Routine CaughtDelay();
+
+    // Drawn by the main camera now (the test the swimming uses).
+    bool Drawn();
+
+private:
+    // Drawn, and if so how world lengths shrink in the fish's parent's space.
+    bool DrawnIn(Vec3& inverseScale);
+    void TurnBack();
+    void NetContact();
+    void Arrive(GameManager& gm);
+    void HoldPlace(GameManager& gm);
+    void GivePlaceBack();
+
+    float drawnRadius_ = 0;            // world units: a sphere about the fish that holds its model
+    Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
+    TweenRef jump_;                    // the leap out of the water, ended on landing in the net
 };
+
+// What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and
+// movement, a collider, the model, marker and bar as children 0 to 2, and a species number from
+// 1 that the FishManager's tables cover, the same as fishLevel and as fishID.
+std::string WildFishDesignProblem(const SceneObject& fish);
 
 }  // namespace netful

@@ -1,4 +1,6 @@
+#include "fishing/Collector.h"
 #include "fishing/FishMovement.h"
+#include "fishing/FishSpawnManager.h"
 #include "fishing/FishStats.h"
 #include "platform/Registry.h"
 #include "state/GameTypes.h"
@@ -8,6 +10,8 @@ namespace netful {
 void RegisterFishingTypes(TypeRegistry& registry) {
     registry.Add<FishStats>("FishStats");
     registry.Add<FishMovement>("FishMovement");
+    registry.Add<FishSpawnManager>("FishSpawnManager");
+    registry.Add<Collector>("Collector");
 }
 
 }  // namespace netful

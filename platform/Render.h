@@ -98,6 +98,19 @@ public:
 
     void Reflect(Fields& f) override;
     Bounds LocalBounds() const override;
+
+    // What the drawing backend resolved this renderer to, so that a frame looks nothing up by name:
+    // valid while `mesh` and `material` still read as the names it was made for.
+    struct DrawCache {
+        std::string mesh, material;
+        int model = -1;    // into the backend's models; -1 = not resolved yet
+        int look = 0;      // the material's look
+        int variant = -1;  // a per-object number for colour and timing variety
+        Vec3 lastPosition{0, 0, 0};
+        float walked = 0;    // units moved, for walking poses
+        float stillFor = 1;  // seconds since it last moved
+    };
+    DrawCache drawCache;
 };
 
 // A flat picture in the object's XY plane, 1 unit per side at scale 1.
@@ -125,7 +138,11 @@ public:
 class ParticleEffect : public Component {
 public:
     enum class Mode { Burst, Loop };
+    // How the particles look: soft puffs, water droplets with a foam ring, beige dust that rises
+    // and spreads, or coloured confetti.
+    enum class Style { Puff, Splash, Dust, Confetti };
     Mode mode = Mode::Burst;
+    Style style = Style::Puff;
     float rate = 10;     // particles per second (loop)
     int count = 20;      // particles per burst
     float lifetime = 1;  // seconds a particle lives

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/Trig.h"
 #include "platform/Tween.h"
 #include "player/PlayerAnimController.h"
 #include "state/GameManager.h"
@@ -51,6 +54,15 @@ void PlayerMovement::Reflect(Fields& f) {
     f("waterDropFX", waterDropFX);
     f("dirtFX", dirtFX);
     f("diving", diving);
+}
+
+std::string PlayerMovement::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "the player reads whether it is aboard from it"));
+    if (!Object().GetComponent<PlayerAnimController>())
+        p.Add(Object().Path() +
+              " has no PlayerAnimController; the player's poses are asked through it: add one");
+    return p.Text();
 }
 
 void PlayerMovement::StartUp() {
@@ -97,7 +109,7 @@ Vec3 PlayerMovement::JoystickDirection() {
 }
 
 float PlayerMovement::SmoothedHeading(const SceneObject& object, Vec3 direction, float smoothTime) {
-    float target = std::atan2(direction.x, direction.z) * kRadToDeg;
+    float target = Atan2(direction.x, direction.z) * kRadToDeg;
     float current = object.EulerAngles().y;
     // Wrapped here, once, so that the exact opposite heading always turns through +180.
     float difference = DeltaAngle(current, target);

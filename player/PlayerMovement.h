@@ -17,7 +17,6 @@ class PlayerAnimController;
 // or, while aboard, the boat. Also holds the player's displays that boarding and other zones swap.
 class PlayerMovement : public Behaviour {
 public:
-
     ~PlayerMovement() override;
 
     GameManager* gm = nullptr;
@@ -35,7 +34,7 @@ public:
     float horizontal = 0;                         // [-1, 1]
     float vertical = 0;                           // [-1, 1]
     Handle<CharacterMover> _characterController;  // the player's own on foot, the boat's aboard
-    bool _shouldHandTutorialActive = true;  // per scene: a relaunch shows the hand again
+    bool _shouldHandTutorialActive = true;        // per scene: a relaunch shows the hand again
     bool inWater = false;
     Handle<SceneObject> bag;
     Handle<SceneObject> colliderLand;
@@ -50,6 +49,7 @@ public:
     bool cantMove = false;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
     void FrameStep() override;

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "presentation/WaterScroll.h"
 #include "state/GameTypes.h"
 
 namespace netful {
@@ -8,6 +9,9 @@ namespace netful {
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<SoundManager>("SoundManager");
+    registry.Add<WaterScroll>("WaterScroll");
+    registry.Add<Seagull>("Seagull");
+    registry.Add<LandExpand>("LandExpand");
 }
 
 }  // namespace netful

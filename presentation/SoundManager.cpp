@@ -19,6 +19,13 @@ void SoundManager::Reflect(Fields& f) {
     f("catchFishSFX", catchFishSFX);
 }
 
+std::string SoundManager::CheckDesign() const {
+    if (_audioSource || Object().GetComponent<AudioSource>()) return "";
+    return "field _audioSource: is empty and " + Object().Path() +
+           " has no AudioSource; the sounds play through one: add one to the object or point the field at "
+           "one";
+}
+
 void SoundManager::StartUp() {
     // The first one in the scene wins; a later copy removes itself with its object.
     if (SoundManager* first = Instance<SoundManager>(); first && first != this) {

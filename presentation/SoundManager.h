@@ -12,7 +12,6 @@ namespace netful {
 // are named; the fields hold clip names.
 class SoundManager : public Behaviour {
 public:
-
     ~SoundManager() override;
 
     std::string mountBoat;
@@ -24,6 +23,7 @@ public:
     std::vector<std::string> catchFishSFX;  // must not be empty
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
 
     void PlaySFX(const std::string& audioClip);

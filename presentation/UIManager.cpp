@@ -1,5 +1,9 @@
 #include "presentation/UIManager.h"
 
+#include <string>
+#include <utility>
+
+#include "platform/DesignCheck.h"
 #include "platform/Tween.h"
 
 namespace netful {
@@ -10,8 +14,18 @@ constexpr float kPunchTime = 0.2f;  // seconds
 constexpr int kPunchVibrato = 10;   // swings per second
 
 // Pops the panel as it opens; restarting it mid-punch keeps the panel's size.
-void PunchOpen(SceneObject& panel) {
-    TweensOf(panel).PunchScale(panel, Vec3(1, 1, 1), kPunchTime, kPunchVibrato, 1);
+void PunchOpen(const Handle<SceneObject>& panel) {
+    if (panel) TweensOf(*panel).PunchScale(*panel, Vec3(1, 1, 1), kPunchTime, kPunchVibrato, 1);
+}
+
+// Panels and buttons are optional: a scene may leave some out.
+void Show(const Handle<SceneObject>& panel, bool shown) {
+    if (panel) panel->SetActive(shown);
+}
+
+template <class F>
+void Listen(const Handle<Button>& button, F&& listener) {
+    if (button) button->AddListener(std::forward<F>(listener));
 }
 
 }  // namespace
@@ -39,6 +53,15 @@ void UIManager::Reflect(Fields& f) {
     f("txtCoinAmount", txtCoinAmount);
 }
 
+std::string UIManager::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedComponent(*this, "txtPlayerLevel", txtPlayerLevel, "the game state writes the level in it"));
+    p.Add(NeedComponent(*this, "txtPlayerCurrentItemCount", txtPlayerCurrentItemCount,
+                        "the carried count is written in it and shown aboard"));
+    p.Add(NeedComponent(*this, "txtCoinAmount", txtCoinAmount, "the game state writes the coins in it"));
+    return p.Text();
+}
+
 void UIManager::StartUp() {
     GetScene().Publish(this);
 }
@@ -46,16 +69,16 @@ void UIManager::StartUp() {
 void UIManager::FirstFrame() {
     // The buttons may outlive this behaviour, so the listeners hold it weakly.
     Handle<UIManager> self(this);
-    btnSettings->AddListener([self] {
+    Listen(btnSettings, [self] {
         if (self) self->BtnSettingsCB();
     });
-    btnCrossSetting->AddListener([self] {
+    Listen(btnCrossSetting, [self] {
         if (self) self->BtnCrossSettingsCB();
     });
-    btnCollection->AddListener([self] {
+    Listen(btnCollection, [self] {
         if (self) self->BtnCollectionCB();
     });
-    btnCrossCollection->AddListener([self] {
+    Listen(btnCrossCollection, [self] {
         if (self) self->BtnCrossCollectionCB();
     });
     // The carried count only matters aboard; boarding shows it.
@@ -63,25 +86,25 @@ void UIManager::FirstFrame() {
 }
 
 void UIManager::BtnSettingsCB() {
-    panelGame->SetActive(false);
-    panelSettings->SetActive(true);
-    PunchOpen(*panelSettings);
+    Show(panelGame, false);
+    Show(panelSettings, true);
+    PunchOpen(panelSettings);
 }
 
 void UIManager::BtnCrossSettingsCB() {
-    panelGame->SetActive(true);
-    panelSettings->SetActive(false);
+    Show(panelGame, true);
+    Show(panelSettings, false);
 }
 
 void UIManager::BtnCollectionCB() {
-    panelGame->SetActive(false);
-    panelCollection->SetActive(true);
-    PunchOpen(*panelCollection);
+    Show(panelGame, false);
+    Show(panelCollection, true);
+    PunchOpen(panelCollection);
 }
 
 void UIManager::BtnCrossCollectionCB() {
-    panelGame->SetActive(true);
-    panelCollection->SetActive(false);
+    Show(panelGame, true);
+    Show(panelCollection, false);
 }
 
 }  // namespace netful

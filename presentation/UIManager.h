@@ -10,7 +10,6 @@ namespace netful {
 // written by the behaviours that own the values.
 class UIManager : public Behaviour {
 public:
-
     ~UIManager() override;
 
     Handle<SceneObject> panelStart;
@@ -31,6 +30,7 @@ public:
     Handle<Text> txtCoinAmount;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
 

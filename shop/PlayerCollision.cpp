@@ -6,6 +6,7 @@
 #include "boat/ShipUpgrade.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -14,7 +15,10 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/CustomerManager.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
@@ -49,8 +53,39 @@ void PlayMountBoat(Scene& scene) {
 
 }  // namespace
 
+std::string PlayerCollision::CheckDesign() const {
+    // The boat and the places boarding uses are the game state's fields; it checks them.
+    DesignProblems p;
+    p.Add(
+        NeedInScene<GameManager>(*this, "GameManager", "boarding and the shop's zones read the game state"));
+    p.Add(NeedInScene<FishManager>(*this, "FishManager",
+                                   "landing hands the carried fish to the trolley by species"));
+    const Scene& scene = GetScene();
+    const GameManager* game = FindInScene<GameManager>(scene);
+    for (const char* tag : {"TankStoreArea", "bbqstorearea"}) {
+        const SceneObject* area = FindTaggedInScene(scene, tag);
+        if (!area) continue;
+        if (!area->Parent())
+            p.Add(std::string("the ") + tag + " zone " + area->Path() +
+                  " is a top object; stored fish fly into its parent (the tank): put it under one");
+        if (game && game->player && game->player->ChildCount() < 2)
+            p.Add("the player " + game->player->Path() + " has " +
+                  std::to_string(game->player->ChildCount()) +
+                  " children; stored fish leave from its second one: give it two");
+    }
+    for (const char* tag : {"tankSpawnArea", "landExpandArea"})
+        if (const SceneObject* pad = FindTaggedInScene(scene, tag))
+            p.Add(NeedInScene<LevelManager>(
+                *this, "LevelManager",
+                std::string("the ") + tag + " pad " + pad->Path() + " pays into its tanks"));
+    return p.Text();
+}
+
 void PlayerCollision::FirstFrame() {
     gm = Instance<GameManager>();
+    lm = Instance<LevelManager>();
+    fm = Instance<FishManager>();
+    cm = Instance<CustomerManager>();
 }
 
 void PlayerCollision::PhysicsStep() {
@@ -85,12 +120,6 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
 }
 
-void PlayerCollision::LeaveFishStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
-}
-
 void PlayerCollision::BoardBoat(SceneObject& zone) {
     SceneObject& player = *gm->player;
     PlayerMovement& pm = *player.GetComponent<PlayerMovement>();
@@ -120,7 +149,9 @@ void PlayerCollision::BoardBoat(SceneObject& zone) {
     pm.coneDisplay = gm->boatRadar;
     // Shown aboard, since landing hides it again.
     Show(gm->boatRadar, true);
-    gm->boatWaterCollider = gm->boatColliders[Instance<ShipUpgrade>()->curBoatIndex];
+    // Without an upgrade station the first boat is the one in use.
+    const ShipUpgrade* station = Instance<ShipUpgrade>();
+    gm->boatWaterCollider = gm->boatColliders[station ? station->curBoatIndex : 0];
     pm.colliderWater = gm->boatWaterCollider;
     Show(gm->boatAreaL, false);
     Show(gm->boatAreaW, true);

@@ -1,6 +1,9 @@
 #pragma once
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -26,6 +29,7 @@ public:
     FishManager* fm = nullptr;
     CustomerManager* cm = nullptr;
 
+    std::string CheckDesign() const override;
     void FirstFrame() override;
     void PhysicsStep() override;
     void OnTriggerEnter(Collider& other) override;
@@ -35,25 +39,45 @@ public:
     // Keeps a boat zone from firing again while the player is still in or next to it.
     Routine BoatZoneOff(Handle<SceneObject> other);
 
+    // Storing into a tank: one fish per call once the timer is due.
+    void StoreFish();
+    Routine TankStoreEffects(Handle<SceneObject> fish);
+    // Builds the trolley load from the fish carried and not yet on it.
+    Routine BoatToBasketFishTransfer();
+    // Unloading: the top trolley fish flies to the tank of its level once the timer is due.
+    void TrolleyToMarketRoutine();
+
 private:
     void BoardBoat(SceneObject& zone);
     void LeaveBoat(SceneObject& zone);
     void BoardingComplete();
     void LandingComplete();
 
-    // Reactions that the storing, trolley, pad and counter work fills in; empty until then.
-    void StoreFish() {}
-    void EnterTankStoreArea(Collider&) {}
-    void LeaveTankStoreArea(Collider&) {}
-    void EnterBbqStoreArea(Collider&) {}
-    void EnterFishSellArea(Collider&) {}
-    void LeaveFishSellArea(Collider&) {}
-    void EnterMoneyStash(Collider&) {}
-    void StayTankSpawnArea(Collider&) {}
-    void StayLandExpandArea(Collider&) {}
-    void StayFishStoreArea(Collider&) {}
-    void LeaveFishStoreArea(Collider&);
-    void TrolleyHandOver() {}
+    void EnterTankStoreArea(Collider& other);
+    void LeaveTankStoreArea(Collider& other);
+    void EnterBbqStoreArea(Collider& other);
+    // Starts storing from `volume` into tank `t` when the tank has room and `stock` is at least 1.
+    void StartStoring(SceneObject& volume, int t, int stock);
+    void EnterFishSellArea(Collider& other);
+    void LeaveFishSellArea(Collider& other);
+    void EnterMoneyStash(Collider& other);
+    void StayTankSpawnArea(Collider& other);
+    void StayLandExpandArea(Collider& other);
+    void StayFishStoreArea(Collider& other);
+    void LeaveFishStoreArea(Collider& other);
+    void TrolleyHandOver();
+
+    // One carried fish of `species` is spent: the carried count, the species count and (unless
+    // the fish is the trolley fish being unloaded) one trolley fish of that species go together,
+    // and no count goes below 0. Stores both counts and rewrites the carried-count displays.
+    void SpendCarriedFish(int species, bool fromTrolley);
+    // Takes one fish of `species` off the trolley (the highest one), if it holds any.
+    void RemoveTrolleyFish(int species);
+    void UnlockTank(SceneObject& pad, int level);
+    // Notes flying from the player to the pad.
+    void MoneyFlourish(SceneObject& pad);
+    void ArriveAtTank(Handle<SceneObject> fish, int level);
+    void PayForTrolleyFish(Handle<SceneObject> popup);
 };
 
 }  // namespace netful

@@ -1,11 +1,21 @@
 #include "platform/Registry.h"
+#include "shop/CustomerController.h"
+#include "shop/CustomerManager.h"
+#include "shop/DeliveryBoat.h"
+#include "shop/FishMoveInTank.h"
 #include "shop/PlayerCollision.h"
+#include "shop/TankStats.h"
 #include "state/GameTypes.h"
 
 namespace netful {
 
 void RegisterShopTypes(TypeRegistry& registry) {
     registry.Add<PlayerCollision>("PlayerCollision");
+    registry.Add<TankStats>("TankStats");
+    registry.Add<FishMoveInTank>("FishMoveInTank");
+    registry.Add<CustomerManager>("CustomerManager");
+    registry.Add<CustomerController>("CustomerController");
+    registry.Add<DeliveryBoat>("DeliveryBoat");
 }
 
 }  // namespace netful

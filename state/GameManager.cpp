@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "boat/ShipUpgrade.h"
 #include "platform/Camera.h"
+#include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/UIManager.h"
+#include "shop/PlayerCollision.h"
 
 namespace netful {
 
@@ -50,6 +54,57 @@ void GameManager::Reflect(Fields& f) {
     f("expandPrice", expandPrice);
 }
 
+std::string GameManager::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedObject(*this, "player", player, "the game state moves and marks the player"));
+    if (player && !InTemplate(*player)) {
+        const PlayerMovement* pm = player->GetComponent<PlayerMovement>();
+        if (!pm)
+            p.Add("field player: " + player->Path() + " has no PlayerMovement; point it at the player");
+        else if (!pm->imgMaxLoad)
+            p.Add("field player: the PlayerMovement of " + player->Path() +
+                  " has an empty imgMaxLoad; the load-full sign is shown through it: point it at the sign");
+    }
+    p.Add(
+        NeedInScene<UIManager>(*this, "UIManager", "the level, coin and load labels are written through it"));
+    // Which of these are shown depends on the saved progress, so every one is needed.
+    p.Add(NeedObject(*this, "fishStoreArea", fishStoreArea, "it opens once the first tank is bought"));
+    p.Add(NeedObject(*this, "landWallV1", landWallV1, "the land expansion hides it"));
+    p.Add(NeedObject(*this, "landWallV2", landWallV2, "the land expansion hides it"));
+
+    // Boarding and landing (PlayerCollision) use the boat and the places around it.
+    if (FindInScene<PlayerCollision>(GetScene())) {
+        p.Add(NeedObject(*this, "boatObject", boatObject, "boarding puts the player in it"));
+        if (boatObject && boatObject->ChildCount() == 0)
+            p.Add("field boatObject: " + boatObject->Path() +
+                  " has no children; the player sits in its first child: add one");
+        p.Add(NeedObject(*this, "boatSitPosition", boatSitPosition, "boarding moves the player to it"));
+        p.Add(NeedObject(*this, "boatStopPosition", boatStopPosition, "landing moves the player to it"));
+        p.Add(NeedObject(*this, "boatWaitPos", boatWaitPos, "the boat sails back to it after landing"));
+        p.Add(NeedObjects(*this, "boatColliders", boatColliders, 1,
+                          "boarding shows the water collider of the boat in use"));
+        p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));
+    }
+    // The upgrade station shows and picks by its boat index: every list needs an entry per boat.
+    if (const ShipUpgrade* station = FindInScene<ShipUpgrade>(GetScene())) {
+        size_t boats = station->boatObjects.size();
+        std::vector<std::string> shortLists;
+        std::string counts;
+        for (auto [name, list] :
+             {std::pair{"boatVisuals", &boatVisuals}, std::pair{"netVisuals", &netVisuals},
+              std::pair{"boatColliders", &boatColliders}})
+            if (list->size() < boats) {
+                shortLists.push_back(name);
+                counts += std::string(counts.empty() ? "" : ", ") + name + " " + std::to_string(list->size());
+            }
+        if (!shortLists.empty())
+            p.Add(std::string(shortLists.size() == 1 ? "field " : "fields ") + JoinWords(shortLists) +
+                  ": shorter than the " + std::to_string(boats) + " boats of the upgrade station " +
+                  station->Object().Path() + " (" + counts + "); give each one object per boat");
+    }
+    return p.Text();
+}
+
 void GameManager::StartUp() {
     // The game paces itself instead of following the display.
     GetScene().Pacing().vSyncCount = 0;
@@ -73,6 +128,11 @@ void GameManager::FirstFrame() {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
     }
+    expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
+    // The land pad shows what is still due from the start, as the tank pads do.
+    if (landExpandArea && landExpandArea->ChildCount() > 1)
+        if (auto* label = landExpandArea->GetChild(1)->GetComponent<Text>())
+            label->text = std::to_string(expandPrice);
     if (playerLevel == 2 && landExpansionStatus == 0) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(true);

@@ -4,6 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace netful {
@@ -15,7 +16,6 @@ class UIManager;
 // write these fields directly.
 class GameManager : public Behaviour {
 public:
-
     ~GameManager() override;
 
     Handle<SceneObject> player;
@@ -67,11 +67,16 @@ public:
     Handle<SceneObject> newLandArea;
     std::string landExpansionStatusKey = "landExpandStatuskey";
     int landExpansionStatus = 0;  // 1 once the land expansion is paid
-    int expandPrice = 0;          // coins still due on the land expansion; never stored
+    int expandPrice = 0;          // coins still due on the land expansion
+    // Store key of what is still due on the land expansion, so a part payment survives a relaunch.
+    std::string expandPriceKey = "expandPriceKey";
     int concurrentCatchesSFX = 0;
     int concurrentCatchesVFX = 0;
+    // Fish between touching the net and landing in it: each already holds a place in the load.
+    int netFishInFlight = 0;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
 
@@ -81,8 +86,22 @@ public:
     void SetCoin();
     void GetPlayerItemCount();
     void SetPlayerItemCount();
+    // Lays a paying customer's bank notes at the money stash, note by note, then sends the
+    // customer out. Run on the behaviour that starts it.
+    Routine CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int id);
+
     // "7/20": carried count over the carried limit, as every writer of the carried-count label shows it.
     std::string CarriedCountText() const;
+    // The carried-count label gets the carried-count text.
+    void ShowCarriedCount();
+
+    // Catch feedback, run on the caught fish's behaviour.
+    Routine CaughtFishEffectRoutine(int fishID);
+    Routine CatchSFXLimiter();
+    Routine CatchVFXLimiter();
+    // The model of the boat in use, or null when the boat lists do not reach it.
+    SceneObject* CurrentBoatVisual() const;
+    SceneObject* CurrentNetVisual() const;
 
 private:
     Handle<UIManager> um;

@@ -2,12 +2,14 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
 void RegisterStateTypes(TypeRegistry& registry) {
     registry.Add<GameManager>("GameManager");
     registry.Add<FishManager>("FishManager");
+    registry.Add<LevelManager>("LevelManager");
 }
 
 }  // namespace netful

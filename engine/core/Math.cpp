@@ -1,11 +1,13 @@
 #include "platform/Math.h"
 
+#include "platform/Trig.h"
+
 namespace netful {
 
 Quat QuatFromEuler(Vec3 e) {
-    Quat yaw = glm::angleAxis(e.y * kDegToRad, Vec3(0, 1, 0));
-    Quat pitch = glm::angleAxis(e.x * kDegToRad, Vec3(1, 0, 0));
-    Quat roll = glm::angleAxis(e.z * kDegToRad, Vec3(0, 0, 1));
+    Quat yaw = AngleAxis(e.y * kDegToRad, Vec3(0, 1, 0));
+    Quat pitch = AngleAxis(e.x * kDegToRad, Vec3(1, 0, 0));
+    Quat roll = AngleAxis(e.z * kDegToRad, Vec3(0, 0, 1));
     return yaw * pitch * roll;
 }
 
@@ -24,13 +26,13 @@ Vec3 EulerFromQuat(Quat q) {
     sx = std::clamp(sx, -1.0f, 1.0f);
     float pitch, yaw, roll;
     if (std::abs(sx) < 0.99999f) {
-        pitch = std::asin(sx);
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        pitch = Asin(sx);
+        yaw = Atan2(m[2][0], m[2][2]);
+        roll = Atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis; put it all in yaw.
         pitch = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = Atan2(-m[0][2], m[0][0]);
         roll = 0;
     }
     return {Wrap360(pitch * kRadToDeg), Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg)};

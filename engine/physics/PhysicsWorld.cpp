@@ -74,26 +74,26 @@ uint64_t LayerKey(const std::string& s) {
 }  // namespace
 
 bool PhysicsWorld::Unchanged(const Collider& c) const {
-    // Every collider every step: one pass of plain compares, no branch until the end.
+    // Every collider every step: plain compares of what it was placed with.
     const Collider::Design& d = c.seen_;
-    bool same = d.placed & (d.enabled == c.enabled) & (d.trigger == c.isTrigger) &
-                (d.center.x == c.center.x) & (d.center.y == c.center.y) & (d.center.z == c.center.z) &
-                (d.layerTable == layers_.Version()) & (d.layerSize == c.layer.size());
+    bool same = d.placed && (d.enabled == c.enabled) && (d.trigger == c.isTrigger) &&
+                (d.center.x == c.center.x) && (d.center.y == c.center.y) && (d.center.z == c.center.z) &&
+                (d.layerTable == layers_.Version()) && (d.layerSize == c.layer.size());
     if (!same || LayerKey(c.layer) != d.layerKey) return false;
     switch (c.kind_) {
         case Collider::Kind::Box: {
             const Vec3& size = static_cast<const BoxCollider&>(c).size;
-            return (d.size.x == size.x) & (d.size.y == size.y) & (d.size.z == size.z);
+            return (d.size.x == size.x) && (d.size.y == size.y) && (d.size.z == size.z);
         }
         case Collider::Kind::Sphere:
             return d.radius == static_cast<const SphereCollider&>(c).radius;
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            return (d.radius == cap.radius) & (d.height == cap.height) & (d.direction == cap.direction);
+            return (d.radius == cap.radius) && (d.height == cap.height) && (d.direction == cap.direction);
         }
         case Collider::Kind::Mover: {
             auto& m = static_cast<const CharacterMover&>(c);
-            return (d.radius == m.radius) & (d.height == m.height);
+            return (d.radius == m.radius) && (d.height == m.height);
         }
     }
     return false;
@@ -165,9 +165,10 @@ SceneObject* PhysicsWorld::BodyOf(SceneObject& obj) const {
 namespace {
 // One test for all six bounds: a branch per bound costs more than the bounds themselves.
 bool Finite(const Aabb& box) {
-    bool finite = true;
-    for (int k = 0; k < 3; ++k) finite &= std::isfinite(box.min[k]) & std::isfinite(box.max[k]);
-    return finite;
+    int finite = 1;
+    for (int k = 0; k < 3; ++k)
+        finite &= static_cast<int>(std::isfinite(box.min[k])) & static_cast<int>(std::isfinite(box.max[k]));
+    return finite != 0;
 }
 }  // namespace
 
@@ -329,8 +330,10 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
             uint32_t k = 0;
             for (size_t i = base; i < end; ++i) {
                 hits[k] = static_cast<uint32_t>(i);
-                k += (b.min.x <= set.hi[0][i]) & (set.lo[0][i] <= b.max.x) & (b.min.y <= set.hi[1][i]) &
-                     (set.lo[1][i] <= b.max.y) & (b.min.z <= set.hi[2][i]) & (set.lo[2][i] <= b.max.z);
+                // Integer ands, so the six tests compile to no branches.
+                k += uint32_t(b.min.x <= set.hi[0][i]) & uint32_t(set.lo[0][i] <= b.max.x) &
+                     uint32_t(b.min.y <= set.hi[1][i]) & uint32_t(set.lo[1][i] <= b.max.y) &
+                     uint32_t(b.min.z <= set.hi[2][i]) & uint32_t(set.lo[2][i] <= b.max.z);
             }
             for (uint32_t h = 0; h < k; ++h) emit(m, set.proxy[hits[h]]);
         }

@@ -29,22 +29,23 @@ void SaveLock::Release() {
     fd = -1;
 }
 
-SaveLock::Outcome SaveLock::Acquire(const std::string& lockPath, std::string& error) {
+SaveLock::Outcome SaveLock::Acquire(const std::string& path, std::string& error) {
     Release();
-    // The lock file is never deleted: removing it while another process opens it would let two
-    // processes lock two different files of the same name.
-    const int file = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // flock, not fcntl: SQLite keeps its own fcntl locks on the same file, and the two kinds do not
+    // meet. flock locks belong to the open file, so a second open in this same process is refused
+    // too. This descriptor stays open until SQLite has closed the file: closing any descriptor of
+    // a file drops the fcntl locks the process holds on it.
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (file < 0) {
-        error = "cannot open the lock file '" + lockPath + "': " + std::strerror(errno);
+        error = std::strerror(errno);
         return Outcome::Failed;
     }
-    // flock locks belong to the open file, so a second open in this same process is refused too.
     while (flock(file, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int failure = errno;
         close(file);
         if (failure == EWOULDBLOCK) return Outcome::Busy;
-        error = "cannot lock '" + lockPath + "': " + std::strerror(failure);
+        error = std::string("cannot lock it: ") + std::strerror(failure);
         return Outcome::Failed;
     }
     fd = file;

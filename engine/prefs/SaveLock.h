@@ -3,8 +3,9 @@
 
 namespace netful {
 
-// An exclusive lock on a lock file beside the save, held while the object lives, so that two
-// games never write the same save. The kernel drops it when the process dies, however it dies.
+// An exclusive lock on the save file itself, held while the object lives, so that two games never
+// write the same save: the lock belongs to the file, not to its name, so a symlink or a hard link
+// to a save in use is refused too. The kernel drops it when the process dies, however it dies.
 class SaveLock {
 public:
     enum class Outcome { Held, Busy, Failed };
@@ -16,8 +17,9 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
     ~SaveLock();
 
-    // Takes the lock without waiting. Busy: someone else holds it. Failed: `error` says why.
-    Outcome Acquire(const std::string& lockPath, std::string& error);
+    // Takes the lock on the file at `path` (created empty if missing) without waiting, letting go
+    // of any file held before. Busy: someone else holds it. Failed: `error` says why.
+    Outcome Acquire(const std::string& path, std::string& error);
 
 private:
     void Release();

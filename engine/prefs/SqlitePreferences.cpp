@@ -19,18 +19,23 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         return result;
     }
     SaveLock lock;
-    switch (lock.Acquire(path + ".lock", error)) {
-        case SaveLock::Outcome::Held:
-            break;
-        case SaveLock::Outcome::Busy:
-            result.status = OpenStatus::Locked;
-            result.message =
-                "the save '" + path + "' is in use by another running game; close that game first";
-            return result;
-        case SaveLock::Outcome::Failed:
-            result.message = "cannot open the save '" + path + "': " + error;
-            return result;
-    }
+    const auto locked = [&](const std::string& earlier) {
+        switch (lock.Acquire(path, error)) {
+            case SaveLock::Outcome::Held:
+                return true;
+            case SaveLock::Outcome::Busy:
+                result.status = OpenStatus::Locked;
+                result.message = earlier + "the save '" + path +
+                                 "' is in use by another running game; close that game first";
+                return false;
+            case SaveLock::Outcome::Failed:
+                break;
+        }
+        result.status = OpenStatus::Failed;
+        result.message = earlier + "cannot open the save '" + path + "': " + error;
+        return false;
+    };
+    if (!locked("")) return result;
 
     SaveDatabase save = OpenSaveDatabase(path);
     if (save.verdict == SaveDatabase::Verdict::NotOurs) {
@@ -44,6 +49,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.status = OpenStatus::StartedClean;
         result.message = "the save '" + path + "' could not be read (" + save.reason + "); it was kept as '" +
                          movedTo + "' and a new game starts";
+        // The lock held the file now kept aside; the new save is another file.
+        if (!locked(result.message + "; then ")) return result;
         save = OpenSaveDatabase(path);
     } else {
         result.status = OpenStatus::Opened;

@@ -5,6 +5,7 @@
 #include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -38,7 +39,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     float fov = std::clamp(fieldOfView, 0.01f, 179.0f) * kDegToRad;
     float n = std::max(nearClip, 1e-4f);
     float f = std::max(farClip, n * 1.001f);
-    return glm::perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
+    return Perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
 }
 
 bool Camera::Sees(const Bounds& b, float aspect) const {

@@ -1,9 +1,8 @@
 #include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
+#include "engine/core/Numbers.h"
 #include "platform/Input.h"
 
 namespace netful {
@@ -21,14 +20,6 @@ std::vector<std::string> SplitWords(std::string_view line) {
         i = j;
     }
     return out;
-}
-
-bool ParseNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtod(word.c_str(), &end);
-    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(out);
 }
 
 }  // namespace
@@ -56,7 +47,7 @@ InputScriptParse ParseInputScript(std::string_view text) {
         if (w.size() != 5)
             return fail("expected 5 values (time phase id x y), found " + std::to_string(w.size()));
         InputScriptEvent e;
-        if (!ParseNumber(w[0], e.time) || e.time < 0)
+        if (!ParseDecimal(w[0], e.time) || e.time < 0)
             return fail("time \"" + w[0] + "\" is not a number of seconds >= 0");
         if (e.time < lastTime)
             return fail("time " + w[0] + " is before the previous event's; keep the events in time order");
@@ -69,13 +60,14 @@ InputScriptParse ParseInputScript(std::string_view text) {
         } else {
             return fail("unknown phase \"" + w[1] + "\"; use down, move or up");
         }
-        double id, x, y;
-        if (!ParseNumber(w[2], id) || id < 0 || id != std::floor(id) || id > 1000)
+        uint64_t id = 0;
+        float x = 0, y = 0;
+        if (!ParseWholeNumber(w[2], id, 1000))
             return fail("pointer id \"" + w[2] + "\" is not a whole number from 0 to 1000");
-        if (!ParseNumber(w[3], x)) return fail("x \"" + w[3] + "\" is not a number");
-        if (!ParseNumber(w[4], y)) return fail("y \"" + w[4] + "\" is not a number");
+        if (!ParseFloat(w[3], x)) return fail("x \"" + w[3] + "\" is not a number");
+        if (!ParseFloat(w[4], y)) return fail("y \"" + w[4] + "\" is not a number");
         e.event.id = static_cast<int>(id);
-        e.event.position = Vec2(static_cast<float>(x), static_cast<float>(y));
+        e.event.position = Vec2(x, y);
         lastTime = e.time;
         result.script.events.push_back(e);
     }

@@ -1,5 +1,6 @@
 #include "platform/Render.h"
 
+#include "art/Models.h"
 #include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
 
@@ -51,6 +52,10 @@ RenderAssets::RenderAssets() {
     meshes_["Cylinder"] = Bounds{{0, 0, 0}, {0.5f, 1, 0.5f}};
     meshes_["Plane"] = Bounds{{0, 0, 0}, {5, 0, 5}};
     meshes_["Quad"] = Bounds{{0, 0, 0}, {0.5f, 0.5f, 0}};
+    for (const Model& m : Models().Models())
+        if (!meshes_.count(m.name)) meshes_[m.name] = m.bounds;
+    // The sea's two ripple layers scroll on their own.
+    materials_["Water"] = {"_MainTex", "_MainTex2"};
 }
 
 void RenderAssets::DefineMesh(std::string name, Bounds localBounds) {
@@ -135,6 +140,7 @@ void Outline::Reflect(Fields& f) {
 
 void ParticleEffect::Reflect(Fields& f) {
     f("mode", mode);
+    f("style", style);
     f("rate", rate);
     f("count", count);
     f("lifetime", lifetime);

@@ -3,6 +3,7 @@
 #include "engine/present/UiSpace.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
+#include "platform/Trig.h"
 #include "platform/UI.h"
 
 namespace netful {
@@ -20,7 +21,7 @@ namespace {
 
 // Angle in degrees between v and straight up.
 float AngleFromUp(Vec2 v) {
-    return std::acos(std::clamp(v.y / glm::length(v), -1.0f, 1.0f)) * kRadToDeg;
+    return Acos(std::clamp(v.y / glm::length(v), -1.0f, 1.0f)) * kRadToDeg;
 }
 
 float Sign(float v) {

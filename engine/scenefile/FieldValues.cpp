@@ -53,11 +53,14 @@ std::string ReadInt(const json& v, int& out) {
     return "";
 }
 
+std::string OutOfFloatRange(const json& v) {
+    return Describe(v) + " is out of range for a number (-3.4e38 to 3.4e38)";
+}
+
 std::string ReadFloat(const json& v, float& out) {
     if (!v.is_number()) return Expected("a number", v);
     double d = v.get<double>();
-    if (std::fabs(d) > std::numeric_limits<float>::max())
-        return Describe(v) + " is out of range for a number";
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return OutOfFloatRange(v);
     out = static_cast<float>(d);
     return "";
 }
@@ -68,26 +71,16 @@ std::string ReadString(const json& v, std::string& out) {
     return "";
 }
 
-// A list of exactly `n` numbers.
-bool ReadNumbers(const json& v, size_t n, float* out) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = static_cast<float>(v[i].get<double>());
-    }
-    return true;
-}
-
 std::string ReadVec2(const json& v, Vec2& out) {
     float f[2];
-    if (!ReadNumbers(v, 2, f)) return Expected("[x, y]", v);
+    if (std::string e = ReadFloats(v, 2, f, "[x, y]"); !e.empty()) return e;
     out = {f[0], f[1]};
     return "";
 }
 
 std::string ReadVec3(const json& v, Vec3& out) {
     float f[3];
-    if (!ReadNumbers(v, 3, f)) return Expected("[x, y, z]", v);
+    if (std::string e = ReadFloats(v, 3, f, "[x, y, z]"); !e.empty()) return e;
     out = {f[0], f[1], f[2]};
     return "";
 }
@@ -118,7 +111,8 @@ std::string ReadColor(const json& v, Color& out) {
         return "";
     }
     float f[4] = {1, 1, 1, 1};
-    if (!ReadNumbers(v, 3, f) && !ReadNumbers(v, 4, f)) return Expected(shape, v);
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return Expected(shape, v);
+    if (std::string e = ReadFloats(v, v.size(), f, shape); !e.empty()) return e;
     for (float c : f)
         if (c < 0 || c > 1)
             return "colour channels run from 0 to 1, got " + Describe(v) + "; divide 0..255 values by 255";
@@ -171,6 +165,17 @@ std::string Lacks(SceneObject* obj, const std::type_info* type) {
 }
 
 }  // namespace
+
+std::string ReadFloats(const json& v, size_t n, float* out, const char* shape) {
+    if (!v.is_array() || v.size() != n) return Expected(shape, v);
+    for (size_t i = 0; i < n; ++i)
+        if (!v[i].is_number()) return Expected(shape, v);
+    for (size_t i = 0; i < n; ++i) {
+        if (std::string e = ReadFloat(v[i], out[i]); !e.empty())
+            return "element " + std::to_string(i) + ": " + e;
+    }
+    return "";
+}
 
 std::string ComponentTypeName(const std::type_info& type) {
     if (auto* e = TypeRegistry::Global().ByType(std::type_index(type))) return e->name;

@@ -26,6 +26,10 @@ std::string ReadField(FieldPtr& field, const nlohmann::json& value, const std::s
 // Points a queued reference at its object or component. Returns "" or what is wrong.
 std::string ResolvePending(const Scene& scene, const PendingReference& ref);
 
+// Reads a list of exactly `n` numbers that fit a float. Returns "" or "expected <shape>, got ..."
+// (or which element is out of range).
+std::string ReadFloats(const nlohmann::json& value, size_t n, float* out, const char* shape);
+
 // The class name a component type is registered under, else its C++ name.
 std::string ComponentTypeName(const std::type_info& type);
 

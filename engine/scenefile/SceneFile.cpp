@@ -33,16 +33,19 @@ SceneLoadResult LoadSceneText(Scene& scene, std::string_view text, const std::st
 }
 
 SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const SceneFileHooks& hooks) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto failed = [&](const std::string& why) {
         SceneLoadResult result;
-        std::error_code ec;
-        std::string why = std::filesystem::is_directory(path, ec) ? "it is a folder" : std::strerror(errno);
-        result.errors.push_back("scene '" + path + "': cannot open it: " + why);
+        result.errors.push_back("scene '" + path + "': " + why);
         return result;
-    }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return failed("it is a directory; give the scene file (.json) to load");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failed(std::string("cannot open it: ") + std::strerror(errno));
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) return failed(std::string("cannot read it: ") + std::strerror(errno));
     return LoadSceneText(scene, text.str(), std::filesystem::path(path).filename().string(), hooks);
 }
 

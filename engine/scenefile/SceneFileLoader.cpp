@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneFileLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/scenefile/JsonText.h"
@@ -40,15 +41,6 @@ bool OnlyKeys(SceneFileLoader& loader, const json& o, const std::vector<std::str
     return ok;
 }
 
-bool ReadVector(const json& v, Vec3& out) {
-    if (!v.is_array() || v.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) return false;
-        out[static_cast<int>(i)] = static_cast<float>(v[i].get<double>());
-    }
-    return true;
-}
-
 }  // namespace
 
 SceneFileLoader::SceneFileLoader(Scene& scene, std::string fileName, const SceneFileHooks& hooks)
@@ -76,9 +68,16 @@ SceneLoadResult SceneFileLoader::Load(const json& root) {
 
     for (auto& ref : pending_)
         if (std::string e = ResolvePending(scene_, ref); !e.empty()) Fail(ref.where, e);
-    if (hooks_.checkComponent)
-        for (auto& m : made_)
-            if (std::string e = hooks_.checkComponent(*m.component); !e.empty()) Fail(m.where, e);
+    // Checked only once every reference is in place; a check may find several problems, a line each.
+    if (hooks_.checkComponent && result_.Ok())
+        for (auto& m : made_) {
+            std::string e = hooks_.checkComponent(*m.component);
+            for (size_t start = 0; start < e.size();) {
+                size_t end = std::min(e.find('\n', start), e.size());
+                Fail(m.where, e.substr(start, end - start));
+                start = end + 1;
+            }
+        }
 
     if (result_.Ok()) scene_.AwakePending();
     return result_;
@@ -207,27 +206,30 @@ void SceneFileLoader::ReadObject(const json& o, const std::string& where, SceneO
 }
 
 void SceneFileLoader::ReadTransform(const json& o, SceneObject* obj, const std::string& path) {
-    Vec3 v;
+    float v[3];
     if (auto it = o.find("position"); it != o.end()) {
-        if (ReadVector(*it, v))
-            obj->SetLocalPosition(v);
+        if (std::string e = ReadFloats(*it, 3, v, "[x, y, z]"); e.empty())
+            obj->SetLocalPosition({v[0], v[1], v[2]});
         else
-            Fail(path + ": position", "expected [x, y, z], got " + Describe(*it));
+            Fail(path + ": position", e);
     }
     if (auto it = o.find("rotation"); it != o.end()) {
-        if (ReadVector(*it, v))
-            obj->SetLocalEulerAngles(v);
+        if (std::string e = ReadFloats(*it, 3, v, "Euler degrees [pitch, yaw, roll]"); e.empty())
+            obj->SetLocalEulerAngles({v[0], v[1], v[2]});
         else
-            Fail(path + ": rotation", "expected Euler degrees [pitch, yaw, roll], got " + Describe(*it));
+            Fail(path + ": rotation", e);
     }
     if (auto it = o.find("scale"); it != o.end()) {
         if (it->is_number()) {
-            float s = static_cast<float>(it->get<double>());
-            obj->SetLocalScale({s, s, s});
-        } else if (ReadVector(*it, v)) {
-            obj->SetLocalScale(v);
+            json list = json::array({*it, *it, *it});
+            if (std::string e = ReadFloats(list, 3, v, "[x, y, z] or one number"); e.empty())
+                obj->SetLocalScale({v[0], v[1], v[2]});
+            else
+                Fail(path + ": scale", Describe(*it) + " is out of range for a number (-3.4e38 to 3.4e38)");
+        } else if (std::string e = ReadFloats(*it, 3, v, "[x, y, z] or one number"); e.empty()) {
+            obj->SetLocalScale({v[0], v[1], v[2]});
         } else {
-            Fail(path + ": scale", "expected [x, y, z] or one number, got " + Describe(*it));
+            Fail(path + ": scale", e);
         }
     }
 }

@@ -2,6 +2,7 @@
 // The ease curves, inline so the per-frame tween pass can fold them in.
 #include <cmath>
 
+#include "platform/Trig.h"
 #include "platform/Tween.h"
 
 namespace netful {
@@ -21,7 +22,7 @@ inline float EaseCurve(Ease ease, float t) {
             return 1 - r * r * r;
         }
         case Ease::InOutSine:
-            return 0.5f * (1 - std::cos(glm::pi<float>() * t));
+            return 0.5f * (1 - Cos(glm::pi<float>() * t));
         case Ease::OutBack: {
             // The usual overshoot constant: about 10% past the end.
             constexpr float c1 = 1.70158f;

@@ -5,6 +5,7 @@
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -305,7 +306,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
         case TweenKind::LookAt: {
             Quat from(t.from.w, t.from.x, t.from.y, t.from.z);
             Quat to(t.to.w, t.to.x, t.to.y, t.to.z);
-            o.SetRotation(fraction >= 1 ? to : fraction <= 0 ? from : glm::slerp(from, to, p));
+            o.SetRotation(fraction >= 1 ? to : fraction <= 0 ? from : Slerp(from, to, p));
             break;
         }
         case TweenKind::Scale:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/Trig.h"
 
 namespace netful {
 
@@ -17,7 +18,7 @@ Vec3 PunchOffset(Vec3 punch, int swings, float elasticity, float u) {
     int swing = std::min(static_cast<int>(at), swings - 1);
     float size = static_cast<float>(swings - swing) / static_cast<float>(swings);
     if (swing % 2 == 1) size *= -Clamp01(elasticity);
-    return punch * (size * std::sin(glm::pi<float>() * (at - static_cast<float>(swing))));
+    return punch * (size * Sin(glm::pi<float>() * (at - static_cast<float>(swing))));
 }
 
 namespace {
@@ -26,18 +27,18 @@ Vec3 RandomDirection(Random& random) {
     float z = random.Range(-1.0f, 1.0f);
     float angle = random.Range(0.0f, glm::two_pi<float>());
     float r = std::sqrt(std::max(0.0f, 1 - z * z));
-    return {r * std::cos(angle), r * std::sin(angle), z};
+    return {r * Cos(angle), r * Sin(angle), z};
 }
 
 // `from` turned toward `to` by at most maxRadians (both unit vectors).
 Vec3 TurnToward(Vec3 from, Vec3 to, float maxRadians) {
     float cosAngle = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
-    float angle = std::acos(cosAngle);
+    float angle = Acos(cosAngle);
     if (angle <= maxRadians) return to;
-    float s = std::sin(angle);
+    float s = Sin(angle);
     if (s < 1e-4f) return from;  // straight opposite: no single way to turn
     float k = maxRadians / angle;
-    return (from * std::sin((1 - k) * angle) + to * std::sin(k * angle)) / s;
+    return (from * Sin((1 - k) * angle) + to * Sin(k * angle)) / s;
 }
 
 }  // namespace

@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "engine/prefs/SqlitePreferences.h"
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using netful::testing::Outcome;
+using netful::testing::ReadFile;
 
 // A fresh folder per test, for saves and outputs.
 class Binary : public ::testing::Test {
@@ -39,16 +31,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome Run(const std::vector<std::string>& args) {
-        std::string cmd = "'" NETFUL_BINARY "'";
-        for (auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadFile(dir / "out.txt");
-        o.err = ReadFile(dir / "err.txt");
-        return o;
+    // `env` goes before the binary ("env -u DISPLAY").
+    Outcome Run(const std::vector<std::string>& args, const std::string& env = "") {
+        return netful::testing::RunBinary(NETFUL_BINARY, args, dir, env);
     }
     std::string Save() const { return (dir / "save.db").string(); }
     std::string Fixture(const char* name) const { return std::string(NETFUL_FIXTURES "/") + name; }
@@ -78,6 +63,15 @@ TEST_F(Binary, BadFlagsExitTwoWithAMessage) {
         {{"--seconds=-1"}, "netful: --seconds takes game seconds from 0 to 604800, got '-1'\n"},
         {{"--seed", "-3"}, "netful: --seed takes a whole number from 0 to 18446744073709551615, got '-3'\n"},
         {{"--seed", "1", "--seed", "2"}, "netful: --seed is given twice\n"},
+        {{"--seed", " -1"},
+         "netful: --seed takes a whole number from 0 to 18446744073709551615, got ' -1'\n"},
+        {{"--seed", "0x10"},
+         "netful: --seed takes a whole number from 0 to 18446744073709551615, got '0x10'\n"},
+        {{"--seed", "18446744073709551616"},
+         "netful: --seed takes a whole number from 0 to 18446744073709551615, got '18446744073709551616'\n"},
+        {{"--seconds", " 5"}, "netful: --seconds takes game seconds from 0 to 604800, got ' 5'\n"},
+        {{"--seconds", "0x10"}, "netful: --seconds takes game seconds from 0 to 604800, got '0x10'\n"},
+        {{"--seconds", "1e999"}, "netful: --seconds takes game seconds from 0 to 604800, got '1e999'\n"},
         {{"--headless=yes"}, "netful: --headless takes no value\n"},
         {{"--save", "x.db", "--no-save"}, "netful: --save and --no-save contradict each other; give one\n"},
     };
@@ -96,6 +90,26 @@ TEST_F(Binary, BadInputScriptExitsTwo) {
     EXPECT_NE(o.err.find("--input '" + (dir / "bad.input").string() + "': input script line 1"),
               std::string::npos)
         << o.err;
+}
+
+TEST_F(Binary, DirectoriesGivenForFilesAreRefusedByName) {
+    Outcome input =
+        Run({"--headless", "--no-save", "--scene", Fixture("hello.json"), "--input", dir.string()});
+    EXPECT_EQ(input.code, 2);
+    EXPECT_EQ(input.err, "netful: --input '" + dir.string() + "': it is a directory; give a file\n");
+    Outcome scene = Run({"--headless", "--no-save", "--scene", dir.string()});
+    EXPECT_EQ(scene.code, 3);
+    EXPECT_NE(scene.err.find("scene '" + dir.string() + "': it is a directory"), std::string::npos)
+        << scene.err;
+}
+
+TEST_F(Binary, WindowedRunWithoutADisplaySaysSoAndExitsOne) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    Outcome o = Run({"--no-save", "--scene", Fixture("hello.json"), "--seconds", "1"}, noDisplay);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("netful: cannot open a window: no display could be reached"), std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("use --headless"), std::string::npos) << o.err;
 }
 
 TEST_F(Binary, BrokenSceneExitsThreeWithTheLoadersMessage) {

@@ -12,6 +12,7 @@
 #include "boat/ShipUpgrade.h"
 #include "engine/runtime/SceneFixture.h"
 #include "engine/runtime/StateDump.h"
+#include "fishing/FishSpawnManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -21,6 +22,7 @@
 #include "platform/UI.h"
 #include "player/CameraController.h"
 #include "player/PlayerMovement.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -92,6 +94,13 @@ protected:
         SceneObject* o = fx.Find(path);
         EXPECT_NE(o, nullptr) << path;
         return o && o->ActiveSelf();
+    }
+    // Holds the stick toward a point of the sea; true once the boat is within 2 units of it.
+    bool SteerToward(Vec2 to) {
+        Vec2 at(boat->Position().x, boat->Position().z);
+        if (glm::distance(at, to) < 2) return true;
+        In().Push({PointerPhase::Move, 0, kStick + glm::normalize(to - at) * 200.0f});
+        return false;
     }
     static bool Near(Vec3 a, Vec3 b, float within = 0.05f) { return glm::length(a - b) < within; }
 
@@ -207,6 +216,88 @@ TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
     EXPECT_NEAR(DeltaAngle(boat->EulerAngles().y, -90), 0, 0.1f);
     EXPECT_EQ(animator->CurrentState(), "Idle");
     EXPECT_EQ(pm->_characterController.Get(), player->GetComponent<CharacterMover>());
+}
+
+// Out to the fish field with one tank's worth of fish already carried, as a saved game may have
+// them: sailing over the fish nets them until the load is full while some are still in the air;
+// landing destroys the netted fish, and the load and its species survive a relaunch.
+TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesARelaunch) {
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Prefs().SetInt("playerLevelKey", 4);
+    fx.Prefs().SetInt("playerCurrentItemkey", 15);
+    fx.Prefs().SetInt("playerFishCountsKey0", 15);
+    fx.Step();
+    gm = fx.GetScene().Instance<GameManager>();
+    FishManager* fm = fx.GetScene().Instance<FishManager>();
+    player = fx.Find("/Player");
+    boat = fx.Find("/Boat");
+    pm = player->GetComponent<PlayerMovement>();
+    ASSERT_EQ(fx.GetScene().Instance<FishSpawnManager>()->totalItems, 140);
+    auto species = [&] {
+        int sum = 0;
+        for (int n : fm->playerFishCounts) sum += n;
+        return sum;
+    };
+    auto stored = [&] {
+        int sum = 0;
+        for (int i = 0; i < 4; ++i) sum += fx.Prefs().GetInt("playerFishCountsKey" + std::to_string(i), 0);
+        return sum;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Board());
+    // Round and round over the field, clear of the upgrade station and its pontoon.
+    const Vec2 route[] = {{16, 16}, {26, 50}, {-22, 50}, {-22, 18}, {-12, 44}, {14, 40}};
+    bool fullWithFishInFlight = false;
+    In().Push({PointerPhase::Down, 0, kStick});
+    fx.Step();
+    for (int leg = 0; leg < 24 && gm->playerCurrentItem < gm->playerCapacity; ++leg) {
+        for (int frame = 0; frame < 900 && !SteerToward(route[leg % 6]); ++frame) {
+            fx.Step();
+            ASSERT_FALSE(fx.GetScene().Instance<ShipUpgrade>()->upgrading) << "sailed into the station";
+            ASSERT_LE(gm->playerCurrentItem + gm->netFishInFlight, gm->playerCapacity);
+            ASSERT_EQ(gm->playerCurrentItem, species());
+            if (gm->netFishInFlight > 0 && gm->playerCurrentItem + gm->netFishInFlight == gm->playerCapacity)
+                fullWithFishInFlight = true;
+        }
+    }
+    fx.Run(1.5);  // the last fish land
+    ASSERT_EQ(gm->playerCurrentItem, 20) << "the boat caught too little in a minute at sea";
+    EXPECT_TRUE(fullWithFishInFlight);
+    EXPECT_EQ(gm->netFishInFlight, 0);
+    EXPECT_EQ(gm->netObjects.size(), 5u);
+    EXPECT_EQ(gm->boatObjectIDs.size(), 5u);
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "20/20");
+    EXPECT_TRUE(pm->imgMaxLoad->ActiveSelf());
+    EXPECT_EQ(stored(), 20);
+
+    // Home round the west of the station to the water-side zone.
+    std::vector<Handle<SceneObject>> netted = gm->netObjects;
+    Vec3 zone = fx.Find("/Dock/BoatAreaW")->Position();
+    for (Vec2 to : {Vec2{-22, 40}, Vec2{-18, 16}})
+        ASSERT_TRUE(RunUntil([&] { return SteerToward(to); }, 20.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            SteerToward({zone.x, zone.z});
+            return !gm->inBoat;
+        },
+        10.0))
+        << "boat at " << boat->Position().x << ", " << boat->Position().z;
+    Release();
+    fx.Run(0.6);
+    for (auto& fish : netted) EXPECT_FALSE(fish);
+    EXPECT_TRUE(gm->netObjects.empty());
+    EXPECT_FALSE(Shown("/UI/Game/Carried"));
+    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 20);
+
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    gm = fx.GetScene().Instance<GameManager>();
+    fm = fx.GetScene().Instance<FishManager>();
+    EXPECT_EQ(gm->playerCurrentItem, 20);
+    EXPECT_EQ(species(), 20);
+    EXPECT_GE(fm->playerFishCounts[0], 15);
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "20/20");
+    EXPECT_TRUE(Shown("/Player/Canvas/MaxLoad"));
 }
 
 // The script that headless runs of the game play: the same trip from touches alone, ending in the

@@ -26,12 +26,14 @@ TEST(WorldLabels, ReadLeftToRightFromEitherSide) {
             << fx.Error();
         QuadBatch batch;
         AddWorldInterface(fx.GetScene(), font, Vec3(0, 0, 0), batch);  // looking along +Z, +X on the right
-        ASSERT_EQ(batch.QuadCount(), 2u);
+        // The letters come last, over their outline and shadow.
+        size_t n = batch.QuadCount();
+        ASSERT_GE(n, 2u);
         auto centreX = [&](size_t quad) {
             float x = 0;
             for (size_t k = 0; k < 4; ++k) x += batch.Vertices()[quad * 4 + k].position.x;
             return x / 4;
         };
-        EXPECT_LT(centreX(0), centreX(1)) << "the A should be left of the Z";
+        EXPECT_LT(centreX(n - 2), centreX(n - 1)) << "the A should be left of the Z";
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backend/PrimitiveMeshes.h"
+#include "art/PrimitiveMeshes.h"
 #include "platform/Render.h"
 
 using namespace netful;

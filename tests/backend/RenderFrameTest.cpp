@@ -11,6 +11,7 @@
 #include "backend/Window.h"
 #include "engine/runtime/SceneFixture.h"
 #include "platform/Screen.h"
+#include "tests/backend/OffscreenGl.h"
 
 using namespace netful;
 
@@ -20,21 +21,8 @@ constexpr int kWidth = 180;  // pixels, 9:16 like the game
 constexpr int kHeight = 320;
 const Color kClear{0.2f, 0.2f, 0.2f, 1};
 
-// Mesa leaves some memory behind when SDL unloads it at shutdown, which the leak checker reports
-// as ours. Keeping every library loaded until the process ends keeps that memory reachable.
-void KeepLibrariesLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        size_t path = line.find('/');
-        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
-            dlopen(line.c_str() + path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
-struct Rgb {
-    int r, g, b;
-};
+using netful::testing::KeepLibrariesLoaded;
+using netful::testing::Rgb;
 
 class RenderedFrame : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -32,13 +33,14 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 struct StationScene {
     StationScene() : fx(RegisterGameTypes) {}
 
-    // `designIndex` is the boat kind the scene starts with.
-    void Launch(int designIndex = 0) {
+    // `designIndex` is the boat kind the scene starts with; `design` changes the scene before it.
+    void Launch(int designIndex = 0, const std::function<void(SceneFixture&)>& design = {}) {
         ASSERT_TRUE(fx.Load(FixturePath("ship_upgrade.json"))) << fx.Error();
         for (const char* clip : {"mountBoat", "unlockBoat"})
             fx.GetScene().Service<Audio>().Clips().Generate(clip, 0.1f, [](float) { return 0.0f; });
         su = fx.Get<ShipUpgrade>("/Station");
         su->curBoatIndex = designIndex;
+        if (design) design(fx);
         fx.Step();
         ASSERT_EQ(fx.GetScene().Instance<ShipUpgrade>(), su);
         gm = fx.GetScene().Instance<GameManager>();
@@ -154,6 +156,26 @@ TEST_F(Station, APressDuringASwitchIsIgnored) {
     Press("Right");
     fx.Run(0.5);
     EXPECT_EQ(su->curBoatIndex, 2);
+}
+
+// A press right after a switch ends finds the new model mid-pop; every model still ends at the
+// size it was designed with.
+TEST_F(Station, PressingAgainRightAfterASwitchLeavesEveryModelAtItsDesignedSize) {
+    for (int frames : {0, 1, 3, 10}) {
+        SCOPED_TRACE(frames);
+        StationScene t;
+        t.Launch(0, [](SceneFixture& fx) { fx.Find("/Station/Display1")->SetLocalScale(Vec3(2, 1, 0.5f)); });
+        t.SailIn();
+        t.Press("Right");
+        while (!t.su->canSwitch) t.fx.Step();
+        t.fx.Step(frames);
+        t.Press("Right");
+        t.fx.Run(1.0);
+        EXPECT_EQ(t.su->curBoatIndex, 2);
+        EXPECT_EQ(t.fx.Find("/Station/Display0")->LocalScale(), Vec3(1));
+        EXPECT_EQ(t.fx.Find("/Station/Display1")->LocalScale(), Vec3(2, 1, 0.5f));
+        EXPECT_EQ(t.fx.Find("/Station/Display2")->LocalScale(), Vec3(1));
+    }
 }
 
 TEST_F(Station, CloseAppliesTheBoatOnDisplayAndReleasesAfterTheCameraReturns) {

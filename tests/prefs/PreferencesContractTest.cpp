@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/prefs/SlotPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "tests/prefs/MemorySlot.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace netful {
 namespace {
 
-// Both stores keep the same promise to game code.
+// Every store keeps the same promise to game code.
 struct MemoryStore {
     static std::unique_ptr<Preferences> Make(const test::TempFolder&) {
         return std::make_unique<MemoryPreferences>();
@@ -29,7 +31,15 @@ protected:
     std::unique_ptr<Preferences> prefs = Store::Make(folder);
 };
 
-using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+struct SlotStore {
+    static std::unique_ptr<Preferences> Make(const test::TempFolder&) {
+        return SlotPreferences::Open(
+                   std::make_unique<test::MemorySlot>(std::make_shared<test::SlotContents>()))
+            .store;
+    }
+};
+
+using Stores = ::testing::Types<MemoryStore, SqliteStore, SlotStore>;
 TYPED_TEST_SUITE(PreferencesContract, Stores);
 
 TYPED_TEST(PreferencesContract, ReadsTheCallersDefaultForAnAbsentKey) {

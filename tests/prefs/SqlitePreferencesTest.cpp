@@ -98,6 +98,34 @@ TEST(SqlitePreferences, RefusesASecondGameOnTheSameSaveAndLeavesTheSaveAlone) {
     EXPECT_EQ(third.store->GetInt("coinAmountKey"), 13);
 }
 
+TEST(SqlitePreferences, RefusesASecondGameReachingTheSaveByASymlinkOrAHardLink) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    auto first = SqlitePreferences::Open(path);
+    ASSERT_EQ(first.status, Status::Opened) << first.message;
+    first.store->SetInt("coinAmountKey", 12);
+    first.store->EndFrame();
+    std::filesystem::create_directories(folder.Path("elsewhere"));
+    std::filesystem::create_symlink(path, folder.Path("elsewhere/symlink.db"));
+    std::filesystem::create_hard_link(path, folder.Path("elsewhere/hardlink.db"));
+    const std::string fileBefore = test::ReadBytes(path);
+
+    for (const char* name : {"elsewhere/symlink.db", "elsewhere/hardlink.db"}) {
+        auto second = SqlitePreferences::Open(folder.Path(name));
+        EXPECT_EQ(second.status, Status::Locked) << name << ": " << second.message;
+        EXPECT_EQ(second.store, nullptr) << name;
+        EXPECT_FALSE(test::FileExists(folder.Path(name) + "-wal")) << name;
+    }
+    EXPECT_EQ(test::ReadBytes(path), fileBefore);
+    first.store->SetInt("coinAmountKey", 13);
+    first.store->EndFrame();
+    first.store.reset();
+
+    auto byLink = SqlitePreferences::Open(folder.Path("elsewhere/hardlink.db"));
+    ASSERT_EQ(byLink.status, Status::Opened) << byLink.message;
+    EXPECT_EQ(byLink.store->GetInt("coinAmountKey"), 13);
+}
+
 TEST(SqlitePreferences, ReportsAPlaceItCannotUseWithoutMovingAnything) {
     test::TempFolder folder;
     test::WriteBytes(folder.Path("plain-file"), "not a folder");

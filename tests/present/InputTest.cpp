@@ -160,6 +160,13 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"0 down 1.5 1 2", "input script line 1: pointer id \"1.5\" is not a whole number from 0 to 1000"},
         {"0 down 0 1 nan", "input script line 1: y \"nan\" is not a number"},
         {"0 down 0 1e 2", "input script line 1: x \"1e\" is not a number"},
+        {"0x10 down 0 1 2", "input script line 1: time \"0x10\" is not a number of seconds >= 0"},
+        {"0 down -1 1 2", "input script line 1: pointer id \"-1\" is not a whole number from 0 to 1000"},
+        {"0 down 1e2 1 2", "input script line 1: pointer id \"1e2\" is not a whole number from 0 to 1000"},
+        {"0 down 0 0x10 2", "input script line 1: x \"0x10\" is not a number"},
+        {"0 down 0 1 1e39", "input script line 1: y \"1e39\" is not a number"},
+        {"0 down 0 1 -1e400", "input script line 1: y \"-1e400\" is not a number"},
+        {"0 down 0 inf 2", "input script line 1: x \"inf\" is not a number"},
     };
     for (const Case& c : cases) {
         InputScriptParse p = ParseInputScript(c.text);

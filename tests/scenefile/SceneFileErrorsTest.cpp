@@ -106,6 +106,24 @@ const BrokenScene kBroken[] = {
      R"({"physics": {"layers": ["Default", "Fish"], "ignore": [["Fish", "Boat"]]}})",
      "scene 'test.json': physics: ignore: element 0: 'Boat' is not a declared layer; declared: Default, "
      "Fish"},
+    {"number past a double",
+     "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"
+     "  {\"type\": \"Probe\", \"fields\": {\"weights\": [1, -2e400]}}]}]}]}",
+     "scene 'test.json': line 2, column 47: /A/B: component Probe: field weights: the number -2e400 is too "
+     "large for any field"},
+    {"number past a float",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
+     "scene 'test.json': line 1, column 81: /A: component Probe: field speed: the number 1e39 is out of "
+     "range "
+     "for a number (-3.4e38 to 3.4e38)"},
+    {"position past a float", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+     "scene 'test.json': line 1, column 44: /A: position: the number -1e39 is out of range for a number "
+     "(-3.4e38 to 3.4e38)"},
+    {"lists nested 100000 deep", nullptr,
+     "scene 'test.json': line 1, column 513: lists and objects nest more than 512 levels deep"},
+    {"a deeply nested list at the top", nullptr,
+     "scene 'test.json': expected an object {\"templates\": [...], \"objects\": [...]} at the top, got "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
     {"ambiguous path", nullptr,
      "scene 'test.json': /A: component Probe: field target: '/Twins/Twin': /Twins has 2 children called "
      "'Twin'; "
@@ -119,6 +137,8 @@ std::string JsonOf(const BrokenScene& c) {
     auto probe = [](const std::string& fields) {
         return R"({"name": "A", "components": [{"type": "Probe", "fields": )" + fields + "}]}";
     };
+    if (what == "lists nested 100000 deep") return std::string(100000, '[');
+    if (what == "a deeply nested list at the top") return std::string(500, '[') + std::string(500, ']');
     if (what == "path to nothing") return WithTargets(probe(R"({"target": "/Holder/Itme"})"));
     if (what == "unknown top name") return WithTargets(probe(R"({"target": "/Nowhere"})"));
     if (what == "scene object named as a template") return WithTargets(probe(R"({"target": "Plain"})"));

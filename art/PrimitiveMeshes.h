@@ -13,6 +13,9 @@ namespace netful {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
+    Color color{1, 1, 1, 1};  // the part's own colour; alpha is its opacity
+    Vec2 extra{1, 0};         // x: how far a (not white) renderer colour paints the part, y: shine
+    Vec2 uv{0, 0};
 };
 
 struct MeshData {

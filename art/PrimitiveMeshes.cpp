@@ -1,4 +1,4 @@
-#include "backend/PrimitiveMeshes.h"
+#include "art/PrimitiveMeshes.h"
 
 #include <cmath>
 #include <utility>
@@ -14,7 +14,9 @@ constexpr float kPi = 3.14159265358979f;
 
 void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
     auto base = static_cast<uint16_t>(m.vertices.size());
-    for (Vec3 p : {a, b, c, d}) m.vertices.push_back({p, normal});
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    int k = 0;
+    for (Vec3 p : {a, b, c, d}) m.vertices.push_back({p, normal, {1, 1, 1, 1}, {1, 0}, uv[k++]});
     for (int i : {0, 1, 2, 0, 2, 3}) m.indices.push_back(static_cast<uint16_t>(base + i));
 }
 
@@ -50,6 +52,7 @@ MeshData Lathe(const std::vector<Ring>& profile) {
             Vec3 dir(std::sin(a), 0, std::cos(a));
             m.vertices.push_back({dir * r.radius + Vec3(0, r.y, 0),
                                   glm::normalize(dir * r.normal.x + Vec3(0, r.normal.y, 0))});
+            m.vertices.back().uv = {static_cast<float>(s) / kRoundSegments, r.y};
         }
     const int row = kRoundSegments + 1;
     for (size_t i = 0; i + 1 < profile.size(); ++i) {

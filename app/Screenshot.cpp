@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "backend/GlRenderer.h"
+#include "backend/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/Screen.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace netful {
+
+namespace {
+
+constexpr int kShotWidth = 540;  // pixels: the portrait window's default
+constexpr int kShotHeight = 960;
+constexpr double kDrawnBefore = 0.25;  // seconds drawn before the shot, so walkers are caught mid-step
+const Color kClear{0.12f, 0.53f, 0.78f, 1};
+
+}  // namespace
+
+int RunScreenshot(Runtime& runtime, const std::string& file, double at, const FrameHooks& hooks) {
+    // SDL's offscreen driver gives a GL context with no display and no window manager.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open("Netful", kShotWidth, kShotHeight, error);
+    if (!window) {
+        std::fprintf(stderr, "netful: --screenshot: no offscreen GL context: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    std::unique_ptr<GlRenderer> renderer =
+        GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);
+    if (!renderer) {
+        std::fprintf(stderr, "netful: --screenshot: cannot draw: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    int width = 0, height = 0;
+    window->DrawableSize(width, height);
+    Scene& scene = runtime.GetScene();
+    if (Screen* screen = scene.TryService<Screen>()) {
+        screen->width = static_cast<float>(width);
+        screen->height = static_cast<float>(height);
+    }
+    auto step = [&] {
+        if (hooks.before) hooks.before();
+        runtime.Step(Runtime::kFrameTime);
+        if (hooks.after) hooks.after(Runtime::kFrameTime);
+    };
+    while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at - kDrawnBefore) step();
+    while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at) {
+        step();
+        renderer->Draw(scene, width, height, kClear);
+    }
+    renderer->Draw(scene, width, height, kClear);
+    std::vector<uint8_t> pixels = renderer->ReadPixels(width, height);
+    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        std::fprintf(stderr, "netful: --screenshot '%s': cannot write it\n", file.c_str());
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace netful

@@ -1,0 +1,309 @@
+#include "art/Sprites.h"
+
+#include <cmath>
+#include <functional>
+
+#include "art/MeshBuilder.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kColumns = 8;
+
+// One picture being drawn: shapes given by signed distance (pixels, negative inside), laid over
+// what is there with a one-pixel soft edge.
+class Cell {
+public:
+    explicit Cell(int size) : size_(size), rgba_(static_cast<size_t>(size * size), Color(0)) {}
+
+    void Shape(const std::function<float(Vec2)>& distance, Color c) {
+        for (int y = 0; y < size_; ++y)
+            for (int x = 0; x < size_; ++x) {
+                float cover = std::clamp(0.5f - distance({x + 0.5f, y + 0.5f}), 0.0f, 1.0f) * c.a;
+                if (cover <= 0) continue;
+                Color& d = rgba_[static_cast<size_t>(y * size_ + x)];
+                float a = cover + d.a * (1 - cover);
+                Vec3 rgb = (Vec3(c) * cover + Vec3(d) * d.a * (1 - cover)) / std::max(a, 1e-6f);
+                d = Color(rgb, a);
+            }
+    }
+    void Circle(Vec2 c, float r, Color col) {
+        Shape([=](Vec2 p) { return glm::length(p - c) - r; }, col);
+    }
+    void Ring(Vec2 c, float r, float width, Color col) {
+        Shape([=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col);
+    }
+    void RoundRect(Vec2 min, Vec2 max, float radius, Color col) {
+        Vec2 c = (min + max) * 0.5f, h = (max - min) * 0.5f;
+        Shape(
+            [=](Vec2 p) {
+                Vec2 q = glm::abs(p - c) - h + radius;
+                return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+            },
+            col);
+    }
+    // A stroke of round ends through the points.
+    void Line(std::vector<Vec2> pts, float width, Color col) {
+        Shape(
+            [=](Vec2 p) {
+                float best = 1e9f;
+                for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                    Vec2 a = pts[i], ab = pts[i + 1] - a;
+                    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                    best = std::min(best, glm::length(p - a - ab * t));
+                }
+                return best - width * 0.5f;
+            },
+            col);
+    }
+    void Polygon(std::vector<Vec2> v, Color col) {
+        Shape(
+            [=](Vec2 p) {
+                float d = glm::dot(p - v[0], p - v[0]);
+                float s = 1;
+                for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+                    Vec2 e = v[j] - v[i], w = p - v[i];
+                    Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+                    d = std::min(d, glm::dot(b, b));
+                    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+                    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+                }
+                return s * std::sqrt(d);
+            },
+            col);
+    }
+    void Ellipse(Vec2 c, Vec2 r, float turn, Color col) {
+        float cs = std::cos(turn), sn = std::sin(turn);
+        Shape(
+            [=](Vec2 p) {
+                Vec2 d = p - c;
+                Vec2 q(cs * d.x + sn * d.y, -sn * d.x + cs * d.y);
+                float k = glm::length(q / r);
+                return (k - 1) * std::min(r.x, r.y);
+            },
+            col);
+    }
+    const std::vector<Color>& Pixels() const { return rgba_; }
+
+private:
+    int size_;
+    std::vector<Color> rgba_;
+};
+
+const Color kShade(0, 0, 0, 0.22f);
+
+// A rounded square button with a darker bottom edge, as the HUD's icons stand on.
+void Button(Cell& c, unsigned face, unsigned edge) {
+    c.RoundRect({8, 14}, {120, 124}, 26, kShade);
+    c.RoundRect({8, 8}, {120, 120}, 26, Hex(edge));
+    c.RoundRect({8, 6}, {120, 112}, 26, Hex(face));
+}
+
+void RoundButton(Cell& c, unsigned face, unsigned edge) {
+    c.Circle({64, 70}, 56, kShade);
+    c.Circle({64, 66}, 56, Hex(edge));
+    c.Circle({64, 61}, 55, Hex(face));
+}
+
+void Star(Cell& c, Vec2 at, float outer, float inner, Color col) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi * static_cast<float>(i) / 5 - kPi / 2;
+        float r = i % 2 ? inner : outer;
+        v.push_back(at + r * Vec2(std::cos(a), std::sin(a)));
+    }
+    c.Polygon(v, col);
+}
+
+void DrawFish(Cell& c, unsigned body, unsigned belly, float length, float height, bool spikes, bool rare) {
+    c.Circle({64, 66}, 60, kShade);
+    c.Circle({64, 63}, 60, Hex(0xFFFFFF));
+    c.Circle({64, 63}, 54, Hex(rare ? 0xFFF3C4 : 0xE3F4FD));
+    Vec2 centre(70, 63);
+    Color b = Hex(body), dark = Hex(body) * 0.78f;
+    dark.a = 1;
+    c.Polygon({centre + Vec2(-length * 0.8f, 0), centre + Vec2(-length * 1.35f, -height * 0.85f),
+               centre + Vec2(-length * 1.15f, 0), centre + Vec2(-length * 1.35f, height * 0.85f)},
+              dark);
+    if (spikes) {
+        for (int i = 0; i < 4; ++i) {
+            float x = centre.x + length * (0.3f - 0.25f * static_cast<float>(i));
+            c.Polygon({{x - 6, centre.y - height * 0.8f},
+                       {x + 6, centre.y - height * 0.8f},
+                       {x - 2, centre.y - height * 1.35f}},
+                      dark);
+        }
+    } else {
+        c.Polygon(
+            {centre + Vec2(length * 0.25f, -height * 0.8f), centre + Vec2(-length * 0.25f, -height * 1.3f),
+             centre + Vec2(-length * 0.45f, -height * 0.6f)},
+            dark);
+    }
+    c.Ellipse(centre, {length, height}, 0, b);
+    c.Ellipse(centre + Vec2(0, height * 0.45f), {length * 0.8f, height * 0.45f}, 0, Hex(belly));
+    c.Polygon({centre + Vec2(-2, height * 0.1f), centre + Vec2(-16, height * 0.55f),
+               centre + Vec2(6, height * 0.35f)},
+              dark);
+    c.Circle(centre + Vec2(length * 0.5f, -height * 0.2f), 7, Hex(0xFFFFFF));
+    c.Circle(centre + Vec2(length * 0.55f, -height * 0.2f), 3.6f, Hex(0x1B1B1B));
+    if (rare) {
+        Star(c, {30, 30}, 14, 5, Hex(0xFFFFFF));
+        Star(c, {100, 98}, 9, 3.5f, Hex(0xFFFFFF));
+    }
+}
+
+void Draw(std::string_view name, Cell& c) {
+    const Color white = Hex(0xFFFFFF);
+    if (name == "Coin") {
+        c.Circle({64, 68}, 58, kShade);
+        c.Circle({64, 64}, 58, Hex(0xE09200));
+        c.Circle({64, 60}, 54, Hex(0xFFC107));
+        c.Ring({64, 60}, 42, 4, Hex(0xFFE082));
+        Star(c, {64, 61}, 26, 11, Hex(0xE09200));
+    } else if (name == "LevelBadge") {
+        c.Circle({64, 68}, 60, kShade);
+        c.Circle({64, 64}, 60, white);
+        c.Circle({64, 64}, 51, Hex(0x1E63C8));
+        c.Ellipse({64, 44}, {38, 22}, 0, Hex(0x3F86E8));
+    } else if (name == "Gear") {
+        Button(c, 0xFFFFFF, 0xB8C4CE);
+        Vec2 g(64, 58);
+        for (int i = 0; i < 8; ++i) {
+            float a = kPi * static_cast<float>(i) / 4;
+            Vec2 d(std::cos(a), std::sin(a));
+            c.Line({g + d * 18.0f, g + d * 34.0f}, 14, Hex(0x607D8B));
+        }
+        c.Circle(g, 28, Hex(0x607D8B));
+        c.Circle(g, 11, white);
+    } else if (name == "Book") {
+        Button(c, 0xFFFFFF, 0xB8C4CE);
+        c.RoundRect({30, 26}, {98, 92}, 8, Hex(0x8E5CD9));
+        c.RoundRect({38, 30}, {98, 86}, 4, Hex(0xF7F3E8));
+        c.RoundRect({30, 26}, {44, 92}, 6, Hex(0x6A3FB5));
+        for (int i = 0; i < 3; ++i) c.Line({{52, 44.0f + 14 * i}, {88, 44.0f + 14 * i}}, 5, Hex(0xB0A9C6));
+    } else if (name == "Speaker") {
+        Button(c, 0xFFFFFF, 0xB8C4CE);
+        c.Ring({62, 59}, 20, 6, Hex(0x607D8B));
+        c.Ring({62, 59}, 32, 6, Hex(0x607D8B));
+        c.RoundRect({20, 16}, {64, 100}, 0, white);
+        c.Polygon({{30, 46}, {46, 46}, {64, 28}, {64, 90}, {46, 72}, {30, 72}}, Hex(0x607D8B));
+    } else if (name == "Phone") {
+        Button(c, 0xFFFFFF, 0xB8C4CE);
+        c.RoundRect({46, 24}, {82, 94}, 8, Hex(0x607D8B));
+        c.RoundRect({51, 32}, {77, 82}, 3, Hex(0xBFEFFF));
+        for (int s : {-1, 1}) {
+            float x = 64 + s * 30.0f;
+            c.Line({{x, 42}, {x + s * 6.0f, 50}, {x, 58}, {x + s * 6.0f, 66}, {x, 74}}, 5, Hex(0x607D8B));
+        }
+    } else if (name == "ArrowLeft" || name == "ArrowRight") {
+        RoundButton(c, 0xFFB300, 0xC77C00);
+        float s = name == "ArrowLeft" ? 1.0f : -1.0f;
+        c.Line({{64 + 12 * s, 32}, {64 - 16 * s, 60}, {64 + 12 * s, 88}}, 20, Hex(0x8A5A00, 0.5f));
+        c.Line({{64 + 12 * s, 30}, {64 - 16 * s, 58}, {64 + 12 * s, 86}}, 18, white);
+    } else if (name == "Cross") {
+        RoundButton(c, 0xE53935, 0xA32420);
+        c.Line({{42, 39}, {86, 83}}, 18, white);
+        c.Line({{86, 39}, {42, 83}}, 18, white);
+    } else if (name == "Hand") {
+        const Color ink = Hex(0x263238), skin = white;
+        // Outline first, then the hand inside it: a pointing finger, three curled ones and a thumb.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5.0f : 0.0f;
+            Color col = pass == 0 ? ink : skin;
+            c.Line({{58, 22}, {58, 66}}, 20 + 2 * o, col);
+            c.RoundRect({40 - o, 56 - o}, {96 + o, 112 + o}, 18 + o, col);
+            c.Line({{78, 62}, {78, 70}}, 18 + 2 * o, col);
+            c.Line({{93, 66}, {93, 74}}, 16 + 2 * o, col);
+            c.Line({{32, 80}, {44, 92}}, 18 + 2 * o, col);
+        }
+        c.Line({{54, 112}, {88, 112}}, 4, Hex(0xB0BEC5));
+    } else if (name == "MaxLoad") {
+        c.RoundRect({4, 30}, {124, 100}, 30, kShade);
+        c.RoundRect({4, 26}, {124, 96}, 30, Hex(0xE53935));
+        c.RoundRect({10, 30}, {118, 90}, 26, Hex(0xF0504D));
+        const Color w = white;
+        c.Line({{24, 76}, {24, 46}, {36, 62}, {48, 46}, {48, 76}}, 8, w);
+        c.Line({{58, 76}, {70, 46}, {82, 76}}, 8, w);
+        c.Line({{63, 66}, {77, 66}}, 7, w);
+        c.Line({{90, 46}, {106, 76}}, 8, w);
+        c.Line({{106, 46}, {90, 76}}, 8, w);
+    } else if (name == "Banknote") {
+        c.RoundRect({6, 34}, {122, 100}, 8, kShade);
+        c.RoundRect({6, 30}, {122, 96}, 8, Hex(0x2E7D32));
+        c.RoundRect({10, 34}, {118, 92}, 6, Hex(0x43A047));
+        c.RoundRect({44, 34}, {84, 92}, 0, Hex(0x9CCC65));
+        c.Circle({64, 63}, 14, Hex(0x2E7D32));
+        c.Circle({64, 63}, 9, Hex(0x9CCC65));
+    } else if (name == "JoystickBase") {
+        c.Circle({64, 64}, 60, Hex(0xFFFFFF, 0.16f));
+        c.Ring({64, 64}, 57, 7, Hex(0xFFFFFF, 0.75f));
+    } else if (name == "JoystickHandle") {
+        c.Circle({64, 70}, 54, Hex(0x000000, 0.25f));
+        c.Circle({64, 64}, 54, white);
+        c.Circle({64, 64}, 40, Hex(0xEAF2F8));
+    } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
+        struct Spec {
+            unsigned body, belly;
+            float length, height;
+            bool spikes, rare;
+        };
+        const Spec specs[] = {
+            {0xFF9800, 0xFFE0B2, 32, 24, false, false}, {0x26A69A, 0xB2DFDB, 40, 15, false, false},
+            {0x8E5CD9, 0xD1C4E9, 28, 30, false, false}, {0xEC407A, 0xF8BBD0, 32, 20, true, false},
+            {0xFFD54F, 0xFFF8E1, 34, 22, false, true},  {0x4FC3F7, 0xE1F5FE, 38, 17, true, true},
+            {0xE53935, 0xFFCDD2, 28, 28, false, true},  {0xECEFF1, 0xFFFFFF, 34, 22, true, true}};
+        int i = std::clamp(name[4] - '1', 0, 7);
+        const Spec& s = specs[i];
+        DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare);
+    }
+}
+
+const char* const kNames[] = {"Coin",         "LevelBadge",     "Gear",  "Book",  "Speaker", "Phone",
+                              "ArrowLeft",    "ArrowRight",     "Cross", "Hand",  "MaxLoad", "Banknote",
+                              "JoystickBase", "JoystickHandle", "Fish1", "Fish2", "Fish3",   "Fish4",
+                              "Fish5",        "Fish6",          "Fish7", "Fish8"};
+
+}  // namespace
+
+SpriteSheet::SpriteSheet() {
+    for (const char* n : kNames) names_.emplace_back(n);
+    int rows = (static_cast<int>(names_.size()) + kColumns - 1) / kColumns;
+    width_ = kColumns * kCell;
+    height_ = rows * kCell;
+    pixels_.assign(static_cast<size_t>(width_ * height_ * 4), 0);
+    for (size_t i = 0; i < names_.size(); ++i) {
+        Cell cell(kCell);
+        Draw(names_[i], cell);
+        int ox = static_cast<int>(i % kColumns) * kCell, oy = static_cast<int>(i / kColumns) * kCell;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                Color c = cell.Pixels()[static_cast<size_t>(y * kCell + x)];
+                uint8_t* p = &pixels_[static_cast<size_t>(((oy + y) * width_ + ox + x) * 4)];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = static_cast<uint8_t>(std::lround(Clamp01(c[k] * c.a) * 255));
+                p[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+            }
+    }
+}
+
+bool SpriteSheet::Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) {
+            // Half a texel in, so neighbours never bleed in.
+            float x = static_cast<float>(i % kColumns) * kCell, y = static_cast<float>(i / kColumns) * kCell;
+            uvMin = {(x + 0.5f) / static_cast<float>(width_), (y + 0.5f) / static_cast<float>(height_)};
+            uvMax = {(x + kCell - 0.5f) / static_cast<float>(width_),
+                     (y + kCell - 0.5f) / static_cast<float>(height_)};
+            return true;
+        }
+    return false;
+}
+
+const SpriteSheet& Sprites() {
+    static const SpriteSheet sheet;
+    return sheet;
+}
+
+}  // namespace netful

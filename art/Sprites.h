@@ -1,0 +1,35 @@
+#pragma once
+// The interface's pictures, drawn in code into one sheet at start: coin, level badge, fish species,
+// gear, book, arrows, close cross, the tutorial hand, the max-load sign, bank note and the joystick.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace netful {
+
+class SpriteSheet {
+public:
+    static constexpr int kCell = 128;  // pixels per picture side
+
+    SpriteSheet();
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // RGBA, premultiplied by alpha, rows from the top.
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // The picture's place in the sheet (0..1, v down); false for a name with no picture.
+    bool Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const;
+    const std::vector<std::string>& Names() const { return names_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::vector<std::string> names_;
+};
+
+// Drawn on first use and never changed after.
+const SpriteSheet& Sprites();
+
+}  // namespace netful

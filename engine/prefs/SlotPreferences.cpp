@@ -1,0 +1,195 @@
+#include "engine/prefs/SlotPreferences.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace netful {
+
+namespace {
+
+constexpr std::string_view kHeader = "netful-save 1";
+
+bool Plain(unsigned char c) {
+    return c > 0x20 && c < 0x7f && c != '%';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool DecodeKey(std::string_view text, std::string& key) {
+    key.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c != '%') {
+            if (!Plain(c)) return false;
+            key += static_cast<char>(c);
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        key += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+bool DecodeValue(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 11) return false;
+    std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX || s[0] == '+' || s[0] == ' ')
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeSave(const KeyMap<int>& values) {
+    // Sorted, so the same values always give the same text.
+    std::vector<const std::pair<const std::string, int>*> sorted;
+    sorted.reserve(values.size());
+    for (const auto& entry : values) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    std::string out(kHeader);
+    out += '\n';
+    char hex[4];
+    for (const auto* entry : sorted) {
+        out += std::to_string(entry->second);
+        out += ' ';
+        for (unsigned char c : entry->first) {
+            if (Plain(c)) {
+                out += static_cast<char>(c);
+            } else {
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                out += hex;
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool DecodeSave(std::string_view text, KeyMap<int>& values, std::string& error) {
+    values.clear();
+    size_t lineStart = 0;
+    int lineNumber = 0;
+    std::string key;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) {
+            error = "line " + std::to_string(lineNumber + 1) + " is cut short (no line end)";
+            return false;
+        }
+        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (lineNumber == 1) {
+            if (line != kHeader) {
+                error = "it does not start with '" + std::string(kHeader) + "'";
+                return false;
+            }
+            continue;
+        }
+        size_t space = line.find(' ');
+        int value = 0;
+        if (space == std::string_view::npos || !DecodeValue(line.substr(0, space), value) ||
+            !DecodeKey(line.substr(space + 1), key)) {
+            error = "line " + std::to_string(lineNumber) + " is not '<whole number> <key>'";
+            return false;
+        }
+        if (!values.emplace(key, value).second) {
+            error = "line " + std::to_string(lineNumber) + " repeats the key '" + key + "'";
+            return false;
+        }
+    }
+    if (lineNumber == 0) {
+        error = "it is empty";
+        return false;
+    }
+    return true;
+}
+
+SlotPreferences::OpenResult SlotPreferences::Open(std::unique_ptr<SaveSlot> slot) {
+    OpenResult result;
+    std::string text, error;
+    KeyMap<int> values;
+    if (!slot->Read(text, error)) {
+        if (!error.empty()) {
+            result.message = "cannot read the save (" + slot->Describe() + "): " + error;
+            return result;
+        }
+        result.status = OpenStatus::Opened;  // nothing saved yet
+    } else if (DecodeSave(text, values, error)) {
+        result.status = OpenStatus::Opened;
+    } else {
+        std::string why;
+        std::string keptAs = slot->KeepAside(text, why);
+        if (keptAs.empty()) {
+            result.message = "the save (" + slot->Describe() + ") cannot be read (" + error +
+                             ") and cannot be kept aside: " + why;
+            return result;
+        }
+        values.clear();
+        result.status = OpenStatus::StartedClean;
+        result.message = "the save (" + slot->Describe() + ") could not be read (" + error +
+                         "); it was kept as " + keptAs + " and a new game starts";
+    }
+    result.store.reset(new SlotPreferences(std::move(slot), std::move(values)));
+    return result;
+}
+
+SlotPreferences::SlotPreferences(std::unique_ptr<SaveSlot> slot, KeyMap<int> values)
+    : slot_(std::move(slot)), values_(std::move(values)) {}
+
+SlotPreferences::~SlotPreferences() {
+    EndFrame();
+}
+
+int SlotPreferences::GetInt(std::string_view key, int defaultValue) {
+    auto found = values_.find(key);
+    return found == values_.end() ? defaultValue : found->second;
+}
+
+bool SlotPreferences::HasKey(std::string_view key) {
+    return values_.find(key) != values_.end();
+}
+
+void SlotPreferences::SetInt(std::string_view key, int value) {
+    auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) return;
+    if (found == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        found->second = value;
+    unsaved_ = true;
+}
+
+void SlotPreferences::EndFrame() {
+    if (!unsaved_) return;
+    std::string error;
+    if (!slot_->Write(EncodeSave(values_), error)) {
+        if (lastError_.empty())
+            std::fprintf(stderr, "netful: cannot save (%s): %s; will retry every frame\n",
+                         slot_->Describe().c_str(), error.c_str());
+        lastError_ = "cannot save (" + slot_->Describe() + "): " + error;
+        return;
+    }
+    unsaved_ = false;
+    if (!lastError_.empty())
+        std::fprintf(stderr, "netful: saving (%s) works again\n", slot_->Describe().c_str());
+    lastError_.clear();
+}
+
+}  // namespace netful

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "fishing/SeaView.h"
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace netful {
+
+// Fills the sea once, at the start: a grid of points over the fishing area with one randomly
+// chosen fish template at each, facing a random heading. Nothing respawns.
+class FishSpawnManager : public Behaviour {
+public:
+    ~FishSpawnManager() override;
+
+    std::vector<Handle<SceneObject>> itemsToPickFrom;        // fish templates, equally likely
+    std::vector<Handle<SceneObject>> itemsToPickFromLegend;  // rare fish; not spawned
+    int gridX = 0;                                           // points along world X
+    int gridZ = 0;                                           // points along world Z
+    float gridSpacingOffset = 1.0f;                          // units between neighbouring points
+    Vec3 gridOrigin{0, 0, 0};                                // corner of the grid
+    int totalItems = 0;                                      // fish spawned so far
+    int totalItemsLegend = 0;
+    int legendsToSpawn = 5;
+
+    void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
+    void StartUp() override;
+    void FirstFrame() override;
+
+    void SpawnGrid();
+    void PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn);
+
+    // What the field's fish test themselves against to know whether they are drawn.
+    SeaView& View() { return view_; }
+
+private:
+    SeaView view_;
+};
+
+}  // namespace netful

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace netful {
+
+// Swims a tank fish straight ahead and turns it back at the tank's inner walls, at most once a
+// second.
+class FishMoveInTank : public Behaviour {
+public:
+    float speed = 0.35f;  // units per second
+    bool canFlip = false;
+    bool inTank = false;  // nothing reads it
+    Vec3 targetPos{0, 0, 0};
+
+    void FirstFrame() override;
+    void PhysicsStep() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    Routine FlipRoutine();
+};
+
+}  // namespace netful

@@ -1,0 +1,62 @@
+// The sell counter, where every waiting customer pays, and the money stash, where the notes are
+// collected.
+#include <algorithm>
+
+#include "fishing/FishStats.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "shop/CustomerController.h"
+#include "shop/CustomerManager.h"
+#include "shop/PlayerCollision.h"
+#include "state/GameManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kCollectTime = 0.2f;  // seconds for a note to fly to the player
+
+}  // namespace
+
+void PlayerCollision::EnterFishSellArea(Collider& other) {
+    if (!cm || cm->customersInQueue.empty()) return;
+    int n = std::min(cm->customerCountInQueue, static_cast<int>(cm->customersInQueue.size()));
+    // Copied: a money stack's first step runs at once and may touch the line.
+    std::vector<Handle<SceneObject>> line = cm->customersInQueue;
+    bool sold = false;
+    for (int i = 0; i < n; ++i) {
+        if (!line[i]) continue;
+        auto* c = line[i]->GetComponent<CustomerController>();
+        // A customer pays once, however often the player comes back while it waits.
+        if (!c || c->paid) continue;
+        c->paid = true;
+        auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
+        if (f) gm->coinAmount += f->fishPrice;
+        sold = true;
+        StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
+    }
+    // Stored now, so closing the game before the stash loses nothing; the coin label catches up
+    // at the stash.
+    if (sold) GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+    if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
+}
+
+void PlayerCollision::LeaveFishSellArea(Collider& other) {
+    if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(false);
+}
+
+void PlayerCollision::EnterMoneyStash(Collider&) {
+    gm->SetCoin();
+    SceneObject* notes = gm->moneyStashCollectArea.Get();
+    if (!notes || gm->player->ChildCount() < 1) return;
+    Vec3 to = gm->player->GetChild(0)->Position();
+    for (int i = 0; i < notes->ChildCount(); ++i) {
+        SceneObject& note = *notes->GetChild(i);
+        TweensOf(*this).Move(note, to, kCollectTime);
+        GetScene().Destroy(&note, kCollectTime);
+    }
+}
+
+}  // namespace netful

@@ -1,0 +1,212 @@
+// The trolley: landing turns the carried catch into a stack of fish on it, and in the unloading
+// zone the stack flies, top first, into the tanks, each fish paying a fixed sum.
+#include <algorithm>
+#include <vector>
+
+#include "fishing/FishMovement.h"
+#include "fishing/FishStats.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
+#include "shop/PlayerCollision.h"
+#include "shop/ShopDisplays.h"
+#include "shop/TankStats.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+#include "state/LevelManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kTransferDelay = 0.1f;  // seconds after the landing
+constexpr float kControlBack = 0.75f;   // seconds after the stack is built
+constexpr float kStackBase = 0.5f;      // units above the trolley for the first fish
+constexpr float kStackStep = 0.4f;      // units per fish below
+const Vec3 kStackPunch{0.1f, 0.1f, 0.1f};
+constexpr float kStackPunchTime = 0.15f;  // seconds
+constexpr float kShrinkTime = 0.05f;      // seconds to half size on the trolley
+constexpr float kUnloadEvery = 0.55f;     // seconds per fish
+constexpr float kModelShrinkTime = 0.5f;  // seconds to a third of its size in flight
+constexpr float kFlightTime = 0.3f;       // seconds to the tank
+constexpr size_t kDropPoint = 2;          // entry of the tank's itemPositions
+const Vec3 kTankPunch{0.05f, 0.1f, 0.05f};
+constexpr float kTankPunchTime = 0.15f;  // seconds
+constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
+constexpr float kPopupShrinkTime = 1;    // seconds
+constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
+constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind
+
+int SpeciesOf(const SceneObject& fish) {
+    auto* stats = fish.GetComponent<FishStats>();
+    return stats ? stats->fishLevel - 1 : -1;
+}
+
+}  // namespace
+
+void PlayerCollision::TrolleyHandOver() {
+    if (gm->playerCurrentItem < 1) return;
+    if (gm->trolleyPos) gm->trolleyPos->SetActive(true);
+    StartRoutine(BoatToBasketFishTransfer());
+}
+
+Routine PlayerCollision::BoatToBasketFishTransfer() {
+    co_await Wait(kTransferDelay);
+    // The trolley holds the carried fish: for every species as many as the species count says,
+    // and never more in all than the carried count. Fish already on it (from a landing before, or
+    // none after a relaunch) count; the catches of this trip go on top in the order they came.
+    int species = static_cast<int>(std::min(fm->playerFishCounts.size(), fm->allFishPrefabs.size()));
+    std::vector<int> missing(species, 0);
+    for (int s = 0; s < species; ++s) missing[s] = fm->playerFishCounts[s];
+    int onTrolley = 0;
+    for (auto& fish : gm->trolleyStackObjects)
+        if (fish) {
+            ++onTrolley;
+            if (int s = SpeciesOf(*fish); s >= 0 && s < species) --missing[s];
+        }
+    std::vector<int> order;
+    for (int id : gm->boatObjectIDs)
+        if (id >= 1 && id <= species && missing[id - 1] > 0) {
+            order.push_back(id);
+            --missing[id - 1];
+        }
+    for (int s = 0; s < species; ++s)
+        for (; missing[s] > 0; --missing[s]) order.push_back(s + 1);
+    gm->boatObjectIDs.clear();
+    int room = std::max(0, gm->playerCurrentItem - onTrolley);
+    if (static_cast<int>(order.size()) > room) order.resize(room);
+
+    SceneObject& trolley = *gm->trolleyPos;
+    Tweens& tweens = TweensOf(*this);
+    for (int id : order) {
+        int k = gm->trolleyFishCount;
+        Vec3 at = trolley.Position() + Vec3(0, kStackBase + kStackStep * static_cast<float>(k), 0);
+        SceneObject* fish = GetScene().Instantiate(*fm->allFishPrefabs[id - 1], at, Quat(1, 0, 0, 0));
+        tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
+        if (auto* wild = fish->GetComponent<FishMovement>()) {
+            wild->enabled = false;
+            wild->canMove = false;
+        }
+        if (auto* body = fish->GetComponent<Collider>()) body->enabled = false;
+        auto* stats = fish->GetComponent<FishStats>();
+        int kind = stats ? stats->fishID - 1 : id - 1;
+        if (fish->ChildCount() > 0)
+            if (auto* mesh = fish->GetChild(0)->GetComponent<MeshRenderer>();
+                mesh && kind >= 0 && kind < static_cast<int>(fm->allFishMatStatic.size()))
+                mesh->material = fm->allFishMatStatic[kind];
+        if (fish->ChildCount() > 2) fish->GetChild(2)->SetActive(false);
+        tweens.Scale(*fish, fish->LocalScale() * 0.5f, kShrinkTime);
+        fish->SetParent(&trolley, true);
+        gm->trolleyFishCount += 1;
+        gm->trolleyStackObjects.emplace_back(fish);
+        gm->boatStackCount = std::max(0, gm->boatStackCount - 1);
+        if (gm->boatStackCount == 0) gm->boatStackObjects.clear();
+    }
+    co_await Wait(kControlBack);
+    if (auto* pm = gm->player->GetComponent<PlayerMovement>()) pm->cantMove = false;
+}
+
+void PlayerCollision::RemoveTrolleyFish(int species) {
+    auto& stack = gm->trolleyStackObjects;
+    for (size_t i = stack.size(); i-- > 0;) {
+        if (!stack[i] || SpeciesOf(*stack[i]) != species) continue;
+        GetScene().Destroy(stack[i].Get());
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
+        gm->trolleyFishCount = static_cast<int>(stack.size());
+        if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
+        return;
+    }
+}
+
+void PlayerCollision::StayFishStoreArea(Collider&) {
+    if (gm->trolleyFishCount >= 1) TrolleyToMarketRoutine();
+}
+
+void PlayerCollision::LeaveFishStoreArea(Collider&) {
+    currentStorage.Reset();
+    fishStoreDelayTime = 0;
+    storing = false;
+}
+
+void PlayerCollision::TrolleyToMarketRoutine() {
+    fishStoreDelayTime += GameTime().fixedDeltaTime;
+    if (fishStoreDelayTime < kUnloadEvery) return;
+    auto& stack = gm->trolleyStackObjects;
+    std::erase_if(stack, [](const Handle<SceneObject>& f) { return !f; });
+    gm->trolleyFishCount = static_cast<int>(stack.size());
+    if (stack.empty()) {
+        if (gm->trolleyPos) gm->trolleyPos->SetActive(false);
+        return;
+    }
+    Handle<SceneObject> fish = stack.back();
+    int level = SpeciesOf(*fish) + 1;
+    if (level < 1 || level > static_cast<int>(lm->tankPrefabs.size())) level = 1;
+    TankStats* tank = lm->tankPrefabs[level - 1]->GetComponent<TankStats>();
+    // The fish is not put into the tank's record: it is sold on arrival, and a customer must
+    // never reach for a fish that is gone.
+    fish->SetParent(nullptr, true);
+    if (fish->ChildCount() > 0) {
+        SceneObject& model = *fish->GetChild(0);
+        Tweens& tweens = TweensOf(*this);
+        tweens.Scale(model, model.LocalScale() / 3.0f, kModelShrinkTime);
+        Vec3 drop = tank && tank->itemPositions.size() > kDropPoint && tank->itemPositions[kDropPoint]
+                        ? tank->itemPositions[kDropPoint]->Position()
+                        : lm->tankPrefabs[level - 1]->GetChild(1)->Position();
+        Handle<PlayerCollision> self(this);
+        tweens.Move(model, drop, kFlightTime).OnComplete([self, fish, level] {
+            if (self) self->ArriveAtTank(fish, level);
+        });
+    } else {
+        ArriveAtTank(fish, level);
+    }
+    gm->trolleyFishCount -= 1;
+    if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
+    stack.pop_back();
+    SpendCarriedFish(level - 1, true);
+    if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
+    fishStoreDelayTime = 0;
+    int t = tank ? tank->tankID : level - 1;
+    if (t >= 0 && t < static_cast<int>(fm->playerFishCounts.size()) &&
+        (fm->playerFishCounts[t] < 1 || fm->tankFishCounts[t] >= fm->tankCapacity))
+        storing = false;
+}
+
+void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
+    TweensOf(*this).PunchScale(*lm->tankPrefabs[level - 1], kTankPunch, kTankPunchTime, 10, 1);
+    SoundManager* sm = Instance<SoundManager>();
+    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    UIManager* um = Instance<UIManager>();
+    if (um && gm->moneyUIPrefab && um->fishPopupPosition && um->panelGame) {
+        SceneObject& prefab = *gm->moneyUIPrefab;
+        SceneObject* popup =
+            GetScene().Instantiate(prefab, um->fishPopupPosition->Position(), prefab.Rotation());
+        popup->SetParent(um->panelGame.Get(), true);
+        popup->SetLocalScale(Vec3(1, 1, 1));
+        Tweens& tweens = TweensOf(*this);
+        tweens.Scale(*popup, kPopupShrink, kPopupShrinkTime);
+        SceneObject* bar = um->txtCoinAmount ? um->txtCoinAmount->Object().Parent() : nullptr;
+        Vec3 icon = bar && bar->ChildCount() > 1 ? bar->GetChild(1)->Position() : popup->Position();
+        Handle<SceneObject> pop = popup->Self();
+        Handle<PlayerCollision> self(this);
+        tweens.Move(*popup, icon, kPopupFlight).OnComplete([self, pop] {
+            if (self) self->PayForTrolleyFish(pop);
+        });
+    } else {
+        PayForTrolleyFish(nullptr);
+    }
+    if (fish) GetScene().Destroy(fish.Get());
+}
+
+void PlayerCollision::PayForTrolleyFish(Handle<SceneObject> popup) {
+    if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
+    gm->coinAmount += kTrolleyFishPay;
+    gm->SetCoin();
+    if (popup) GetScene().Destroy(popup.Get());
+}
+
+}  // namespace netful

@@ -1,0 +1,125 @@
+#include "state/LevelManager.h"
+
+#include <string>
+
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "state/GameManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kShakeTime = 0.35f;  // seconds
+constexpr float kShakeStrength = 0.5f;
+constexpr int kShakeVibrato = 10;
+constexpr float kShakeRandomness = 90;  // degrees
+// Only the first map opens its tanks one after another, up to the fourth.
+constexpr int kLastRevealingTank = 2;
+
+std::string IndexedKey(const std::string& base, int i) {
+    return base + std::to_string(i);
+}
+
+}  // namespace
+
+void ShakeTankPart(SceneObject& part) {
+    TweensOf(part).ShakeScale(part, kShakeTime, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
+}
+
+LevelManager::~LevelManager() {
+    GetScene().Unpublish(this);
+}
+
+void LevelManager::Reflect(Fields& f) {
+    f("mapID", mapID);
+    f("tankPrefabs", tankPrefabs);
+    f("tankPrice", tankPrice);
+    f("tankStatus", tankStatus);
+    f("tankItemCount", tankItemCount);
+}
+
+std::string LevelManager::CheckDesign() const {
+    size_t tanks = tankPrefabs.size();
+    if (tanks == 0) return "field tankPrefabs: empty; name the shop's tank objects";
+    if (tankPrice.size() != tanks)
+        return "field tankPrice: " + std::to_string(tankPrice.size()) + " prices for " +
+               std::to_string(tanks) + " tanks; give every tank one price";
+    for (size_t i = 0; i < tanks; ++i) {
+        const SceneObject* t = tankPrefabs[i].Get();
+        std::string at = "field tankPrefabs: entry " + std::to_string(i);
+        if (!t) return at + " is null; name the tank's root object";
+        if (t->ChildCount() < 2)
+            return at + " (" + t->name + ") needs a purchase pad (child 0) and a built tank (child 1)";
+        const SceneObject* pad = t->GetChild(0);
+        if (pad->ChildCount() < 2 || !pad->GetChild(1)->GetComponent<Text>())
+            return at + " (" + t->name + "): its pad's child 1 must carry the price Text";
+    }
+    // The first map reveals tank i + 1 for every bought tank up to the third.
+    if (mapID == 0 && tanks < kLastRevealingTank + 2)
+        return "field tankPrefabs: map 0 opens four tanks in turn but only " + std::to_string(tanks) +
+               " are given; add tanks or set mapID";
+    return {};
+}
+
+void LevelManager::StartUp() {
+    GetScene().Publish(this);
+}
+
+void LevelManager::FirstFrame() {
+    gm = Instance<GameManager>();
+    Preferences& prefs = GetScene().Service<Preferences>();
+    sessionCount = prefs.GetInt(sessionCountkey, 0) + 1;
+    prefs.SetInt(sessionCountkey, sessionCount);
+    GetTankStatus();
+}
+
+void LevelManager::ShowPrice(int i, int value) {
+    tankPrefabs[i]->GetChild(0)->GetChild(1)->GetComponent<Text>()->text = std::to_string(value);
+}
+
+void LevelManager::RevealForSale(int i) {
+    SceneObject& tank = *tankPrefabs[i];
+    tank.SetActive(true);
+    tank.GetChild(0)->SetActive(true);
+    ShowPrice(i, tankPrice[i]);
+    tank.GetChild(1)->SetActive(false);
+    ShakeTankPart(*tank.GetChild(0));
+}
+
+void LevelManager::GetTankStatus() {
+    Preferences& prefs = GetScene().Service<Preferences>();
+    tankStatus.resize(tankPrefabs.size(), 0);
+    int tanks = static_cast<int>(tankStatus.size());
+    for (int i = 0; i < tanks; ++i) {
+        tankStatus[i] = prefs.GetInt(IndexedKey(tankStatusKey, i), 0);
+        if (sessionCount == 1) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
+        if (sessionCount >= 2) tankPrice[i] = prefs.GetInt(IndexedKey(tankPriceKey, i), 0);
+        ShowPrice(i, tankPrice[i]);
+        if (tankStatus[i] != 1) continue;
+        SceneObject& tank = *tankPrefabs[i];
+        tank.GetChild(0)->SetActive(false);
+        tank.GetChild(1)->SetActive(true);
+        ShakeTankPart(*tank.GetChild(1));
+        if (mapID == 0 && i <= kLastRevealingTank && i + 1 < tanks) {
+            tankPrice[i + 1] = prefs.GetInt(IndexedKey(tankPriceKey, i + 1), 0);
+            RevealForSale(i + 1);
+        }
+    }
+}
+
+void LevelManager::SetTankStatus() {
+    Preferences& prefs = GetScene().Service<Preferences>();
+    for (size_t i = 0; i < tankStatus.size(); ++i)
+        prefs.SetInt(IndexedKey(tankStatusKey, static_cast<int>(i)), tankStatus[i]);
+}
+
+void LevelManager::IncreaseSessionCount() {
+    Preferences& prefs = GetScene().Service<Preferences>();
+    sessionCount = prefs.GetInt(sessionCountkey, 0) + 1;
+    prefs.SetInt(sessionCountkey, sessionCount);
+}
+
+}  // namespace netful

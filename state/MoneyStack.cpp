@@ -1,0 +1,44 @@
+#include <cstddef>
+
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "shop/CustomerController.h"
+#include "shop/CustomerManager.h"
+#include "state/GameManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kRows = 3;
+constexpr float kColumnStep = 0.5f;  // units along world X
+constexpr float kLayerStep = 0.2f;   // units up
+constexpr float kRowStep = -0.4f;    // units along world Z
+constexpr float kFlyTime = 0.2f;     // seconds from the customer to the slot
+constexpr float kNoteGap = 0.1f;     // seconds between notes
+constexpr float kReleaseDelay = 1;   // seconds after the last note
+
+}  // namespace
+
+Routine GameManager::CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int /*id*/) {
+    for (int layer = 0; layer < count; ++layer)
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                if (!spawnPos) co_return;
+                SceneObject* note = GetScene().Instantiate(*moneyStackPrefab, spawnPos->Position(),
+                                                           moneyStackPrefab->Rotation());
+                Vec3 s = moneyStackStartPos->Position();
+                Vec3 slot{s.x + kColumnStep * column, s.y + kLayerStep * layer, s.z + kRowStep * row};
+                TweensOf(*note).Move(*note, slot, kFlyTime);
+                note->SetParent(moneyStashCollectArea.Get(), true);
+                co_await Wait(kNoteGap);
+            }
+    co_await Wait(kReleaseDelay);
+    // The customer who paid is released by itself, not by the place number it had at the sale:
+    // customers leaving meanwhile move the others up.
+    if (!spawnPos) co_return;
+    if (auto* c = spawnPos->GetComponent<CustomerController>()) c->moveToExit = true;
+}
+
+}  // namespace netful

@@ -1,0 +1,229 @@
+// A scene the loader takes must never crash the game: every reference a behaviour dereferences,
+// and every list it indexes by another's index, is refused at load when it is missing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/SceneFixture.h"
+#include "platform/Physics.h"
+#include "platform/UI.h"
+#include "shop/PlayerCollision.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+namespace {
+
+using nlohmann::json;
+
+json Boarding() {
+    std::ifstream in(FixturePath("boarding.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), nullptr, true, true);
+}
+
+json& Object(json& scene, const std::string& name) {
+    for (json& o : scene["objects"])
+        if (o["name"] == name) return o;
+    ADD_FAILURE() << "no object " << name;
+    static json none;
+    return none;
+}
+
+json& Fields(json& scene, const std::string& object, const std::string& type) {
+    for (json& c : Object(scene, object)["components"])
+        if (c["type"] == type) return c["fields"];
+    ADD_FAILURE() << "no " << type << " on " << object;
+    static json none;
+    return none;
+}
+
+void RemoveComponent(json& scene, const std::string& object, const std::string& type) {
+    json& list = Object(scene, object)["components"];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]["type"] == type) list.erase(i);
+}
+
+void RemoveObject(json& scene, const std::string& name) {
+    json& list = scene["objects"];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]["name"] == name) list.erase(i);
+}
+
+const std::string kGm = "scene 'test.json': /GameManager: component GameManager: ";
+const std::string kAnyObject = ": point it at an object of the scene";
+
+struct Case {
+    const char* what;
+    std::function<void(json&)> edit;
+    std::string message;
+};
+
+TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
+    auto gmField = [](const char* field, json value) {
+        return [field, value](json& s) { Fields(s, "GameManager", "GameManager")[field] = value; };
+    };
+    const Case cases[] = {
+        {"no player", gmField("player", nullptr),
+         kGm + "field player: is empty; the game state moves and marks the player" + kAnyObject},
+        {"player is a template",
+         [](json& s) {
+             s["templates"].push_back({{"name", "PlayerCopy"}});
+             Fields(s, "GameManager", "GameManager")["player"] = "PlayerCopy";
+         },
+         kGm +
+             "field player: /PlayerCopy is a template, not an object of the scene; the game state moves and "
+             "marks the player" +
+             kAnyObject},
+        {"player without PlayerMovement", gmField("player", "/Dock"),
+         kGm + "field player: /Dock has no PlayerMovement; point it at the player"},
+        {"no load-full sign", [](json& s) { Fields(s, "Player", "PlayerMovement").erase("imgMaxLoad"); },
+         kGm + "field player: the PlayerMovement of /Player has an empty imgMaxLoad; the load-full sign is "
+               "shown "
+               "through it: point it at the sign"},
+        {"no boat", gmField("boatObject", nullptr),
+         kGm + "field boatObject: is empty; boarding puts the player in it" + kAnyObject},
+        {"boat without a seat",
+         [](json& s) {
+             Object(s, "Dock")["children"].push_back({{"name", "Raft"}});
+             Fields(s, "GameManager", "GameManager")["boatObject"] = "/Dock/Raft";
+         },
+         kGm + "field boatObject: /Dock/Raft has no children; the player sits in its first child: add one"},
+        {"no sit position", gmField("boatSitPosition", nullptr),
+         kGm + "field boatSitPosition: is empty; boarding moves the player to it" + kAnyObject},
+        {"no stop position", gmField("boatStopPosition", nullptr),
+         kGm + "field boatStopPosition: is empty; landing moves the player to it" + kAnyObject},
+        {"no wait position", gmField("boatWaitPos", nullptr),
+         kGm + "field boatWaitPos: is empty; the boat sails back to it after landing" + kAnyObject},
+        {"no boat colliders", gmField("boatColliders", json::array()),
+         kGm +
+             "field boatColliders: holds 0 objects; boarding shows the water collider of the boat in use: "
+             "give "
+             "it at least 1\n" +
+             kGm +
+             "field boatColliders: shorter than the 2 boats of the upgrade station /ShipUpgrade "
+             "(boatColliders 0); give each one object per boat"},
+        {"no boat visuals", gmField("boatVisuals", json::array()),
+         kGm + "field boatVisuals: holds 0 objects; one model per boat kind: give it at least 1\n" + kGm +
+             "field boatVisuals: shorter than the 2 boats of the upgrade station /ShipUpgrade (boatVisuals "
+             "0); "
+             "give each one object per boat"},
+        {"boat lists shorter than the station's boats",
+         [](json& s) {
+             json& f = Fields(s, "GameManager", "GameManager");
+             f["netVisuals"] = json::array({"/Boat/Net0"});
+             f["boatColliders"] = json::array({"/Boat/Water0"});
+         },
+         kGm + "fields netVisuals and boatColliders: shorter than the 2 boats of the upgrade station "
+               "/ShipUpgrade "
+               "(netVisuals 1, boatColliders 1); give each one object per boat"},
+        {"a boat collider left empty", gmField("boatColliders", json::array({"/Boat/Water0", nullptr})),
+         kGm +
+             "field boatColliders: element 1: is empty; boarding shows the water collider of the boat in "
+             "use" +
+             kAnyObject},
+        {"no game state", [](json& s) { RemoveObject(s, "GameManager"); },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: the scene has no GameManager; closing the "
+         "station applies the boat to it: add one to an object of the scene\n"
+         "scene 'test.json': /Player: component PlayerMovement: the scene has no GameManager; the player "
+         "reads "
+         "whether it is aboard from it: add one to an object of the scene\n"
+         "scene 'test.json': /Player: component PlayerCollision: the scene has no GameManager; boarding and "
+         "the "
+         "shop's zones read the game state: add one to an object of the scene"},
+        {"game state on a hidden object", [](json& s) { Object(s, "GameManager")["active"] = false; },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: the scene's GameManager is on "
+         "/GameManager, "
+         "which is hidden, so it does not start with the scene; closing the station applies the boat to it: "
+         "show that object\n"
+         "scene 'test.json': /Player: component PlayerMovement: the scene's GameManager is on /GameManager, "
+         "which is hidden, so it does not start with the scene; the player reads whether it is aboard from "
+         "it: "
+         "show that object\n"
+         "scene 'test.json': /Player: component PlayerCollision: the scene's GameManager is on /GameManager, "
+         "which is hidden, so it does not start with the scene; boarding and the shop's zones read the game "
+         "state: show that object"},
+        {"no fish tables", [](json& s) { RemoveObject(s, "FishManager"); },
+         "scene 'test.json': /Player: component PlayerCollision: the scene has no FishManager; landing hands "
+         "the "
+         "carried fish to the trolley by species: add one to an object of the scene"},
+        {"a tank's store zone at the top",
+         [](json& s) {
+             s["objects"].push_back({{"name", "Store"}, {"tag", "TankStoreArea"}});
+         },
+         "scene 'test.json': /Player: component PlayerCollision: the TankStoreArea zone /Store is a top "
+         "object; "
+         "stored fish fly into its parent (the tank): put it under one"},
+        {"a tank pad with no tanks to pay into",
+         [](json& s) {
+             s["objects"].push_back({{"name", "Pad"}, {"tag", "tankSpawnArea"}});
+         },
+         "scene 'test.json': /Player: component PlayerCollision: the scene has no LevelManager; the "
+         "tankSpawnArea "
+         "pad /Pad pays into its tanks: add one to an object of the scene"},
+        {"station without its close button",
+         [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["btnCross"] = nullptr; },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field btnCross: is empty; it closes the "
+         "station" +
+             kAnyObject},
+        {"station display model left empty",
+         [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["boatObjects"][1] = nullptr; },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field boatObjects: element 1: is empty; "
+         "the "
+         "station shows and resizes each model" +
+             kAnyObject},
+        {"player without poses", [](json& s) { RemoveComponent(s, "Player", "PlayerAnimController"); },
+         "scene 'test.json': /Player: component PlayerMovement: /Player has no PlayerAnimController; the "
+         "player's poses are asked through it: add one"},
+        {"no coin label", [](json& s) { Fields(s, "UI", "UIManager").erase("txtCoinAmount"); },
+         "scene 'test.json': /UI: component UIManager: field txtCoinAmount: is empty; the game state writes "
+         "the "
+         "coins in it" +
+             kAnyObject},
+        {"sounds with nothing to play them", [](json& s) { RemoveComponent(s, "Sound", "AudioSource"); },
+         "scene 'test.json': /Sound: component SoundManager: field _audioSource: is empty and /Sound has no "
+         "AudioSource; the sounds play through one: add one to the object or point the field at one"},
+    };
+    for (const Case& c : cases) {
+        json scene = Boarding();
+        c.edit(scene);
+        SceneFixture fx(RegisterGameTypes);
+        EXPECT_FALSE(fx.LoadText(scene.dump())) << c.what;
+        EXPECT_EQ(fx.Error(), c.message) << c.what;
+    }
+}
+
+TEST(DesignChecks, BoardingWithoutAnUpgradeStationUsesTheFirstBoat) {
+    json scene = Boarding();
+    RemoveObject(scene, "ShipUpgrade");
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.LoadText(scene.dump())) << fx.Error();
+    fx.Step();
+    fx.Find("/Player")->SetPosition({0, -3, 10});
+    fx.Run(0.05);
+    GameManager* gm = fx.GetScene().Instance<GameManager>();
+    ASSERT_TRUE(gm->inBoat);
+    EXPECT_EQ(gm->boatWaterCollider.Get(), fx.Find("/Boat/Water0"));
+    EXPECT_TRUE(fx.Find("/Boat/Water0")->ActiveSelf());
+}
+
+TEST(DesignChecks, ButtonsAndPanelsTheSceneLeavesOutAreSkipped) {
+    json scene = Boarding();  // it names no panels at all
+    Fields(scene, "UI", "UIManager").erase("btnCrossSetting");
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.LoadText(scene.dump())) << fx.Error();
+    fx.Step();
+    fx.Find("/UI/Settings")->GetComponent<Button>()->Click();
+    fx.Find("/UI/Collection")->GetComponent<Button>()->Click();
+    fx.Step();
+    EXPECT_TRUE(fx.Find("/UI/Settings")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace netful

@@ -1,0 +1,131 @@
+#include "engine/prefs/SlotPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/prefs/MemorySlot.h"
+
+namespace netful {
+namespace {
+
+using test::MemorySlot;
+using test::SlotContents;
+
+SlotPreferences::OpenResult OpenOn(const std::shared_ptr<SlotContents>& contents) {
+    return SlotPreferences::Open(std::make_unique<MemorySlot>(contents));
+}
+
+TEST(SlotPreferences, EveryValueComesBackAfterAReopenWhateverItsKey) {
+    auto contents = std::make_shared<SlotContents>();
+    const std::pair<std::string, int> values[] = {{"coinAmountKey", 100},
+                                                  {"with space", INT_MIN},
+                                                  {"100%", INT_MAX},
+                                                  {"line\nbreak", -1},
+                                                  {"caf\xc3\xa9", 7},
+                                                  {"", 3},
+                                                  {"%41", 4},
+                                                  {std::string("nul\0in", 6), 5}};
+    {
+        auto opened = OpenOn(contents);
+        ASSERT_EQ(opened.status, SlotPreferences::OpenStatus::Opened) << opened.message;
+        for (const auto& [key, value] : values) opened.store->SetInt(key, value);
+        opened.store->EndFrame();
+    }
+    auto reopened = OpenOn(contents);
+    ASSERT_EQ(reopened.status, SlotPreferences::OpenStatus::Opened) << reopened.message;
+    for (const auto& [key, value] : values) {
+        EXPECT_TRUE(reopened.store->HasKey(key)) << key;
+        EXPECT_EQ(reopened.store->GetInt(key, 42), value) << key;
+    }
+    EXPECT_FALSE(reopened.store->HasKey("A"));
+}
+
+TEST(SlotPreferences, WritesOnceAtTheEndOfAFrameThatChangedSomething) {
+    auto contents = std::make_shared<SlotContents>();
+    auto store = OpenOn(contents).store;
+    store->SetInt("playerLevelKey", 1);
+    store->SetInt("coinAmountKey", 150);
+    EXPECT_EQ(contents->writes, 0) << "a set is not written before its frame ends";
+    store->EndFrame();
+    EXPECT_EQ(contents->writes, 1);
+    store->SetInt("coinAmountKey", 150);  // the same value again
+    store->EndFrame();
+    store->EndFrame();
+    EXPECT_EQ(contents->writes, 1) << "frames without a change write nothing";
+    store->SetInt("coinAmountKey", 160);
+    store.reset();  // a store going away writes its last frame
+    EXPECT_EQ(contents->writes, 2);
+    EXPECT_EQ(OpenOn(contents).store->GetInt("coinAmountKey"), 160);
+}
+
+TEST(SlotPreferences, AnUnreadableSaveIsKeptAsItWasAndANewGameStarts) {
+    const struct {
+        const char* why;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "it is empty"},
+        {"someone else's text", "{\"coins\": 5}\n", "does not start with"},
+        {"no number", "netful-save 1\nmany coinAmountKey\n", "line 2"},
+        {"past the int range", "netful-save 1\n2147483648 coinAmountKey\n", "line 2"},
+        {"a plus sign", "netful-save 1\n+5 coinAmountKey\n", "line 2"},
+        {"no key", "netful-save 1\n5\n", "line 2"},
+        {"a broken escape", "netful-save 1\n5 coin%4\n", "line 2"},
+        {"a raw space in the key", "netful-save 1\n5 coin amount\n", "line 2"},
+        {"a key twice", "netful-save 1\n5 a\n6 a\n", "repeats the key 'a'"},
+        {"cut short", "netful-save 1\n5 coinAmountKey", "cut short"},
+    };
+    for (const auto& c : cases) {
+        auto contents = std::make_shared<SlotContents>();
+        contents->present = true;
+        contents->text = c.text;
+        auto opened = OpenOn(contents);
+        ASSERT_EQ(opened.status, SlotPreferences::OpenStatus::StartedClean) << c.why;
+        EXPECT_NE(opened.message.find("test slot"), std::string::npos) << opened.message;
+        EXPECT_NE(opened.message.find(c.message), std::string::npos) << c.why << ": " << opened.message;
+        EXPECT_NE(opened.message.find("save.corrupt-1"), std::string::npos) << opened.message;
+        ASSERT_EQ(contents->keptAside.size(), 1u) << c.why;
+        EXPECT_EQ(contents->keptAside.begin()->second, c.text) << c.why;
+        EXPECT_EQ(opened.store->GetInt("coinAmountKey", 100), 100) << c.why;
+        opened.store->SetInt("coinAmountKey", 1);
+        opened.store->EndFrame();
+        EXPECT_EQ(contents->keptAside.begin()->second, c.text) << c.why << ": the kept save was touched";
+    }
+}
+
+TEST(SlotPreferences, RefusesToStartWhenTheSaveCanNeitherBeReadNorKeptAside) {
+    auto contents = std::make_shared<SlotContents>();
+    contents->present = true;
+    contents->text = "garbage";
+    contents->failKeepAside = true;
+    auto opened = OpenOn(contents);
+    EXPECT_EQ(opened.status, SlotPreferences::OpenStatus::Failed);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_NE(opened.message.find("cannot be kept aside"), std::string::npos) << opened.message;
+    EXPECT_EQ(contents->text, "garbage");
+    EXPECT_EQ(contents->writes, 0);
+
+    auto off = std::make_shared<SlotContents>();
+    off->failReads = true;
+    auto refused = OpenOn(off);
+    EXPECT_EQ(refused.status, SlotPreferences::OpenStatus::Failed);
+    EXPECT_NE(refused.message.find("turned off"), std::string::npos) << refused.message;
+}
+
+TEST(SlotPreferences, AFailedWriteKeepsTheValuesAndIsRetriedEveryFrame) {
+    auto contents = std::make_shared<SlotContents>();
+    auto store = OpenOn(contents).store;
+    contents->failWrites = true;
+    store->SetInt("coinAmountKey", 250);
+    store->EndFrame();
+    EXPECT_NE(store->LastError().find("the storage is full"), std::string::npos);
+    EXPECT_EQ(store->GetInt("coinAmountKey"), 250);
+    contents->failWrites = false;
+    store->EndFrame();  // nothing new was set, yet the unsaved value goes out now
+    EXPECT_TRUE(store->LastError().empty());
+    EXPECT_EQ(OpenOn(contents).store->GetInt("coinAmountKey"), 250);
+}
+
+}  // namespace
+}  // namespace netful

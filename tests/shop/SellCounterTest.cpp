@@ -1,0 +1,107 @@
+#include "ShopFixture.h"
+#include "shop/CustomerController.h"
+#include "shop/FishMoveInTank.h"
+
+namespace netful {
+namespace {
+
+class SellCounter : public ShopTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Launch()); }
+    // Three customers in the line holding fish of 10, 20 and 30 coins, in that order.
+    void LineUpThree() {
+        for (int kind : {3, 2, 1}) {
+            SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish" + std::to_string(kind)),
+                                                          Vec3(0, 2, 0), Quat(1, 0, 0, 0));
+            Tank(0).items.emplace_back(fish);
+        }
+        fm->tankFishCounts[0] = 3;
+        for (int k = 0; k < 3; ++k) {
+            cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), 0));
+            fx.Run(0.5);
+        }
+        fx.Run(5.5);
+        ASSERT_EQ(cm->customersInQueue.size(), 3u);
+    }
+    int Notes() { return fx.Find("/Shop/Stash/Notes")->ChildCount(); }
+};
+
+// A still customer whose money stack can be watched.
+SceneObject* StillCustomer(SceneFixture& fx) {
+    SceneObject* c = fx.GetScene().Instantiate(*fx.Find("Customer"), Vec3(-30, 0, -12), Quat(1, 0, 0, 0));
+    c->GetComponent<CustomerController>()->enabled = false;
+    return c;
+}
+
+TEST_F(SellCounter, AMoneyStackLaysNineNotesALayerThenReleasesItsCustomer) {
+    struct Case {
+        int count;
+        double release;
+    } cases[] = {{1, 1.9}, {2, 2.8}, {0, 1.0}};
+    Vec3 s = fx.Find("/Shop/Stash/StackStart")->Position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        SceneObject* customer = StillCustomer(fx);
+        auto* cc = customer->GetComponent<CustomerController>();
+        int before = Notes();
+        pc->StartRoutine(gm->CreateMoneyStack(customer->Self(), c.count, 0));
+        EXPECT_EQ(Notes() - before, c.count > 0 ? 1 : 0) << "the first note at once";
+        fx.Run(0.1);
+        EXPECT_EQ(Notes() - before, c.count > 0 ? 2 : 0) << "then one every 0.1 s";
+        fx.Run(c.release - 0.1 - 0.05);
+        EXPECT_FALSE(cc->moveToExit);
+        fx.Run(0.1);
+        EXPECT_TRUE(cc->moveToExit);
+        ASSERT_EQ(Notes() - before, 9 * c.count);
+        SceneObject* notes = fx.Find("/Shop/Stash/Notes");
+        for (int n = 0; n < 9 * c.count; ++n) {
+            int layer = n / 9, row = (n % 9) / 3, column = n % 3;
+            Vec3 slot{s.x + 0.5f * column, s.y + 0.2f * layer, s.z - 0.4f * row};
+            EXPECT_LT(glm::length(notes->GetChild(before + n)->Position() - slot), 1e-3f) << n;
+        }
+    }
+}
+
+TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
+    ASSERT_NO_FATAL_FAILURE(LineUpThree());
+    StandIn("/Shop/Counter");
+    EXPECT_EQ(gm->coinAmount, 160);
+    EXPECT_EQ(Stored("coinAmountKey"), 160) << "closing the game now loses nothing";
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100") << "shown at the stash";
+    EXPECT_TRUE(Shown("/Shop/Counter/Marker"));
+    fx.Run(0.5);
+    StepOut();
+    EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
+
+    // Back while they still wait: nobody pays again.
+    StandIn("/Shop/Counter");
+    EXPECT_EQ(gm->coinAmount, 160);
+    StepOut();
+    fx.Run(3.3);  // 3.7 s after the sale
+    EXPECT_EQ(Notes(), 3 * 27) << "three stacks of three layers";
+    for (auto& c : cm->customersInQueue) EXPECT_TRUE(c->GetComponent<CustomerController>()->moveToExit);
+
+    // Everyone leaves; the tank's count falls with each.
+    fx.Run(3.0);
+    EXPECT_TRUE(cm->customersInQueue.empty());
+    EXPECT_EQ(fm->tankFishCounts[0], 0);
+
+    StandIn("/Shop/Stash");
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
+    fx.Run(0.3);
+    EXPECT_EQ(Notes(), 0);
+}
+
+TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {
+    gm->coinAmount = 123;
+    StandIn("/Shop/Counter");
+    EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
+    EXPECT_EQ(gm->coinAmount, 123);
+    StepOut();
+    StandIn("/Shop/Stash");
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "123");
+    EXPECT_EQ(Stored("coinAmountKey"), 123);
+}
+
+}  // namespace
+}  // namespace netful

@@ -1,0 +1,169 @@
+#include "ShopFixture.h"
+#include "fishing/FishStats.h"
+#include "platform/Render.h"
+
+namespace netful {
+namespace {
+
+class Trolley : public ShopTest {
+protected:
+    void SetUp() override {
+        fx.Prefs().SetInt("playerLevelKey", 2);
+        fx.Prefs().SetInt("tankStatusKey0", 1);
+        fx.Prefs().SetInt("tankStatusKey1", 1);
+        fx.Prefs().SetInt("sessioncountkey", 1);
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        trolley = fx.Find("/Shop/Trolley");
+    }
+    // What the landing does once the player is ashore with a catch.
+    void Land() {
+        trolley->SetActive(true);
+        pc->StartRoutine(pc->BoatToBasketFishTransfer());
+        fx.Run(0.15);
+    }
+    int OnTrolley(int species) {
+        int n = 0;
+        for (auto& f : gm->trolleyStackObjects)
+            if (f && f->GetComponent<FishStats>()->fishLevel == species + 1) ++n;
+        return n;
+    }
+    void ExpectLoad(int carried, int species0, int species1) {
+        EXPECT_EQ(gm->playerCurrentItem, carried);
+        EXPECT_EQ(Stored("playerCurrentItemkey"), carried);
+        EXPECT_EQ(fm->playerFishCounts[0], species0);
+        EXPECT_EQ(fm->playerFishCounts[1], species1);
+        EXPECT_EQ(Stored("playerFishCountsKey0"), species0);
+        EXPECT_EQ(Stored("playerFishCountsKey1"), species1);
+        EXPECT_EQ(gm->trolleyFishCount, static_cast<int>(gm->trolleyStackObjects.size()));
+        EXPECT_EQ(OnTrolley(0), species0);
+        EXPECT_EQ(OnTrolley(1), species1);
+    }
+
+    SceneObject* trolley = nullptr;
+};
+
+TEST_F(Trolley, LandingStacksOneStillFishPerCarriedFishInCatchOrder) {
+    Carry(0, 2);
+    Carry(1, 1);
+    gm->boatObjectIDs = {2, 1, 1};
+    Land();
+    ASSERT_EQ(gm->trolleyFishCount, 3);
+    const float heights[] = {0.5f, 0.9f, 1.3f};
+    const int kinds[] = {2, 1, 1};
+    for (int k = 0; k < 3; ++k) {
+        SceneObject& fish = *gm->trolleyStackObjects[k];
+        EXPECT_EQ(fish.Parent(), trolley);
+        EXPECT_NEAR(fish.Position().y - trolley->Position().y, heights[k], 1e-4f);
+        EXPECT_EQ(fish.GetComponent<FishStats>()->fishID, kinds[k]);
+        EXPECT_NEAR(fish.LocalScale().x, 0.5f, 1e-3f);
+        EXPECT_EQ(fish.GetChild(0)->GetComponent<MeshRenderer>()->material,
+                  "Still" + std::to_string(kinds[k]));
+        EXPECT_FALSE(fish.GetChild(2)->ActiveSelf());
+        EXPECT_FALSE(fish.GetComponent<Collider>()->enabled);
+    }
+    EXPECT_TRUE(gm->boatObjectIDs.empty()) << "the catches are on the trolley now";
+}
+
+TEST_F(Trolley, UnloadsTopFirstIntoTheTankOfEachFishsLevelForOneHundredFiftyEach) {
+    Carry(0, 2);
+    Carry(1, 2);
+    gm->boatObjectIDs = {1, 1, 2, 2};
+    Land();
+    SceneObject* top = gm->trolleyStackObjects.back().Get();
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(0.5);
+    EXPECT_EQ(gm->trolleyFishCount, 4) << "the first fish waits 0.55 s";
+    fx.Run(0.1);
+    ASSERT_EQ(gm->trolleyFishCount, 3);
+    EXPECT_EQ(top->Parent(), nullptr);
+    EXPECT_EQ(Label("/UI/Game/Carried"), "3/20");
+    // Followed until it is gone on arrival.
+    Handle<SceneObject> model = top->GetChild(0);
+    Vec3 last{};
+    for (int frame = 0; frame < 30 && model; ++frame) {
+        last = model->Position();
+        fx.Step();
+    }
+    EXPECT_FALSE(model);
+    // The last frame's step of the flight is short next to the ten units between two tanks.
+    EXPECT_NEAR(glm::length(fx.Find("/Shop/Tanks/Tank1/Built/P2")->Position() - last), 0, 0.25f)
+        << "a level 2 fish flies to tank 1's drop point";
+
+    // Leaving between two fish restarts the wait.
+    StepOut();
+    fx.Run(0.3);
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(0.5);
+    EXPECT_EQ(gm->trolleyFishCount, 3);
+    fx.Run(2.0);
+    EXPECT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_FALSE(trolley->ActiveSelf());
+    fx.Run(1.0);
+    EXPECT_EQ(gm->coinAmount, 100 + 4 * 150);
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "700");
+    EXPECT_EQ(Played("coinFlyToStorage"), 4);
+    EXPECT_EQ(Played("catch1"), 4);
+    EXPECT_EQ(lm->tankItemCount[0], 2);
+    EXPECT_EQ(lm->tankItemCount[1], 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
+    EXPECT_EQ(Label("/UI/Game/Slots/Slot0/Item/Count"), "0");
+}
+
+TEST_F(Trolley, AnUnloadedFishIsNeverInATanksRecord) {
+    Carry(0, 1);
+    Land();
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(0.6);
+    EXPECT_TRUE(Tank(0).items.empty());
+    fx.Run(1.0);
+    EXPECT_TRUE(Tank(0).items.empty());
+    EXPECT_EQ(Tank(0).TakeNewest(), nullptr);
+}
+
+TEST_F(Trolley, ASecondLandingStacksOnlyTheNewCatch) {
+    Carry(0, 2);
+    gm->boatObjectIDs = {1, 1};
+    Land();
+    ASSERT_EQ(gm->trolleyFishCount, 2);
+    // Out again: one more fish, and the first load still on the trolley.
+    Carry(1, 1);
+    gm->boatObjectIDs.push_back(2);
+    Land();
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 2, 1));
+    EXPECT_EQ(gm->trolleyFishCount, 3);
+}
+
+TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
+    Carry(0, 1);
+    Carry(1, 2);
+    gm->SetPlayerItemCount();
+    fm->SetPlayerFishCount();
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    trolley = fx.Find("/Shop/Trolley");
+    ASSERT_TRUE(gm->boatObjectIDs.empty());
+    Land();
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(3.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
+    EXPECT_EQ(gm->coinAmount, 100 + 3 * 150);
+}
+
+TEST_F(Trolley, AFishStoredFromTheSpeciesCountLeavesTheTrolleyToo) {
+    Carry(0, 2);
+    Land();
+    // At the tank, both are stored; the trolley has nothing left to sell twice.
+    StandIn("/Shop/Tanks/Tank0/Built/Store");
+    fx.Run(1.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
+    EXPECT_EQ(fm->tankFishCounts[0], 2);
+    EXPECT_FALSE(trolley->ActiveSelf());
+    StepOut();
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(1.5);
+    EXPECT_EQ(gm->coinAmount, 100);
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace netful

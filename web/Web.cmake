@@ -1,0 +1,52 @@
+# The browser build (netful.js, netful.wasm, netful.data and the page) and a headless build that
+# node runs, used to check that a game plays the same in wasm as natively.
+
+set(web_out ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${web_out})
+
+# The font, cut down to the characters the atlas bakes (ASCII and Latin-1) when fonttools is
+# there: a tenth of the download.
+set(web_font_source /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(web_pack ${CMAKE_BINARY_DIR}/pack)
+set(web_font ${web_pack}/fonts/DejaVuSans-Bold.ttf)
+# Debian's python, which python3-fonttools installs into (a python3 earlier on PATH may lack it).
+set(web_python /usr/bin/python3)
+execute_process(COMMAND ${web_python} -c "import fontTools.subset" RESULT_VARIABLE no_fonttools
+    OUTPUT_QUIET ERROR_QUIET)
+if(no_fonttools EQUAL 0)
+    add_custom_command(OUTPUT ${web_font}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${web_pack}/fonts
+        COMMAND ${web_python} -m fontTools.subset ${web_font_source} --unicodes=U+0020-007E,U+00A0-00FF
+                --layout-features= --no-hinting --output-file=${web_font}
+        DEPENDS ${web_font_source} VERBATIM)
+else()
+    message(STATUS "python3-fonttools not found: the web build packs the whole font")
+    add_custom_command(OUTPUT ${web_font}
+        COMMAND ${CMAKE_COMMAND} -E copy ${web_font_source} ${web_font}
+        DEPENDS ${web_font_source} VERBATIM)
+endif()
+add_custom_target(netful_web_font DEPENDS ${web_font})
+
+file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
+file(GLOB_RECURSE web_scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*)
+add_executable(netful_web ${web_srcs} ${CMAKE_SOURCE_DIR}/app/Frame.cpp ${CMAKE_SOURCE_DIR}/app/GameSounds.cpp)
+add_dependencies(netful_web netful_web_font)
+target_link_libraries(netful_web PRIVATE netful_game netful_backend netful_runtime)
+set_target_properties(netful_web PROPERTIES OUTPUT_NAME netful RUNTIME_OUTPUT_DIRECTORY ${web_out}
+    LINK_DEPENDS "${web_scene_files};${web_font}")
+target_link_options(netful_web PRIVATE
+    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432 -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
+    "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf")
+add_custom_command(TARGET netful_web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html ${web_out}/index.html)
+
+add_executable(netful_node ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Game.cpp
+    ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp ${CMAKE_SOURCE_DIR}/app/Assets.cpp
+    ${CMAKE_SOURCE_DIR}/app/GameSounds.cpp ${CMAKE_SOURCE_DIR}/web/headless/NoWindow.cpp)
+target_link_libraries(netful_node PRIVATE netful_bot netful_tools netful_game netful_backend netful_runtime)
+target_compile_definitions(netful_node PRIVATE NETFUL_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+set_target_properties(netful_node PROPERTIES OUTPUT_NAME netful-headless)
+target_link_options(netful_node PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

@@ -1,0 +1,230 @@
+// Plays the web build in Debian's chromium as a phone would: 390 x 844 CSS pixels at a device
+// pixel ratio of 2, touch only. Screenshots of each step go to NETFUL_SHOTS.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { chromiumArgs, chromiumPath, phone } from "./browser.mjs";
+import { serve } from "./serve.mjs";
+
+const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
+const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
+const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
+let browser, context, page, cdp, server, address;
+let cannotStart = "";
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  assert.ok(fs.existsSync(path.join(site, "netful.wasm")), `no web build in ${site}; run scripts/web --build-only`);
+  ({ server, url: address } = await serve(site));
+  const executablePath = chromiumPath();
+  if (!executablePath) {
+    cannotStart = "no chromium on PATH (Debian's package: chromium)";
+    return;
+  }
+  try {
+    browser = await chromium.launch({
+      executablePath,
+      args: chromiumArgs,
+    });
+  } catch (e) {
+    cannotStart = `chromium cannot start here: ${String(e.message).split("\n")[0]}`;
+  }
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+function skipWithoutBrowser(t) {
+  if (!cannotStart) return false;
+  t.skip(cannotStart);
+  return true;
+}
+
+async function openGame() {
+  if (context) await context.close();
+  context = await browser.newContext(phone);
+  page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(String(e)));
+  page.problems = problems;
+  cdp = await context.newCDPSession(page);
+  await loadGame();
+}
+
+async function loadGame(reload = false) {
+  if (reload) await page.reload();
+  else await page.goto(address);
+  await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed, null,
+                             { timeout: 30000 });
+  const failed = await page.evaluate(() => window.netfulFailed);
+  assert.equal(failed, undefined, `the page says: ${failed}`);
+  await waitFrames(3);
+}
+
+const state = () => page.evaluate(() => window.netful.state());
+
+async function waitFrames(n) {
+  const start = (await state()).frame;
+  await page.waitForFunction((target) => window.netful.state().frame >= target, start + n);
+}
+
+async function picture() {
+  const asked = (await state()).frame;
+  await page.evaluate(() => window.netful.askForPicture());
+  await page.waitForFunction((after) => (window.netful.state().picture || { frame: -1 }).frame > after, asked);
+  return (await state()).picture;
+}
+
+async function shot(name) {
+  await page.screenshot({ path: path.join(shots, name) });
+}
+
+function centre(rect) {
+  return { x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2 };
+}
+
+async function touch(type, points) {
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+}
+
+async function tap(rect) {
+  const c = centre(rect);
+  await page.touchscreen.tap(c.x, c.y);
+}
+
+test("the page draws the island", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  await openGame();
+  const first = await page.evaluate(() => window.netfulFirstFrameMs);
+  console.log(`first frame ${first.toFixed(0)} ms after the page started loading`);
+  const s = await state();
+  assert.deepEqual(s.screen, [390, 844], "the canvas fills the phone's screen");
+  const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  assert.deepEqual(canvas, [780, 1688], "the drawing buffer is at the device's pixel ratio");
+  assert.ok(s.meshesDrawn > 5, `only ${s.meshesDrawn} meshes drawn`);
+  const pic = await picture();
+  assert.ok(pic.clearShare < 0.5, `${pic.clearShare} of the picture is bare background`);
+  assert.ok(pic.colours > 30, `only ${pic.colours} colours: nothing but sea and flat shapes`);
+  const scroll = await page.evaluate(() => [document.scrollingElement.scrollHeight, window.innerHeight]);
+  assert.ok(scroll[0] <= scroll[1], "the page does not scroll");
+  assert.deepEqual(page.problems, []);
+  await shot("1-island.png");
+});
+
+test("a touch drag moves the player", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const start = await state();
+  const picBefore = await picture();
+  const from = { x: 195, y: 640, id: 1 };
+  await touch("touchStart", [from]);
+  for (let i = 1; i <= 10; ++i) await touch("touchMove", [{ ...from, y: from.y - 8 * i }]);
+  await waitFrames(40);
+  await shot("2-dragging.png");
+  await touch("touchEnd", []);
+  await waitFrames(5);
+  const afterDrag = await state();
+  const audio = await page.evaluate(() => ({ state: Module.netfulAudio.ctx && Module.netfulAudio.ctx.state,
+                                              played: Module.netfulAudio.played || 0 }));
+  assert.equal(audio.state, "running", "the first touch started the browser's audio");
+  assert.ok(audio.played > 0, "boarding the boat played a sound");
+  const moved = Math.hypot(afterDrag.player[0] - start.player[0], afterDrag.player[2] - start.player[2]);
+  assert.ok(moved > 0.5, `the player moved only ${moved} units`);
+  assert.equal(afterDrag.pointersDown, 0, "the finger is up");
+  assert.notEqual((await picture()).digest, picBefore.digest, "the picture did not change");
+  const still = (await state()).player;
+  await waitFrames(20);
+  assert.deepEqual((await state()).player, still, "the player stops when the finger lifts");
+  await shot("3-moved.png");
+});
+
+test("the settings button opens its panel and the cross closes it, also as a second finger", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const button = await page.evaluate(() => window.netful.rect("/UI/Game/BtnSettings"));
+  await tap(button);
+  await page.waitForFunction(() => window.netful.state().settingsOpen);
+  await waitFrames(30);  // the panel's punch settles
+  await shot("4-settings-open.png");
+  const cross = await page.evaluate(() => window.netful.rect("/UI/Settings/Window/BtnCross"));
+  await tap(cross);
+  await page.waitForFunction(() => !window.netful.state().settingsOpen);
+  await waitFrames(5);
+  await shot("5-settings-closed.png");
+
+  // One finger steers while a second one presses the button.
+  const steer = { x: 195, y: 640, id: 1 };
+  const press = { ...centre(button), id: 2 };
+  await touch("touchStart", [steer]);
+  await touch("touchMove", [{ ...steer, y: steer.y - 60 }]);
+  await waitFrames(2);
+  await touch("touchStart", [{ ...steer, y: steer.y - 60 }, press]);
+  await waitFrames(2);
+  assert.equal((await state()).pointersDown, 2);
+  await touch("touchEnd", [press]);  // CDP lists the points that end
+  await page.waitForFunction(() => window.netful.state().settingsOpen);
+  assert.equal((await state()).pointersDown, 1, "the steering finger is still down");
+  await touch("touchEnd", []);
+  await waitFrames(30);
+  await shot("6-settings-second-finger.png");
+  await tap(await page.evaluate(() => window.netful.rect("/UI/Settings/Window/BtnCross")));
+  await page.waitForFunction(() => !window.netful.state().settingsOpen);
+});
+
+test("a value saved before a reload is there after it", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  await page.evaluate(() => window.netful.setPref("coinAmountKey", 4321));
+  await waitFrames(2);  // the frame's end writes it
+  const saved = await page.evaluate(() => window.localStorage.getItem("netful.save"));
+  assert.match(saved, /^netful-save 1\n/);
+  await loadGame(true);
+  const s = await state();
+  assert.equal(s.coins, 4321, "the game read the saved coins");
+  assert.equal(s.coinsText, "4321", "and shows them");
+  await shot("7-after-reload.png");
+});
+
+test("a save that cannot be read is kept aside and the game starts clean", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  await page.evaluate(() => window.localStorage.setItem("netful.save", "not a save"));
+  await loadGame(true);
+  assert.equal((await state()).coins, 100, "a new game starts with the default coins");
+  const kept = await page.evaluate(() => window.localStorage.getItem("netful.save.corrupt-1"));
+  assert.equal(kept, "not a save");
+  assert.match(await page.textContent("#note"), /could not be read.*kept as/);
+});
+
+test("a second tab takes the save over and the first one stops", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const second = await context.newPage();
+  await second.goto(address);
+  await second.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
+  await page.waitForSelector("#failed", { state: "visible" });
+  assert.match(await page.textContent("#failed"), /another tab/);
+  const stopped = await page.evaluate(() => window.netful.state());
+  assert.equal(stopped, null, "the first tab's game is gone");
+  const frame = (await second.evaluate(() => window.netful.state())).frame;
+  await second.waitForFunction((f) => window.netful.state().frame > f + 5, frame);
+  await page.screenshot({ path: path.join(shots, "8-other-tab.png") });
+  await second.close();
+});
+
+test("without WebGL 2 the page says so", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const bare = await browser.newContext(phone);
+  const p = await bare.newPage();
+  await p.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await p.goto(address);
+  await p.waitForSelector("#failed", { state: "visible" });
+  assert.match(await p.textContent("#failed"), /WebGL 2/);
+  await p.screenshot({ path: path.join(shots, "9-no-webgl2.png") });
+  await bare.close();
+});

@@ -187,6 +187,9 @@ TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
 }
 
 TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this platform cannot run death tests (no fork in wasm)";
+#else
     Scene scene;
     Handle<Holder> never;
     EXPECT_DEATH((void)never->count, "empty Handle<.*Holder>");
@@ -195,6 +198,7 @@ TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
     scene.Destroy(obj);
     scene.Step(1.0f / 60);
     EXPECT_DEATH((void)(*gone).count, "empty Handle<.*Holder>");
+#endif
 }
 
 TEST(Destroy, AfterADelayInGameTime) {

@@ -139,9 +139,14 @@ void PhysicsWorld::Sync() {
     redo_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
-    for (SceneObject* o : changed_)
-        for (const auto& comp : o->Components())
-            if (Collider* c = comp->As<Collider>(); c && c->Alive()) Replace(*c);
+    for (const Scene::Changed& ch : changed_)
+        for (const auto& comp : ch.object->Components())
+            if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
+                if (ch.movedOnly)
+                    Move(*c);
+                else
+                    Replace(*c);
+            }
     // Design values are plain fields: a change shows only by comparing.
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
@@ -268,6 +273,32 @@ void PhysicsWorld::Replace(Collider& c) {
     Proxy& px = proxies_[p];
     px.shape = shape;
     px.body = BodyOf(obj);
+    const Aabb box = physics::BoundsOf(shape);
+    boxes_[p] = box;
+    Set& set = SetOf(px);
+    for (int k = 0; k < 3; ++k) {
+        set.lo[k][px.dense] = box.min[k];
+        set.hi[k][px.dense] = box.max[k];
+    }
+    Touch(p);
+}
+
+void PhysicsWorld::Move(Collider& c) {
+    // Only the placement changed: the rest of the proxy stands. The look at design values that
+    // follows still sees any change of them (this does not mark the collider as looked at).
+    if (c.proxy_ == kNone) {
+        // Off for its design values, or placed where numbers are not finite: look at it whole.
+        if (c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying()) Replace(c);
+        return;
+    }
+    WorldShape shape;
+    if (!Shape(c, shape)) {
+        Replace(c);
+        return;
+    }
+    const uint32_t p = c.proxy_;
+    Proxy& px = proxies_[p];
+    px.shape = shape;
     const Aabb box = physics::BoundsOf(shape);
     boxes_[p] = box;
     Set& set = SetOf(px);

@@ -15,6 +15,36 @@ bool ReadSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// The tools' flags that cannot go together.
+bool CheckToolFlags(const CommandLine& c, std::string& error) {
+    if (c.saveDump && (c.headless || c.autoplay || c.report || c.check || c.noSave || !c.record.empty() ||
+                       !c.replay.empty() || !c.input.empty() || c.seconds >= 0)) {
+        error = "--save-dump only reads the save; give it alone, with --save FILE at most";
+        return false;
+    }
+    if (!c.replay.empty()) {
+        if (c.autoplay || !c.input.empty() || !c.record.empty()) {
+            error = "--replay plays the recorded input; it cannot take --autoplay, --input or --record";
+            return false;
+        }
+        if (c.seedGiven || c.seconds >= 0 || !c.save.empty()) {
+            error =
+                "--replay takes the seed, the length and the saved progress from the recording; drop "
+                "--seed, --seconds and --save";
+            return false;
+        }
+    }
+    if (c.autoplay && !c.input.empty()) {
+        error = "--autoplay and --input both give the input; give one";
+        return false;
+    }
+    if (c.report && !c.headless && c.replay.empty()) {
+        error = "--report goes with a headless run; add --headless";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -33,6 +63,12 @@ std::string Usage() {
            "  --screenshot FILE  draw the game offscreen (540 x 960, no display needed) at the time --at\n"
            "                     gives, write that frame to FILE as PNG and exit\n"
            "  --at S             game seconds of the screenshot (default 1)\n"
+           "  --autoplay         the bot plays the game by itself (windowed or headless)\n"
+           "  --report           print one JSON line about the run at exit\n"
+           "  --check            check the game's invariants after every frame; exit 1 on any fault\n"
+           "  --save-dump        print every stored key and value of the save, sorted, and exit\n"
+           "  --record FILE      write the input of the game as it is played to FILE\n"
+           "  --replay FILE      play a recorded game back headless and compare its final state\n"
            "  --help             show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed, 2 bad flags, 3 broken scene, 4 save in use by another game,\n"
@@ -58,8 +94,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
         bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
                           flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
-                          flag == "--at";
-        bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save";
+                          flag == "--at" || flag == "--record" || flag == "--replay";
+        bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save" ||
+                        flag == "--autoplay" || flag == "--report" || flag == "--check" ||
+                        flag == "--save-dump";
         if (!takesValue && !isSwitch) {
             error = "unknown flag '" + flag + "'; see netful --help";
             return false;
@@ -101,6 +139,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 error = "--at takes game seconds from 0 to 604800, got '" + value + "'";
                 return false;
             }
+        } else if (flag == "--autoplay") {
+            out.autoplay = true;
+        } else if (flag == "--report") {
+            out.report = true;
+        } else if (flag == "--check") {
+            out.check = true;
+        } else if (flag == "--save-dump") {
+            out.saveDump = true;
+        } else if (flag == "--record") {
+            out.record = value;
+        } else if (flag == "--replay") {
+            out.replay = value;
         } else if (flag == "--seconds") {
             if (!ReadSeconds(value, out.seconds)) {
                 error = "--seconds takes game seconds from 0 to 604800, got '" + value + "'";
@@ -126,7 +176,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         error = "--save and --no-save contradict each other; give one";
         return false;
     }
-    return true;
+    return CheckToolFlags(out, error);
 }
 
 }  // namespace netful

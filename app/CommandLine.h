@@ -28,6 +28,12 @@ struct CommandLine {
     std::string dumpState;   // where to write the final state
     std::string screenshot;  // a PNG of the frame at `at`, drawn offscreen, then exit
     double at = -1;          // game seconds of the screenshot; < 0: not given
+    bool autoplay = false;   // the bot plays, through the same touches a person makes
+    bool report = false;     // one JSON line about the run at exit
+    bool check = false;      // the game's invariants after every frame
+    bool saveDump = false;   // print the save's keys and values, then exit
+    std::string record;      // where to write the input as it is played
+    std::string replay;      // a recorded game to play back
 };
 
 // Reads the flags (argv[0] excluded). False with `error` naming the flag and what it takes.

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "app/Assets.h"
 #include "app/GameSounds.h"
+#include "bot/Autoplay.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #ifndef __EMSCRIPTEN__
@@ -18,7 +21,14 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
+#include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "tools/InputRecord.h"
+#include "tools/InvariantCheck.h"
+#include "tools/RunReport.h"
+#ifndef __EMSCRIPTEN__
+#include "tools/SaveDump.h"
+#endif
 
 namespace netful {
 
@@ -85,9 +95,181 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
 #endif
 }
 
+// The save's keys and values, without touching it.
+int DumpSave(const CommandLine& flags) {
+#ifdef __EMSCRIPTEN__
+    (void)flags;
+    Say("this build keeps no save file to dump");
+    return kExitSaveFailed;
+#else
+    std::string path = flags.save.empty() ? DefaultSavePath() : flags.save;
+    SaveContents save = ReadSave(path);
+    if (!save.ok) {
+        Say("cannot read the save '" + path + "': " + save.error);
+        return kExitSaveFailed;
+    }
+    std::fputs(SaveDumpText(save).c_str(), stdout);
+    return kExitOk;
+#endif
+}
+
+std::string SceneFromAssets(const CommandLine& flags, int& code) {
+    code = kExitOk;
+    if (!flags.scene.empty()) return flags.scene;
+    std::string looked;
+    std::string assets = FindAssets(looked);
+    if (assets.empty()) {
+        Say("cannot find the game's assets (looked in " + looked + "); give the scene with --scene FILE");
+        code = kExitBrokenScene;
+        return {};
+    }
+    return assets + "/scenes/island.json";
+}
+
+// Everything that watches or drives a run: the bot, the recorder, the counts and the checks.
+struct Watchers {
+    std::unique_ptr<Autoplay> bot;
+    bool botLog = false;  // tell each change of the bot's goal
+    std::unique_ptr<InputRecorder> recorder;
+    std::unique_ptr<InvariantCheck> check;
+    RunCounter counter;
+};
+
+// Loads the scene into a runtime made with `store` and `seed`; 0, or the exit code.
+int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uint64_t seed, bool windowed,
+           std::unique_ptr<Runtime>& out) {
+    RuntimeOptions options;
+    options.registerTypes = RegisterGameTypes;
+    if (windowed) options.audio = WindowedAudio;  // headless runs record what they play
+    options.seed = seed;
+    out = std::make_unique<Runtime>(std::move(store), options);
+    SceneLoadResult loaded = out->LoadFile(scenePath);
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "%s\n", loaded.Message().c_str());
+        Say("the scene is broken; the game does not start");
+        return kExitBrokenScene;
+    }
+    AddGameSounds(out->GetScene());
+    return kExitOk;
+}
+
+// Writes what the flags ask for at the end of a run; returns the exit code, given the run's own.
+int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallSeconds, int code,
+           uint64_t& hash) {
+    Scene& scene = runtime.GetScene();
+    std::string state = DumpState(scene);
+    hash = StateHash(state);
+    if (flags.headless || !flags.replay.empty())
+        std::printf("netful: %lld frames, %.3f s of game time, state %016llx\n",
+                    static_cast<long long>(scene.GetTime().frameCount), scene.GetTime().time,
+                    static_cast<unsigned long long>(hash));
+    if (!flags.dumpState.empty()) {
+        std::ofstream out(flags.dumpState, std::ios::binary);
+        out << state;
+        if (!out) {
+            Say("--dump-state '" + flags.dumpState + "': cannot write it");
+            code = code == kExitOk ? kExitFailed : code;
+        }
+    }
+    if (w.recorder && !w.recorder->Finish(scene.GetTime().frameCount, hash)) {
+        Say("--record '" + flags.record + "': cannot write it");
+        code = code == kExitOk ? kExitFailed : code;
+    }
+    long long violations = w.check ? w.check->Count() : 0;
+    if (flags.report)
+        std::printf("%s\n", ReportJson(Summarize(scene, w.counter.Tally(), wallSeconds, violations)).c_str());
+    if (violations > 0) {
+        Say("check: " + std::to_string(violations) + " invariant violation" + (violations == 1 ? "" : "s"));
+        code = code == kExitOk ? kExitFailed : code;
+    }
+    return code;
+}
+
+FrameHooks HooksFor(Scene& scene, Watchers& w, InputReplayer* replay, float* replayDt) {
+    FrameHooks hooks;
+    hooks.before = [&scene, &w, replay, replayDt] {
+        if (w.bot) {
+            std::string was = w.bot->Doing();
+            w.bot->BeforeFrame(scene);
+            if (w.botLog && w.bot->Doing() != was) {
+                GameManager* gm = scene.Instance<GameManager>();
+                std::fprintf(stderr, "netful: autoplay: %.2f s: %s (coins %d, carried %d)\n",
+                             scene.GetTime().time, w.bot->Doing().c_str(), gm ? gm->coinAmount : 0,
+                             gm ? gm->playerCurrentItem : 0);
+            }
+        }
+        if (replay) *replayDt = replay->BeforeFrame(scene);
+    };
+    hooks.after = [&scene, &w](float dt) {
+        w.counter.AfterFrame(scene);
+        if (w.check) w.check->AfterFrame(scene);
+        if (w.recorder) w.recorder->AfterFrame(scene, dt);
+    };
+    return hooks;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Plays a recording back headless, from the progress it started with, and compares the end.
+int RunReplay(const CommandLine& flags) {
+    std::string text, error;
+    if (!ReadText(flags.replay, text, error)) {
+        Say("--replay '" + flags.replay + "': " + error);
+        return kExitUsage;
+    }
+    InputRecordingParse parsed = ParseInputRecording(text);
+    if (!parsed.ok) {
+        Say("--replay '" + flags.replay + "': " + parsed.error);
+        return kExitUsage;
+    }
+    const InputRecording& rec = parsed.recording;
+    std::string scenePath = flags.scene.empty() ? rec.scenePath : flags.scene;
+    if (std::string build = BuildIdentity(); build != rec.build)
+        Say("replay: recorded by build " + rec.build + ", this is build " + build +
+            "; a different build may not play it the same");
+    if (uint64_t sceneHash = FileHash(scenePath); sceneHash != rec.sceneHash)
+        Say("replay: recorded on scene '" + rec.scenePath + "' (" + Hex(rec.sceneHash) + "), this scene '" +
+            scenePath + "' is " + (sceneHash ? "different (" + Hex(sceneHash) + ")" : "missing") +
+            "; it may not play the same");
+
+    auto store = std::make_unique<MemoryPreferences>();
+    for (const auto& [key, value] : rec.store) store->SetInt(key, value);
+    std::unique_ptr<Runtime> runtime;
+    if (int code = Launch(scenePath, std::move(store), rec.seed, false, runtime); code != kExitOk)
+        return code;
+    Scene& scene = runtime->GetScene();
+    Watchers w;
+    if (flags.check) w.check = std::make_unique<InvariantCheck>();
+    InputReplayer replay(rec);
+    float dt = Runtime::kFrameTime;
+    FrameHooks hooks = HooksFor(scene, w, &replay, &dt);
+    auto start = std::chrono::steady_clock::now();
+    while (!replay.Done()) {
+        hooks.before();
+        runtime->Step(dt);
+        hooks.after(dt);
+    }
+    uint64_t hash = 0;
+    int code = Finish(flags, *runtime, w, SecondsSince(start), kExitOk, hash);
+    if (!rec.ended) {
+        Say("replay: the recording has no end (the game that made it was stopped); nothing to compare");
+    } else if (hash == rec.endHash) {
+        Say("replay: ends in the recorded state " + Hex(hash));
+    } else {
+        Say("replay: ends in state " + Hex(hash) + ", the recording ended in " + Hex(rec.endHash));
+        code = code == kExitOk ? kExitFailed : code;
+    }
+    return code;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& flags) {
+    if (flags.saveDump) return DumpSave(flags);
+    if (!flags.replay.empty()) return RunReplay(flags);
+
     InputScript script;
     if (!flags.input.empty()) {
         std::string text, error;
@@ -103,63 +285,69 @@ int RunGame(const CommandLine& flags) {
         script = std::move(parsed.script);
     }
 
-    std::string scenePath = flags.scene;
-    if (scenePath.empty()) {
-        std::string looked;
-        std::string assets = FindAssets(looked);
-        if (assets.empty()) {
-            Say("cannot find the game's assets (looked in " + looked + "); give the scene with --scene FILE");
-            return kExitBrokenScene;
-        }
-        scenePath = assets + "/scenes/island.json";
-    }
+    int code = kExitOk;
+    std::string scenePath = SceneFromAssets(flags, code);
+    if (code != kExitOk) return code;
 
     std::unique_ptr<Preferences> store;
     SqlitePreferences* sqlite = nullptr;
-    if (int code = OpenStore(flags, store, sqlite); code != kExitOk) return code;
+    if (int opened = OpenStore(flags, store, sqlite); opened != kExitOk) return opened;
+    // The progress the game starts from, for a recording to start from it too.
+    std::vector<std::pair<std::string, int>> startingSave;
+#ifndef __EMSCRIPTEN__
+    if (sqlite && !flags.record.empty()) startingSave = ReadSave(sqlite->Path()).values;
+#endif
 
-    RuntimeOptions options;
-    options.registerTypes = RegisterGameTypes;
-    // Headless runs and screenshots step fixed frames and repeat exactly.
+    // Headless runs and screenshots step fixed frames and repeat exactly; a windowed game differs
+    // from run to run unless a seed is given.
     bool fixed = flags.headless || !flags.screenshot.empty();
-    if (!fixed) options.audio = WindowedAudio;  // fixed runs record what they play
-    // A windowed game differs from run to run unless a seed is given; fixed runs repeat.
-    options.seed = flags.seedGiven || fixed
-                       ? flags.seed
-                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Runtime runtime(std::move(store), options);
-    SceneLoadResult loaded = runtime.LoadFile(scenePath);
-    if (!loaded.Ok()) {
-        std::fprintf(stderr, "%s\n", loaded.Message().c_str());
-        Say("the scene is broken; the game does not start");
-        return kExitBrokenScene;
-    }
-    AddGameSounds(runtime.GetScene());
-    if (!script.events.empty()) runtime.GetScene().Service<Input>().PlayScript(std::move(script));
+    uint64_t seed = flags.seedGiven || fixed
+                        ? flags.seed
+                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::unique_ptr<Runtime> runtime;
+    if (int launched = Launch(scenePath, std::move(store), seed, !fixed, runtime); launched != kExitOk)
+        return launched;
+    Scene& scene = runtime->GetScene();
+    if (!script.events.empty()) scene.Service<Input>().PlayScript(std::move(script));
 
-    int code = kExitOk;
-    if (!flags.screenshot.empty()) {
-        code = RunScreenshot(runtime, flags.screenshot, flags.at >= 0 ? flags.at : kDefaultScreenshotAt);
-    } else if (flags.headless) {
-        runtime.RunHeadless(flags.seconds >= 0 ? flags.seconds : kDefaultHeadlessSeconds);
-    } else {
-        code = RunWindowed(runtime, flags.seconds);
-    }
-
-    Scene& scene = runtime.GetScene();
-    std::string state = DumpState(scene);
-    if (flags.headless)
-        std::printf("netful: %lld frames, %.3f s of game time, state %016llx\n",
-                    static_cast<long long>(scene.GetTime().frameCount), scene.GetTime().time,
-                    static_cast<unsigned long long>(StateHash(state)));
-    if (!flags.dumpState.empty()) {
-        std::ofstream out(flags.dumpState, std::ios::binary);
-        out << state;
-        if (!out) {
-            Say("--dump-state '" + flags.dumpState + "': cannot write it");
-            code = code == kExitOk ? kExitFailed : code;
+    Watchers w;
+    if (flags.autoplay) w.bot = std::make_unique<Autoplay>(seed);
+    w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
+    if (flags.check) w.check = std::make_unique<InvariantCheck>();
+    if (!flags.record.empty()) {
+        InputRecording header;
+        header.build = BuildIdentity();
+        header.scenePath = scenePath;
+        header.sceneHash = FileHash(scenePath);
+        header.seed = seed;
+        header.store = std::move(startingSave);
+        w.recorder = std::make_unique<InputRecorder>();
+        std::string error;
+        if (!w.recorder->Open(flags.record, header, error)) {
+            Say("--record '" + flags.record + "': " + error);
+            return kExitFailed;
         }
     }
+    FrameHooks hooks = HooksFor(scene, w, nullptr, nullptr);
+
+    auto start = std::chrono::steady_clock::now();
+    if (!flags.screenshot.empty()) {
+        code =
+            RunScreenshot(*runtime, flags.screenshot, flags.at >= 0 ? flags.at : kDefaultScreenshotAt, hooks);
+    } else if (flags.headless) {
+        double seconds = flags.seconds >= 0 ? flags.seconds : kDefaultHeadlessSeconds;
+        long long frames = seconds > 0 ? std::llround(seconds / Runtime::kFrameTime) : 0;
+        for (long long i = 0; i < frames; ++i) {
+            hooks.before();
+            runtime->Step(Runtime::kFrameTime);
+            hooks.after(Runtime::kFrameTime);
+        }
+    } else {
+        code = RunWindowed(*runtime, flags.seconds, hooks);
+    }
+
+    uint64_t hash = 0;
+    code = Finish(flags, *runtime, w, SecondsSince(start), code, hash);
 #ifndef __EMSCRIPTEN__
     if (sqlite && !sqlite->LastError().empty()) {
         Say("progress could not be saved: " + sqlite->LastError());

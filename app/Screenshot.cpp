@@ -23,7 +23,7 @@ const Color kClear{0.12f, 0.53f, 0.78f, 1};
 
 }  // namespace
 
-int RunScreenshot(Runtime& runtime, const std::string& file, double at) {
+int RunScreenshot(Runtime& runtime, const std::string& file, double at, const FrameHooks& hooks) {
     // SDL's offscreen driver gives a GL context with no display and no window manager.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
@@ -45,9 +45,14 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at) {
         screen->width = static_cast<float>(width);
         screen->height = static_cast<float>(height);
     }
-    runtime.RunHeadless(std::max(0.0, at - kDrawnBefore));
+    auto step = [&] {
+        if (hooks.before) hooks.before();
+        runtime.Step(Runtime::kFrameTime);
+        if (hooks.after) hooks.after(Runtime::kFrameTime);
+    };
+    while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at - kDrawnBefore) step();
     while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at) {
-        runtime.Step();
+        step();
         renderer->Draw(scene, width, height, kClear);
     }
     renderer->Draw(scene, width, height, kClear);

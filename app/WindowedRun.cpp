@@ -22,7 +22,7 @@ std::unique_ptr<AudioOutput> WindowedAudio() {
     return std::make_unique<SdlAudioOutput>();
 }
 
-int RunWindowed(Runtime& runtime, double seconds) {
+int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open("Netful", kWindowWidth, kWindowHeight, error);
     if (!window) {
@@ -45,7 +45,10 @@ int RunWindowed(Runtime& runtime, double seconds) {
     while (window->PumpEvents(input, screen)) {
         int width = 0, height = 0;
         window->DrawableSize(width, height);
-        PlayFrame(runtime, *renderer, clock.Next(window->Seconds()), width, height);
+        float dt = clock.Next(window->Seconds());
+        if (hooks.before) hooks.before();
+        PlayFrame(runtime, *renderer, dt, width, height);
+        if (hooks.after) hooks.after(dt);
         window->Present(scene.Pacing());
         if (seconds >= 0 && scene.GetTime().time >= seconds) break;
     }

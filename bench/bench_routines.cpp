@@ -1,5 +1,7 @@
 // Routine wait-and-resume cost with many live routines, against a plain callback timer heap
-// doing the same work in the same binary. Also counts heap allocations per wait.
+// doing the same work in the same binary; the same few routines among up to a million sleepers
+// (the cost of a resume must not grow with them); and routines waiting Wait(0) every frame.
+// Also counts heap allocations per wait.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@ public:
             ++resumes;
         }
     }
+    Routine Sleep() { co_await Wait(3600); }
 };
 
 // The baseline: a binary heap of (wake time, callback) re-armed after each call.
@@ -62,14 +65,20 @@ float IntervalOf(int i) {
     return 0.05f + 0.01f * static_cast<float>(i % 20);
 }
 
-double gRoutineNs = 0, gTimerNs = 0, gAllocsPerWait = -1;
+struct Figures {
+    double nsPerResume = 0, allocsPerWait = 0;
+};
+std::vector<std::pair<std::string, Figures>> gFigures;
 
-void BM_Routines(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+// Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait an hour.
+template <class Interval>
+void RunTickers(benchmark::State& state, int tickers, int sleepers, Interval&& interval) {
     Scene scene;
     auto* t = scene.CreateObject("T")->AddComponent<Ticker>();
-    for (int i = 0; i < n; ++i) t->StartRoutine(t->Tick(IntervalOf(i)));
-    for (int i = 0; i < 30; ++i) scene.Step(kFrame);  // let the heap reach its working size
+    for (int i = 0; i < sleepers; ++i) t->StartRoutine(t->Sleep());
+    for (int i = 0; i < tickers; ++i) t->StartRoutine(t->Tick(interval(i)));
+    // A turn and a half of the wheel (1024 ticks of 1/512 s), so every bucket has reached its size.
+    for (int i = 0; i < 180; ++i) scene.Step(kFrame);
     long resumes0 = t->resumes;
     long alloc0 = gAllocations.load();
     for (auto _ : state) scene.Step(kFrame);
@@ -79,6 +88,18 @@ void BM_Routines(benchmark::State& state) {
     state.counters["allocs_per_wait"] =
         resumes ? static_cast<double>(allocs) / static_cast<double>(resumes) : 0;
     state.SetItemsProcessed(resumes);
+}
+
+void BM_Routines(benchmark::State& state) {
+    RunTickers(state, static_cast<int>(state.range(0)), 0, IntervalOf);
+}
+
+void BM_RoutinesAmongSleepers(benchmark::State& state) {
+    RunTickers(state, 1000, static_cast<int>(state.range(0)), IntervalOf);
+}
+
+void BM_ZeroWaits(benchmark::State& state) {
+    RunTickers(state, static_cast<int>(state.range(0)), 0, [](int) { return 0.0f; });
 }
 
 void BM_CallbackTimers(benchmark::State& state) {
@@ -96,10 +117,12 @@ void BM_CallbackTimers(benchmark::State& state) {
     state.SetItemsProcessed(calls - calls0);
 }
 
-BENCHMARK(BM_Routines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Routines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutinesAmongSleepers)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZeroWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallbackTimers)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Prints ns per resume for both and the ratio, from this run's figures.
+// Keeps ns per resume and allocations per wait of every run, from this run's figures.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -107,12 +130,12 @@ public:
         for (auto& r : runs) {
             auto it = r.counters.find("resumes");
             if (it == r.counters.end() || it->second.value == 0) continue;
-            double ns = r.GetAdjustedRealTime() * static_cast<double>(r.iterations) * 1e6 / it->second.value;
-            if (r.benchmark_name().rfind("BM_Routines", 0) == 0) {
-                gRoutineNs = ns;
-                gAllocsPerWait = r.counters.at("allocs_per_wait").value;
-            }
-            if (r.benchmark_name().rfind("BM_CallbackTimers", 0) == 0) gTimerNs = ns;
+            Figures f;
+            f.nsPerResume = r.GetAdjustedRealTime() * static_cast<double>(r.iterations) *
+                            (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3) / it->second.value;
+            auto a = r.counters.find("allocs_per_wait");
+            f.allocsPerWait = a == r.counters.end() ? 0 : a->second.value;
+            gFigures.emplace_back(r.benchmark_name(), f);
         }
     }
 };
@@ -123,11 +146,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gRoutineNs > 0 && gTimerNs > 0)
-        std::printf(
-            "100k live routines: %.1f ns per resume, %.4f allocations per wait; callback timer: %.1f ns; "
-            "ratio routine/timer: %.2fx\n",
-            gRoutineNs, gAllocsPerWait, gTimerNs, gRoutineNs / gTimerNs);
+    double timerNs = 0;
+    for (auto& [name, f] : gFigures)
+        if (name.rfind("BM_CallbackTimers", 0) == 0) timerNs = f.nsPerResume;
+    std::printf("\n%-36s %14s %16s %18s\n", "run", "ns/resume", "allocs/wait", "vs callback timer");
+    for (auto& [name, f] : gFigures)
+        std::printf("%-36s %14.1f %16.4f %17.2fx\n", name.c_str(), f.nsPerResume, f.allocsPerWait,
+                    timerNs > 0 ? f.nsPerResume / timerNs : 0.0);
+    std::printf(
+        "(BM_RoutinesAmongSleepers/N: 1,000 routines resuming among N sleepers; the cost per resume "
+        "should not grow with N)\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "fishing/FishMovement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishSpawnManager.h"
@@ -35,7 +36,42 @@ void Show(SceneObject* obj, bool shown) {
     if (obj) obj->SetActive(shown);
 }
 
+constexpr int kNeededChildren = 3;  // model, marker, bar: what the catch relies on
+
+// The scene's fish tables, found without the managers published (designs are checked before
+// start-up); a walk with its own list, as scenes may nest deep.
+const FishManager* FindFishManager(const std::vector<SceneObject*>& roots) {
+    std::vector<const SceneObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (auto* fm = o->GetComponent<FishManager>()) return fm;
+        open.insert(open.end(), o->Children().begin(), o->Children().end());
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string WildFishDesignProblem(const SceneObject& fish) {
+    const FishManager* fm = FindFishManager(fish.GetScene().Roots());
+    const size_t species = fm ? fm->playerFishCounts.size() : 0;
+    const std::string name = "'" + fish.name + "'";
+    const FishStats* stats = fish.GetComponent<FishStats>();
+    if (!stats || !fish.GetComponent<FishMovement>()) return name + " needs a FishStats and a FishMovement";
+    if (!fish.GetComponent<Collider>())
+        return name + " needs a collider to meet the net and the sea's borders";
+    if (fish.ChildCount() < kNeededChildren)
+        return name + " has " + std::to_string(fish.ChildCount()) +
+               " children; a fish needs its model, marker and bar as children 0 to 2";
+    if (stats->fishLevel < 1 || stats->fishID != stats->fishLevel)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " and fishID " +
+               std::to_string(stats->fishID) + " must be the same species number, from 1";
+    if (species > 0 && static_cast<size_t>(stats->fishLevel) > species)
+        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " is past the " +
+               std::to_string(species) + " species of the FishManager; add a species or lower it";
+    return {};
+}
 
 FishMovement::~FishMovement() {
     GivePlaceBack();
@@ -46,6 +82,10 @@ void FishMovement::Reflect(Fields& f) {
     f("speedNormal", speedNormal);
     f("fleeRotateTime", fleeRotateTime);
     f("canFlip", canFlip);
+}
+
+std::string FishMovement::CheckDesign() const {
+    return WildFishDesignProblem(Object());
 }
 
 void FishMovement::FirstFrame() {
@@ -59,29 +99,34 @@ void FishMovement::FirstFrame() {
 }
 
 bool FishMovement::Drawn() {
-    if (!meshR || !meshR->enabled || !meshR->Object().ActiveInHierarchy()) return false;
-    FishSpawnManager* field = Instance<FishSpawnManager>();
-    if (!field) return meshR->IsVisible();
+    Vec3 inverseScale;
+    return DrawnIn(inverseScale);
+}
+
+bool FishMovement::DrawnIn(Vec3& inverseScale) {
+    if (!meshR || !meshR->enabled) return false;
+    // The fish itself is shown, or it would get no calls: only the model's own line up to the
+    // fish needs reading.
     const SceneObject& self = Object();
-    return field->View().SpaceOf(GetScene(), self.Parent()).Sees(self.LocalPosition(), drawnRadius_);
+    for (const SceneObject* o = &meshR->Object(); o && o != &self; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
+    if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
+        const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
+        inverseScale = space.inverseScale;
+        return space.Sees(self.LocalPosition(), drawnRadius_);
+    }
+    inverseScale = self.Parent() ? 1.0f / self.Parent()->LossyScale() : Vec3(1);
+    return meshR->IsVisible();
 }
 
 void FishMovement::PhysicsStep() {
-    if (!canMove || !Drawn()) return;
+    Vec3 inverseScale;
+    if (!canMove || !DrawnIn(inverseScale)) return;
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
-    Vec3 inverseScale{1, 1, 1};
-    if (FishSpawnManager* field = Instance<FishSpawnManager>())
-        inverseScale = field->View().SpaceOf(GetScene(), self.Parent()).inverseScale;
-    else if (self.Parent())
-        inverseScale = 1.0f / self.Parent()->LossyScale();
     Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
     self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
-}
-
-void FishMovement::FrameStep() {
-    if (caught) MoveFish();
 }
 
 void FishMovement::OnTriggerEnter(Collider& other) {
@@ -125,6 +170,13 @@ Routine FishMovement::CaughtDelay() {
     Random& random = GetScene().GetRandom();
     randX = random.Range(-kLandingSpread, kLandingSpread);
     randZ = random.Range(-kLandingSpread, kLandingSpread);
+    // The flight takes one step a frame, from the next frame on, until the fish lands. Run here
+    // rather than from a frame step, so the thousands of fish that are not flying cost nothing
+    // per frame.
+    while (caught) {
+        co_await Wait(0);
+        MoveFish();
+    }
 }
 
 void FishMovement::MoveFish() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Render.h"
@@ -29,12 +31,12 @@ public:
     float randZ = 0;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
     void FirstFrame() override;
     void PhysicsStep() override;
-    void FrameStep() override;
     void OnTriggerEnter(Collider& other) override;
 
-    // One step of the flight into the net.
+    // One step of the flight into the net, taken every frame while `caught` holds.
     void MoveFish();
     Routine FleeRoutine();
     Routine CaughtDelay();
@@ -43,6 +45,8 @@ public:
     bool Drawn();
 
 private:
+    // Drawn, and if so how world lengths shrink in the fish's parent's space.
+    bool DrawnIn(Vec3& inverseScale);
     void TurnBack();
     void NetContact();
     void Arrive(GameManager& gm);
@@ -53,5 +57,10 @@ private:
     Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
 };
+
+// What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and
+// movement, a collider, the model, marker and bar as children 0 to 2, and a species number from
+// 1 that the FishManager's tables cover, the same as fishLevel and as fishID.
+std::string WildFishDesignProblem(const SceneObject& fish);
 
 }  // namespace netful

@@ -1,10 +1,7 @@
 #include "fishing/FishSpawnManager.h"
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
-#include "platform/Physics.h"
 #include "platform/Scene.h"
-#include "state/FishManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -13,34 +10,6 @@ namespace {
 
 constexpr float kHabitatOffsetX = 4.0f;  // units the grid starts east of the habitat
 constexpr int kHeadings = 360;           // whole degrees a fish may face
-constexpr int kNeededChildren = 3;       // model, marker, bar: what the catch relies on
-
-const FishManager* FindFishManager(const std::vector<SceneObject*>& objects) {
-    for (const SceneObject* o : objects) {
-        if (auto* fm = o->GetComponent<FishManager>()) return fm;
-        if (auto* fm = FindFishManager(o->Children())) return fm;
-    }
-    return nullptr;
-}
-
-std::string CheckTemplate(const SceneObject& fish, size_t species) {
-    const std::string name = "'" + fish.name + "'";
-    const FishStats* stats = fish.GetComponent<FishStats>();
-    if (!stats || !fish.GetComponent<FishMovement>()) return name + " needs a FishStats and a FishMovement";
-    if (!fish.GetComponent<Collider>())
-        return name + " needs a collider to meet the net and the sea's borders";
-    if (fish.ChildCount() < kNeededChildren)
-        return name + " has " + std::to_string(fish.ChildCount()) +
-               " children; a fish needs its model, marker and bar as children 0 to 2";
-    if (stats->fishLevel < 1 || stats->fishID != stats->fishLevel)
-        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " and fishID " +
-               std::to_string(stats->fishID) + " must be the same species number, from 1";
-    if (species > 0 && static_cast<size_t>(stats->fishLevel) > species)
-        return name + ": fishLevel " + std::to_string(stats->fishLevel) + " is past the " +
-               std::to_string(species) + " species of the FishManager; add a species or lower it";
-    return {};
-}
-
 }  // namespace
 
 FishSpawnManager::~FishSpawnManager() {
@@ -60,12 +29,10 @@ void FishSpawnManager::Reflect(Fields& f) {
 
 std::string FishSpawnManager::CheckDesign() const {
     if (itemsToPickFrom.empty()) return "field itemsToPickFrom: empty; name at least one fish template";
-    const FishManager* fm = FindFishManager(GetScene().Roots());
-    size_t species = fm ? fm->playerFishCounts.size() : 0;
     for (size_t i = 0; i < itemsToPickFrom.size(); ++i) {
         if (!itemsToPickFrom[i])
             return "field itemsToPickFrom: entry " + std::to_string(i) + " is null; name a fish template";
-        if (std::string e = CheckTemplate(*itemsToPickFrom[i], species); !e.empty())
+        if (std::string e = WildFishDesignProblem(*itemsToPickFrom[i]); !e.empty())
             return "field itemsToPickFrom: entry " + std::to_string(i) + ": " + e;
     }
     return {};

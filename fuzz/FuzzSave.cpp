@@ -1,5 +1,7 @@
-// Save file bytes in: opening must either read it as ours, or keep it aside and start clean, or
-// refuse with a message; never crash, and never lose the bytes.
+// Save bytes in, read both ways the game keeps saves. As a SQLite file: opening must either read
+// it as ours, or keep it aside and start clean, or refuse with a message; never crash, never lose
+// the bytes. As the one-text save of the browser: it is refused with a message, or read into values
+// that write back to a text reading as the same values.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,15 +12,18 @@
 #include <iterator>
 #include <string>
 
+#include "engine/prefs/SlotPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// In memory where the machine offers it: a run is mostly file creation and removal.
 const fs::path& Folder() {
     static const fs::path folder =
-        fs::temp_directory_path() / ("netful-fuzz-save-" + std::to_string(getpid()));
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("netful-fuzz-save-" + std::to_string(getpid()));
     return folder;
 }
 
@@ -29,7 +34,18 @@ std::string Read(const fs::path& p) {
 
 }  // namespace
 
+void ReadAsText(const std::string& bytes) {
+    netful::KeyMap<int> values, again;
+    std::string error;
+    if (!netful::DecodeSave(bytes, values, error)) {
+        if (error.empty()) std::abort();
+        return;
+    }
+    if (!netful::DecodeSave(netful::EncodeSave(values), again, error) || again != values) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReadAsText(std::string(reinterpret_cast<const char*>(data), size));
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     fs::create_directories(Folder());

@@ -50,6 +50,7 @@ private:
     friend class Scene;
     friend class RoutineScheduler;
     std::vector<RoutineId> routines_;
+    size_t compactAt_ = 8;
     uint8_t skip_ = 0;
     bool awoken_ = false;
     bool started_ = false;

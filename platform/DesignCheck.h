@@ -10,6 +10,7 @@
 //   }
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -67,6 +68,19 @@ T* FindInScene(const Scene& scene, bool shownOnly = false) {
         open.pop_back();
         if (!o->Alive() || (shownOnly && !o->ActiveSelf())) continue;
         if (T* t = o->GetComponent<T>()) return t;
+        open.insert(open.end(), o->Children().rbegin(), o->Children().rend());
+    }
+    return nullptr;
+}
+
+// The first object of the scene (hidden ones too, templates left out) with this tag, or null.
+inline const SceneObject* FindTaggedInScene(const Scene& scene, std::string_view tag) {
+    std::vector<SceneObject*> open(scene.Roots().rbegin(), scene.Roots().rend());
+    while (!open.empty()) {
+        SceneObject* o = open.back();
+        open.pop_back();
+        if (!o->Alive()) continue;
+        if (o->tag == tag) return o;
         open.insert(open.end(), o->Children().rbegin(), o->Children().rend());
     }
     return nullptr;

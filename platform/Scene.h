@@ -48,6 +48,21 @@ private:
     const std::vector<Component*>* items_;
 };
 
+// The parts of a frame, in the order Scene::Step runs them.
+enum class FramePhase : uint8_t {
+    kInput,       // start-up calls due, then the systems' frame start (layout, input)
+    kPhysics,     // the physics steps: behaviours' steps, then the trigger physics
+    kFrameSteps,  // behaviours' FrameStep
+    kRoutines,    // routines whose wait is over
+    kTweens,      // the systems after the routines (tweens)
+    kLate,        // behaviours' LateFrameStep
+    kRender,      // the systems' render pass (animators, effects, drawing)
+    kDestroys,    // deferred destroys and the systems' frame end
+    kDone,        // the frame is over
+};
+// Told as each part of a frame begins; for profilers and benchmarks.
+using FramePhaseHook = void (*)(void* user, FramePhase phase);
+
 // The one scene: its objects, templates, behaviours, routines, time, and the engine services.
 class Scene {
 public:
@@ -156,6 +171,10 @@ public:
     }
     // Hands out the watched objects changed since the last call (alive, world transform fresh).
     void TakeChanged(std::vector<SceneObject*>& out);
+    void SetFramePhaseHook(FramePhaseHook hook, void* user) {
+        phaseHook_ = hook;
+        phaseUser_ = user;
+    }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
 
@@ -234,6 +253,11 @@ private:
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
     bool anyWatched_ = false;
+    FramePhaseHook phaseHook_ = nullptr;
+    void* phaseUser_ = nullptr;
+    void Phase(FramePhase p) {
+        if (phaseHook_) phaseHook_(phaseUser_, p);
+    }
     double physicsAccumulator_ = 0;
     bool behavioursDirty_ = false;
 };

@@ -27,7 +27,7 @@ public:
     // Shown or hidden. Hidden objects and everything under them get no calls and their
     // colliders are off.
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return shown_; }
     void SetActive(bool active);
     // True once Destroy has been asked for (the object stays readable until the end of the frame).
     bool Destroying() const { return destroying_; }
@@ -147,6 +147,8 @@ private:
         if (worldDirty_) RefreshSlow();
     }
     void RefreshSlow() const;
+    // Brings shown_ up to date here and below, after a change of active_, parent or template.
+    void RefreshShown();
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;
@@ -160,6 +162,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
     bool active_ = true;
+    bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;
     bool isTemplate_ = false;
     // Queued for the systems that watch this object's components (see Scene::Watch).

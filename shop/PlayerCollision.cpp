@@ -55,8 +55,30 @@ void PlayMountBoat(Scene& scene) {
 
 std::string PlayerCollision::CheckDesign() const {
     // The boat and the places boarding uses are the game state's fields; it checks them.
-    return NeedInScene<GameManager>(*this, "GameManager",
-                                    "boarding and the shop's zones read the game state");
+    DesignProblems p;
+    p.Add(
+        NeedInScene<GameManager>(*this, "GameManager", "boarding and the shop's zones read the game state"));
+    p.Add(NeedInScene<FishManager>(*this, "FishManager",
+                                   "landing hands the carried fish to the trolley by species"));
+    const Scene& scene = GetScene();
+    const GameManager* game = FindInScene<GameManager>(scene);
+    for (const char* tag : {"TankStoreArea", "bbqstorearea"}) {
+        const SceneObject* area = FindTaggedInScene(scene, tag);
+        if (!area) continue;
+        if (!area->Parent())
+            p.Add(std::string("the ") + tag + " zone " + area->Path() +
+                  " is a top object; stored fish fly into its parent (the tank): put it under one");
+        if (game && game->player && game->player->ChildCount() < 2)
+            p.Add("the player " + game->player->Path() + " has " +
+                  std::to_string(game->player->ChildCount()) +
+                  " children; stored fish leave from its second one: give it two");
+    }
+    for (const char* tag : {"tankSpawnArea", "landExpandArea"})
+        if (const SceneObject* pad = FindTaggedInScene(scene, tag))
+            p.Add(NeedInScene<LevelManager>(
+                *this, "LevelManager",
+                std::string("the ") + tag + " pad " + pad->Path() + " pays into its tanks"));
+    return p.Text();
 }
 
 void PlayerCollision::FirstFrame() {

@@ -26,6 +26,7 @@ EM_JS(void, netful_audio_play,
           source.connect(gain);
           gain.connect(audio.ctx.destination);
           source.start();
+    audio.played = (audio.played || 0) + 1;
       });
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
@@ -46,6 +47,9 @@ EM_JS(void, netful_page_note, (const char* message), {
 });
 // clang-format on
 // clang-format off
+EM_JS(int, netful_page_stopped, (), {
+    return Module["netfulStopped"] ? 1 : 0;
+});
 EM_JS(void, netful_page_first_frame, (), {
     if (Module["netfulFirstFrame"]) Module["netfulFirstFrame"]();
 });
@@ -54,7 +58,7 @@ EM_JS(void, netful_page_first_frame, (), {
 // A few figures about a drawn frame, so tests can tell an island from an empty sea.
 struct PictureSummary {
     bool taken = false;
-    long long frame = 0;  // the frame it was taken of
+    long long frame = 0;    // the frame it was taken of
     double clearShare = 0;  // of pixels left at the clear colour: nothing drawn there
     int colours = 0;        // distinct colours, 4 bits a channel
     uint64_t digest = 0;    // of a coarse grid of the picture, to tell two pictures apart
@@ -114,6 +118,10 @@ private:
     bool pictureWanted_ = false;
     PictureSummary picture_;
     double firstFrameMs_ = -1;
+    bool soundsMade_ = false;
+    SlotPreferences* save_ = nullptr;  // the runtime's store when it is the browser's save
+    bool saveFailed_ = false;
+    double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
     Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
 };
 
@@ -122,10 +130,12 @@ bool WebGame::Start(std::string& error) {
     SlotPreferences::OpenResult opened = SlotPreferences::Open(std::make_unique<LocalStorageSlot>());
     switch (opened.status) {
         case SlotPreferences::OpenStatus::Opened:
+            save_ = opened.store.get();
             store = std::move(opened.store);
             break;
         case SlotPreferences::OpenStatus::StartedClean:
             netful_page_note(opened.message.c_str());
+            save_ = opened.store.get();
             store = std::move(opened.store);
             break;
         case SlotPreferences::OpenStatus::Failed:
@@ -147,7 +157,6 @@ bool WebGame::Start(std::string& error) {
         return false;
     }
     Scene& scene = runtime_->GetScene();
-    AddGameSounds(scene);
     screen_ = scene.TryService<Screen>();
     player_ = scene.Find("/Player");
     if (!canvas_.Open("#canvas", scene.TryService<Input>(), screen_, error)) return false;
@@ -160,15 +169,36 @@ bool WebGame::Start(std::string& error) {
 }
 
 void WebGame::Frame() {
+    if (firstFrameMs_ >= 0 && !soundsMade_) {
+        // Made once the first picture is up, not before it: the browser plays nothing before the
+        // first touch anyway, and making the clips is a good part of the start.
+        AddGameSounds(runtime_->GetScene());
+        soundsMade_ = true;
+    }
+    double now = emscripten_get_now() / 1000;
+    const FramePacing& pacing = runtime_->GetScene().Pacing();
+    if (pacing.vSyncCount == 0 && pacing.targetFrameRate > 0) {
+        // A display faster than the rate the game asks for (120 Hz phones) skips callbacks; the
+        // browser keeps showing the last picture meanwhile.
+        double period = 1.0 / pacing.targetFrameRate;
+        if (now < nextDue_ - period / 4) return;
+        nextDue_ = now > nextDue_ + period ? now + period : nextDue_ + period;
+    }
     int width = 0, height = 0;
     canvas_.Fit(width, height);
-    PlayFrame(*runtime_, *renderer_, clock_.Next(emscripten_get_now() / 1000), width, height);
+    PlayFrame(*runtime_, *renderer_, clock_.Next(now), width, height);
     if (pictureWanted_) {
         // Read before the browser shows the frame: afterwards the drawing buffer is cleared.
         picture_ = Summarise(renderer_->ReadPixels(width, height), width, height);
         picture_.frame = runtime_->GetScene().GetTime().frameCount;
         pictureWanted_ = false;
     }
+    // Saving that stops working (storage full or cleared under the game) is shown, once per
+    // stretch of failures; the store keeps retrying every frame.
+    bool saveFails = save_ && !save_->LastError().empty();
+    if (saveFails && !saveFailed_)
+        netful_page_note(("progress cannot be saved: " + save_->LastError()).c_str());
+    saveFailed_ = saveFails;
     if (firstFrameMs_ < 0) {
         firstFrameMs_ = emscripten_get_now();
         netful_page_first_frame();
@@ -248,9 +278,10 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
     json += "\"meshesDrawn\":" + std::to_string(stats.meshesDrawn) + ",";
     const netful::PictureSummary& pic = theGame->Picture();
     if (pic.taken) {
-        std::snprintf(buf, sizeof buf,
-                      "\"picture\":{\"frame\":%lld,\"clearShare\":%.4f,\"colours\":%d,\"digest\":\"%016llx\"},",
-                      pic.frame, pic.clearShare, pic.colours, static_cast<unsigned long long>(pic.digest));
+        std::snprintf(
+            buf, sizeof buf,
+            "\"picture\":{\"frame\":%lld,\"clearShare\":%.4f,\"colours\":%d,\"digest\":\"%016llx\"},",
+            pic.frame, pic.clearShare, pic.colours, static_cast<unsigned long long>(pic.digest));
         json += buf;
     }
     json += "\"ok\":true}";
@@ -269,6 +300,12 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_rect(const char* path) {
     return rect.c_str();
 }
 
+// Stops the game for good: another tab took the save over.
+EMSCRIPTEN_KEEPALIVE void netful_page_stop() {
+    emscripten_cancel_main_loop();
+    theGame = nullptr;
+}
+
 EMSCRIPTEN_KEEPALIVE void netful_test_set_pref(const char* key, int value) {
     if (theGame) theGame->GetRuntime().Prefs().SetInt(key, value);
 }
@@ -280,7 +317,8 @@ EMSCRIPTEN_KEEPALIVE int netful_test_get_pref(const char* key, int defaultValue)
 }  // extern "C"
 
 int main() {
-    static netful::WebGame game;  // lives as long as the page: the main loop outlives main()
+    if (netful::netful_page_stopped()) return 0;  // another tab took over while this one loaded
+    static netful::WebGame game;                  // lives as long as the page: the main loop outlives main()
     std::string error;
     if (!game.Start(error)) {
         std::fprintf(stderr, "netful: %s\n", error.c_str());

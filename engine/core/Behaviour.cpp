@@ -11,8 +11,12 @@ Behaviour::~Behaviour() = default;
 
 RoutineId Behaviour::StartRoutine(Routine routine, std::initializer_list<SceneObject*> actsOn) {
     RoutineScheduler& rs = GetScene().Routines();
-    // Forget finished routines so the list stays as short as the live ones.
-    std::erase_if(routines_, [&](RoutineId id) { return !rs.IsRunning(id); });
+    // Forget finished routines now and then, so the list stays about as short as the live ones
+    // without a pass over it at every start.
+    if (routines_.size() >= compactAt_) {
+        std::erase_if(routines_, [&](RoutineId id) { return !rs.IsRunning(id); });
+        compactAt_ = std::max<size_t>(8, routines_.size() * 2);
+    }
     RoutineId id = rs.Start(this, std::move(routine), actsOn);
     if (rs.IsRunning(id)) routines_.push_back(id);
     return id;

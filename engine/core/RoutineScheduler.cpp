@@ -16,8 +16,65 @@ void Wait::await_suspend(Routine::Handle h) const {
 }
 
 bool RoutineScheduler::Later(const Entry& a, const Entry& b) {
-    if (a.wake != b.wake) return a.wake > b.wake;
-    return a.seq > b.seq;
+    return Before(b, a);
+}
+
+bool RoutineScheduler::Before(const Entry& a, const Entry& b) {
+    if (a.wake != b.wake) return a.wake < b.wake;
+    return a.seq < b.seq;
+}
+
+void RoutineScheduler::Insert(const Entry& e) {
+    // Never behind the ticks already done: an entry for the past is due at the next look.
+    int64_t tick = std::max(TickOf(e.wake), done_ + 1);
+    if (tick - (done_ + 1) < kWheel) {
+        ticks_[tick % kWheel].push_back(e);
+    } else if ((tick / kWheel) - ((done_ + 1) / kWheel) < kWheel) {
+        spans_[(tick / kWheel) % kWheel].push_back(e);
+    } else {
+        far_.push_back(e);
+        std::push_heap(far_.begin(), far_.end(), Later);
+    }
+    ++waiting_;
+}
+
+void RoutineScheduler::Cascade(int64_t span) {
+    // Called when the wheel reaches the first tick of `span`: its entries move down to the ticks.
+    std::vector<Entry>& bucket = spans_[span % kWheel];
+    size_t keep = 0;
+    for (const Entry& e : bucket) {
+        if (std::max(TickOf(e.wake), done_ + 1) / kWheel == span) {
+            --waiting_;
+            Insert(e);
+        } else {
+            bucket[keep++] = e;
+        }
+    }
+    bucket.resize(keep);
+    // The far list is a heap on wake time: only what comes within reach is looked at.
+    while (!far_.empty() && TickOf(far_.front().wake) / kWheel - span < kWheel) {
+        Entry e = far_.front();
+        std::pop_heap(far_.begin(), far_.end(), Later);
+        far_.pop_back();
+        --waiting_;
+        Insert(e);
+    }
+}
+
+void RoutineScheduler::Rebase(int64_t target) {
+    // A jump of many ticks at once: gather every entry and lay them out again from the target.
+    due_.clear();
+    for (auto* level : {ticks_, spans_})
+        for (int64_t i = 0; i < kWheel; ++i) {
+            due_.insert(due_.end(), level[i].begin(), level[i].end());
+            level[i].clear();
+        }
+    due_.insert(due_.end(), far_.begin(), far_.end());
+    far_.clear();
+    waiting_ = 0;
+    done_ = target - 1;
+    for (const Entry& e : due_) Insert(e);
+    due_.clear();
 }
 
 RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
@@ -52,9 +109,7 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
 void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     uint32_t slot = h.promise().slot;
     const Time& t = scene_.GetTime();
-    heap_.push_back(
-        Entry{t.time + std::max(0.0f, seconds), t.frameCount + 1, seq_++, slot, slots_[slot].generation});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+    Insert(Entry{t.time + std::max(0.0f, seconds), t.frameCount + 1, seq_++, slot, slots_[slot].generation});
 }
 
 void RoutineScheduler::Resume(uint32_t slot) {
@@ -93,19 +148,43 @@ bool RoutineScheduler::ActsOnGone(const Slot& s) const {
 }
 
 void RoutineScheduler::RunDue() {
+    if (waiting_ == 0) return;
     const Time& t = scene_.GetTime();
-    // Entries pushed while this loop runs carry readyFrame = frameCount + 1 and are skipped.
-    std::vector<Entry> deferred;
-    while (!heap_.empty()) {
-        Entry e = heap_.front();
-        if (e.wake > t.time + kWakeTolerance) break;
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        heap_.pop_back();
+    const double now = t.time + kWakeTolerance;
+    const int64_t target = TickOf(now);
+    if (target - done_ > 2 * kWheel) Rebase(target);
+    // Gather what is due in the ticks passed; the last tick may hold entries for later in it.
+    due_.clear();
+    for (int64_t tick = done_ + 1; tick <= target; ++tick) {
+        if (tick % kWheel == 0) {
+            done_ = tick - 1;
+            Cascade(tick / kWheel);
+        }
+        std::vector<Entry>& bucket = ticks_[tick % kWheel];
+        if (bucket.empty()) continue;
+        size_t keep = 0;
+        for (const Entry& e : bucket) {
+            if (e.wake <= now)
+                due_.push_back(e);
+            else
+                bucket[keep++] = e;
+        }
+        waiting_ -= bucket.size() - keep;
+        bucket.resize(keep);
+    }
+    done_ = target - 1;
+    // Earliest wake first, then in the order the waits began.
+    if (!std::is_sorted(due_.begin(), due_.end(), Before)) std::sort(due_.begin(), due_.end(), Before);
+    // Indexed and sized once: waits begun by the routines resumed here go into the wheel, for a
+    // later frame, and never into this list.
+    const size_t n = due_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Entry e = due_[i];
         if (e.slot >= slots_.size()) continue;
         Slot& s = slots_[e.slot];
         if (!s.live || s.generation != e.generation) continue;
         if (e.readyFrame > t.frameCount) {
-            deferred.push_back(e);
+            Insert(e);  // began waiting in this frame: the next one at the earliest
             continue;
         }
         if (!s.owner->Alive() || ActsOnGone(s)) {
@@ -114,10 +193,7 @@ void RoutineScheduler::RunDue() {
         }
         Resume(e.slot);
     }
-    for (auto& e : deferred) {
-        heap_.push_back(e);
-        std::push_heap(heap_.begin(), heap_.end(), Later);
-    }
+    due_.clear();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -150,7 +226,12 @@ void RoutineScheduler::EndOrphans() {
 
 void RoutineScheduler::DestroyAll() {
     for (uint32_t i = 0; i < slots_.size(); ++i) Free(i);
-    heap_.clear();
+    for (int64_t i = 0; i < kWheel; ++i) {
+        ticks_[i].clear();
+        spans_[i].clear();
+    }
+    far_.clear();
+    waiting_ = 0;
 }
 
 }  // namespace netful

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -13,7 +14,9 @@ class Scene;
 class SceneObject;
 
 // Owns every running routine's frame and resumes them when their wait is over. Waits go into a
-// binary heap of plain entries, so a wait allocates nothing once the heap has grown.
+// timing wheel keyed on game time (ticks of 1/512 s, then spans of 1024 ticks, then a far list),
+// so a frame looks only at the ticks it passed and the routines due in them, however many sleep;
+// the buckets keep their room, so a wait allocates nothing once they have grown.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(Scene& scene) : scene_(scene) {}
@@ -47,7 +50,14 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
+    static constexpr double kTicksPerSecond = 512;
+    static constexpr int64_t kWheel = 1024;  // buckets per level
+    static bool Before(const Entry& a, const Entry& b);
     static bool Later(const Entry& a, const Entry& b);
+    static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
+    void Insert(const Entry& e);
+    void Cascade(int64_t span);
+    void Rebase(int64_t target);
     void Resume(uint32_t slot);
     void Free(uint32_t slot);
     bool ActsOnGone(const Slot& s) const;
@@ -55,7 +65,12 @@ private:
     Scene& scene_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Entry> heap_;
+    std::vector<Entry> ticks_[kWheel];  // the next kWheel ticks after done_
+    std::vector<Entry> spans_[kWheel];  // later ticks, by span of kWheel ticks
+    std::vector<Entry> far_;            // past the spans, a heap on wake time
+    std::vector<Entry> due_;
+    int64_t done_ = -1;  // ticks up to this one are empty
+    size_t waiting_ = 0;
     std::vector<uint32_t> watching_;  // slots with objects to watch
     uint64_t seq_ = 0;
     size_t live_ = 0;

@@ -42,6 +42,7 @@ SceneObject* Scene::NewObject(std::string name) {
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* o = NewObject(std::move(name));
     o->isTemplate_ = parent && parent->isTemplate_;
+    o->shown_ = !o->isTemplate_ && (!parent || parent->shown_);
     o->parent_ = parent;
     if (parent)
         parent->children_.push_back(o);
@@ -53,6 +54,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* Scene::CreateTemplate(std::string name) {
     SceneObject* o = NewObject(std::move(name));
     o->isTemplate_ = true;
+    o->shown_ = false;
     templates_.push_back(o);
     return o;
 }
@@ -221,10 +223,12 @@ void Scene::Step(float dt) {
     t.time += dt;
     t.frameCount++;
 
+    Phase(FramePhase::kInput);
     AwakePending();
     StartPending();
     for (auto* s : systems_) s->BeginFrame(*this);
 
+    Phase(FramePhase::kPhysics);
     physicsAccumulator_ += dt;
     int steps = 0;
     // A step is due when the accumulated time reaches a whole step, within rounding.
@@ -245,15 +249,22 @@ void Scene::Step(float dt) {
     }
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
+    Phase(FramePhase::kFrameSteps);
     StartPending();
     ForEachRunnable(Behaviour::kFrame, [](Behaviour* b) { b->FrameStep(); });
+    Phase(FramePhase::kRoutines);
     routines_->RunDue();
+    Phase(FramePhase::kTweens);
     for (auto* s : systems_) s->AfterRoutines(*this, dt);
+    Phase(FramePhase::kLate);
     ForEachRunnable(Behaviour::kLate, [](Behaviour* b) { b->LateFrameStep(); });
+    Phase(FramePhase::kRender);
     for (auto* s : systems_) s->Render(*this);
+    Phase(FramePhase::kDestroys);
     RunDeferredDestroys();
     routines_->EndOrphans();
     for (auto* s : systems_) s->EndFrame(*this);
+    Phase(FramePhase::kDone);
 }
 
 void Scene::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
@@ -422,6 +433,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
     SceneObject* o = CreateObject(src.name, parent);
     o->tag = src.tag;
     o->active_ = src.active_;
+    o->RefreshShown();
     o->localPosition_ = src.localPosition_;
     o->localRotation_ = src.localRotation_;
     o->localScale_ = src.localScale_;

@@ -10,15 +10,17 @@ namespace netful {
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_ || o->isTemplate_) return false;
-    return true;
+void SceneObject::RefreshShown() {
+    bool shown = active_ && !isTemplate_ && (!parent_ || parent_->shown_);
+    if (shown == shown_) return;  // everything below already agrees
+    shown_ = shown;
+    for (auto* c : children_) c->RefreshShown();
 }
 
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    RefreshShown();
     scene_->NoteSubtreeChanged(this);
     // Behaviours that have never run their start-up call get it when first shown.
     if (active && ActiveInHierarchy()) scene_->AwakeTree(this);
@@ -86,6 +88,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     } else {
         (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(this);
     }
+    RefreshShown();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {

@@ -1,6 +1,10 @@
 #include "engine/scenefile/JsonText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -25,18 +29,55 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Reads the text for the parser and remembers how far it has got, so that a value the parser
+// hands over can be placed in the text.
+struct ReadingIterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    const char* at = nullptr;
+    const char** furthest = nullptr;
+
+    reference operator*() const { return *at; }
+    ReadingIterator& operator++() {
+        if (++at > *furthest) *furthest = at;
+        return *this;
+    }
+    ReadingIterator operator++(int) {
+        ReadingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const ReadingIterator& o) const { return at == o.at; }
+    bool operator!=(const ReadingIterator& o) const { return at != o.at; }
+};
+
 // The library's tree builder, keeping the first syntax error instead of throwing it, refusing
 // nesting past kMaxJsonDepth, and knowing where in the scene it is, so that a value the parser
 // cannot hold is reported at its object and field.
 class QuietDomParser : public Base {
 public:
-    explicit QuietDomParser(json& root) : Base(root, false) {}
+    QuietDomParser(json& root, std::string_view text, const char* const& read)
+        : Base(root, false), text_(text), read_(read) {}
 
     bool null() { return Value() && Base::null(); }
     bool boolean(bool v) { return Value() && Base::boolean(v); }
     bool number_integer(json::number_integer_t v) { return Value() && Base::number_integer(v); }
     bool number_unsigned(json::number_unsigned_t v) { return Value() && Base::number_unsigned(v); }
     bool number_float(json::number_float_t v, const json::string_t& s) {
+        // No field holds more than a float: say so here, where the line is known.
+        if (std::fabs(v) > std::numeric_limits<float>::max()) {
+            message = Where() + ": the number " + s + " is out of range for a number (-3.4e38 to 3.4e38)";
+            located = true;
+            // The reading has got past the number and, unless the text ends there, one more character.
+            size_t end = static_cast<size_t>(read_ - text_.data());
+            if (end < s.size() + 1 || text_.substr(end - s.size() - 1, s.size()) != s) end += 1;
+            errorOffset = end - std::min(end, s.size() + 1);
+            return false;
+        }
         return Value() && Base::number_float(v, s);
     }
     bool string(json::string_t& v) {
@@ -135,6 +176,8 @@ private:
     }
 
     std::vector<Frame> frames_;
+    std::string_view text_;
+    const char* const& read_;  // the furthest character the parser has read
 };
 
 // "[json.exception.parse_error.101] parse error at line 2, column 5: syntax error ..." becomes
@@ -172,8 +215,10 @@ size_t DeepestOpening(std::string_view text) {
 
 bool ParseJson(std::string_view text, json& out, std::string& error) {
     out = json();
-    QuietDomParser sax(out);
-    bool ok = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true, true);
+    const char* read = text.data();
+    QuietDomParser sax(out, text, read);
+    ReadingIterator first{text.data(), &read}, last{text.data() + text.size(), &read};
+    bool ok = json::sax_parse(first, last, &sax, json::input_format_t::json, true, true);
     if (ok && sax.message.empty() && !sax.tooDeep) return true;
     if (sax.tooDeep)
         error = LineAndColumn(text, DeepestOpening(text)) + ": lists and objects nest more than " +

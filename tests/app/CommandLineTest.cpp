@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "engine/prefs/SqlitePreferences.h"
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using netful::testing::Outcome;
+using netful::testing::ReadFile;
 
 // A fresh folder per test, for saves and outputs.
 class Binary : public ::testing::Test {
@@ -41,15 +33,7 @@ protected:
 
     // `env` goes before the binary ("env -u DISPLAY").
     Outcome Run(const std::vector<std::string>& args, const std::string& env = "") {
-        std::string cmd = env + " '" NETFUL_BINARY "'";
-        for (auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadFile(dir / "out.txt");
-        o.err = ReadFile(dir / "err.txt");
-        return o;
+        return netful::testing::RunBinary(NETFUL_BINARY, args, dir, env);
     }
     std::string Save() const { return (dir / "save.db").string(); }
     std::string Fixture(const char* name) const { return std::string(NETFUL_FIXTURES "/") + name; }

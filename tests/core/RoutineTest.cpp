@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,4 +139,52 @@ TEST(Routine, DestroyingTheOwnerEndsItWithNoFurtherStepsAndGivesTheGuardBack) {
     EXPECT_EQ(held, 0);
     for (int i = 0; i < 400; ++i) scene.Step(1.0f / 60);
     EXPECT_EQ(steps, 1);
+}
+
+namespace {
+
+class Sleeper : public Behaviour {
+public:
+    std::vector<std::pair<int, double>>* woke = nullptr;  // (which, game time)
+    Routine Nap(int which, float seconds) {
+        co_await Wait(seconds);
+        woke->emplace_back(which, GameTime().time);
+    }
+};
+
+}  // namespace
+
+// Waits from a frame to an hour, begun out of order, across long frames and a jump of minutes:
+// each ends in the first frame that reaches its time, earliest wake first.
+TEST(Routine, WaitsOfEveryLengthEndInTheFirstFrameThatReachesThemInWakeOrder) {
+    struct Case {
+        const char* what;
+        std::vector<float> frames;  // frame lengths, repeated until the last wait is over
+    };
+    const std::vector<float> waits = {3600, 0.25f, 1.5f, 0.25f, 0.01f, 90, 2.0f, 2100, 0};
+    for (const Case& c : {Case{"steady frames", {1.0f / 60}}, Case{"long frames", {0.7f, 1.0f / 60, 3.0f}},
+                          Case{"a jump of minutes", {1.0f / 60, 250.0f}}}) {
+        Scene scene;
+        auto* s = scene.CreateObject("S")->AddComponent<Sleeper>();
+        std::vector<std::pair<int, double>> woke;
+        s->woke = &woke;
+        for (size_t i = 0; i < waits.size(); ++i) s->StartRoutine(s->Nap(static_cast<int>(i), waits[i]));
+        std::vector<double> frameTimes;
+        for (size_t f = 0; woke.size() < waits.size() && f < 2000000; ++f) {
+            scene.Step(c.frames[f % c.frames.size()]);
+            frameTimes.push_back(scene.GetTime().time);
+        }
+        ASSERT_EQ(woke.size(), waits.size()) << c.what;
+        for (size_t k = 0; k < woke.size(); ++k) {
+            auto [which, at] = woke[k];
+            double due = waits[static_cast<size_t>(which)];
+            // The first frame at or past the wake time (a Wait(0) takes the next frame).
+            double expected = *std::find_if(frameTimes.begin(), frameTimes.end(),
+                                            [&](double t) { return t + 1e-6 >= due && t > 0; });
+            EXPECT_DOUBLE_EQ(at, expected) << c.what << ": wait " << which;
+            if (k > 0) {
+                EXPECT_LE(waits[static_cast<size_t>(woke[k - 1].first)], due) << c.what;
+            }
+        }
+    }
 }

@@ -74,7 +74,7 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          kGm + "field player: is empty; the game state moves and marks the player" + kAnyObject},
         {"player is a template",
          [](json& s) {
-             s["templates"] = json::array({{{"name", "PlayerCopy"}}});
+             s["templates"].push_back({{"name", "PlayerCopy"}});
              Fields(s, "GameManager", "GameManager")["player"] = "PlayerCopy";
          },
          kGm +
@@ -149,6 +149,24 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          "scene 'test.json': /Player: component PlayerCollision: the scene's GameManager is on /GameManager, "
          "which is hidden, so it does not start with the scene; boarding and the shop's zones read the game "
          "state: show that object"},
+        {"no fish tables", [](json& s) { RemoveObject(s, "FishManager"); },
+         "scene 'test.json': /Player: component PlayerCollision: the scene has no FishManager; landing hands "
+         "the "
+         "carried fish to the trolley by species: add one to an object of the scene"},
+        {"a tank's store zone at the top",
+         [](json& s) {
+             s["objects"].push_back({{"name", "Store"}, {"tag", "TankStoreArea"}});
+         },
+         "scene 'test.json': /Player: component PlayerCollision: the TankStoreArea zone /Store is a top "
+         "object; "
+         "stored fish fly into its parent (the tank): put it under one"},
+        {"a tank pad with no tanks to pay into",
+         [](json& s) {
+             s["objects"].push_back({{"name", "Pad"}, {"tag", "tankSpawnArea"}});
+         },
+         "scene 'test.json': /Player: component PlayerCollision: the scene has no LevelManager; the "
+         "tankSpawnArea "
+         "pad /Pad pays into its tanks: add one to an object of the scene"},
         {"station without its close button",
          [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["btnCross"] = nullptr; },
          "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field btnCross: is empty; it closes the "

@@ -87,19 +87,24 @@ TEST(FishField, SpacingAndOriginPlaceTheGridAndEveryFishStartsLevelOnAWholeDegre
     EXPECT_EQ(species, (std::set<int>{1, 2}));
 }
 
+// A fish the net could not count is refused at load, named by the field that picks it and by
+// the fish itself.
 TEST(FishField, AFieldWhoseTemplatesTheCatchCannotUseIsRefusedAtLoad) {
     struct Case {
         const char* from;
         const char* to;
         const char* message;
+        const char* where;
     } cases[] = {
         {"\"itemsToPickFrom\": [\"Fish1\", \"Fish2\"]", "\"itemsToPickFrom\": []",
-         "field itemsToPickFrom: empty"},
+         "field itemsToPickFrom: empty", "/Sea"},
         {"\"fishLevel\": 2, \"fishID\": 2", "\"fishLevel\": 2, \"fishID\": 1",
-         "must be the same species number"},
-        {"\"fishLevel\": 2, \"fishID\": 2", "\"fishLevel\": 3, \"fishID\": 3", "past the 2 species"},
+         "must be the same species number", "/Sea"},
+        {"\"fishLevel\": 2, \"fishID\": 2", "\"fishLevel\": 3, \"fishID\": 3", "past the 2 species", "/Sea"},
         {"\"itemsToPickFrom\": [\"Fish1\", \"Fish2\"]", "\"itemsToPickFrom\": [\"Fish1\", \"Splash\"]",
-         "needs a FishStats and a FishMovement"},
+         "needs a FishStats and a FishMovement", "/Sea"},
+        {"\"fishLevel\": 2, \"fishID\": 2", "\"fishLevel\": 0, \"fishID\": 0",
+         "must be the same species number, from 1", "/Fish2"},
     };
     std::ifstream in(FixturePath("fishing.json"));
     std::stringstream text;
@@ -113,7 +118,7 @@ TEST(FishField, AFieldWhoseTemplatesTheCatchCannotUseIsRefusedAtLoad) {
         SceneFixture fx(RegisterGameTypes);
         EXPECT_FALSE(fx.LoadText(scene));
         EXPECT_NE(fx.Error().find(c.message), std::string::npos) << fx.Error();
-        EXPECT_NE(fx.Error().find("/Sea"), std::string::npos) << fx.Error();
+        EXPECT_NE(fx.Error().find(c.where), std::string::npos) << fx.Error();
     }
 }
 

@@ -113,10 +113,12 @@ const BrokenScene kBroken[] = {
      "large for any field"},
     {"number past a float",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
-     "scene 'test.json': /A: component Probe: field speed: 1e+39 is out of range for a number (-3.4e38 to "
-     "3.4e38)"},
+     "scene 'test.json': line 1, column 81: /A: component Probe: field speed: the number 1e39 is out of "
+     "range "
+     "for a number (-3.4e38 to 3.4e38)"},
     {"position past a float", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
-     "scene 'test.json': /A: position: element 1: -1e+39 is out of range for a number (-3.4e38 to 3.4e38)"},
+     "scene 'test.json': line 1, column 44: /A: position: the number -1e39 is out of range for a number "
+     "(-3.4e38 to 3.4e38)"},
     {"lists nested 100000 deep", nullptr,
      "scene 'test.json': line 1, column 513: lists and objects nest more than 512 levels deep"},
     {"a deeply nested list at the top", nullptr,

@@ -6,12 +6,12 @@
 
 namespace netful {
 
-int RunWindowed(Runtime&, double) {
+int RunWindowed(Runtime&, double, const FrameHooks&) {
     std::fprintf(stderr, "netful: this build has no window; run it with --headless, or open the web page\n");
     return kExitFailed;
 }
 
-int RunScreenshot(Runtime&, const std::string&, double) {
+int RunScreenshot(Runtime&, const std::string&, double, const FrameHooks&) {
     std::fprintf(stderr, "netful: this build draws nothing; take screenshots with the native build\n");
     return kExitFailed;
 }

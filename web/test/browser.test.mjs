@@ -128,6 +128,10 @@ test("a touch drag moves the player", async (t) => {
   await touch("touchEnd", []);
   await waitFrames(5);
   const afterDrag = await state();
+  const audio = await page.evaluate(() => ({ state: Module.netfulAudio.ctx && Module.netfulAudio.ctx.state,
+                                              played: Module.netfulAudio.played || 0 }));
+  assert.equal(audio.state, "running", "the first touch started the browser's audio");
+  assert.ok(audio.played > 0, "boarding the boat played a sound");
   const moved = Math.hypot(afterDrag.player[0] - start.player[0], afterDrag.player[2] - start.player[2]);
   assert.ok(moved > 0.5, `the player moved only ${moved} units`);
   assert.equal(afterDrag.pointersDown, 0, "the finger is up");
@@ -193,6 +197,21 @@ test("a save that cannot be read is kept aside and the game starts clean", async
   assert.match(await page.textContent("#note"), /could not be read.*kept as/);
 });
 
+test("a second tab takes the save over and the first one stops", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const second = await context.newPage();
+  await second.goto(address);
+  await second.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
+  await page.waitForSelector("#failed", { state: "visible" });
+  assert.match(await page.textContent("#failed"), /another tab/);
+  const stopped = await page.evaluate(() => window.netful.state());
+  assert.equal(stopped, null, "the first tab's game is gone");
+  const frame = (await second.evaluate(() => window.netful.state())).frame;
+  await second.waitForFunction((f) => window.netful.state().frame > f + 5, frame);
+  await page.screenshot({ path: path.join(shots, "8-other-tab.png") });
+  await second.close();
+});
+
 test("without WebGL 2 the page says so", async (t) => {
   if (skipWithoutBrowser(t)) return;
   const bare = await browser.newContext(phone);
@@ -206,6 +225,6 @@ test("without WebGL 2 the page says so", async (t) => {
   await p.goto(address);
   await p.waitForSelector("#failed", { state: "visible" });
   assert.match(await p.textContent("#failed"), /WebGL 2/);
-  await p.screenshot({ path: path.join(shots, "8-no-webgl2.png") });
+  await p.screenshot({ path: path.join(shots, "9-no-webgl2.png") });
   await bare.close();
 });

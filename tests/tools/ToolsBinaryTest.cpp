@@ -1,0 +1,207 @@
+// The tools of the game's binary, run as a script would: save dumps, reports, checks, and
+// recordings played back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/SqlitePreferences.h"
+#include "tests/support/BinaryRun.h"
+#include "tools/InputRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace netful {
+namespace {
+
+using testing::Outcome;
+using testing::ReadFile;
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Tools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("netful-tools-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome Run(const std::vector<std::string>& args) { return testing::RunBinary(NETFUL_BINARY, args, dir); }
+    std::string Save() const { return (dir / "save" / "save.db").string(); }
+    // A save holding these values, closed again as a game leaves it.
+    void WriteSave(const std::vector<std::pair<std::string, int>>& values) {
+        auto opened = SqlitePreferences::Open(Save());
+        ASSERT_TRUE(opened.store) << opened.message;
+        for (auto& [k, v] : values) opened.store->SetInt(k, v);
+        opened.store->EndFrame();
+    }
+
+    fs::path dir;
+};
+
+const std::string kIsland = NETFUL_ASSETS "/scenes/island.json";
+
+TEST_F(Tools, SaveDumpPrintsEveryKeySortedAndLeavesTheSaveAsItWas) {
+    WriteSave({{"tankStatusKey1", 1}, {"coinAmountKey", 340}, {"playerLevelKey", 2}, {"tankPriceKey10", -7}});
+    std::vector<std::string> before = Listing(dir / "save");
+    std::string bytes = ReadFile(Save());
+    Outcome o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "coinAmountKey 340\nplayerLevelKey 2\ntankPriceKey10 -7\ntankStatusKey1 1\n");
+    EXPECT_EQ(Listing(dir / "save"), before);
+    EXPECT_EQ(ReadFile(Save()), bytes);
+}
+
+TEST_F(Tools, SaveDumpReadsASaveAGameHoldsOpenWithoutWaitingOrWriting) {
+    auto opened = SqlitePreferences::Open(Save());
+    ASSERT_TRUE(opened.store) << opened.message;
+    opened.store->SetInt("coinAmountKey", 55);
+    opened.store->EndFrame();  // committed into the write-ahead log, not yet into the file
+    Outcome o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "coinAmountKey 55\n");
+    opened.store->SetInt("coinAmountKey", 56);
+    opened.store->EndFrame();
+    EXPECT_TRUE(opened.store->LastError().empty()) << opened.store->LastError();
+}
+
+TEST_F(Tools, SaveDumpOfASaveItCannotReadSaysWhyExitsFiveAndMovesNothing) {
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no file at all
+        const char* says;
+    } cases[] = {
+        {"missing", nullptr, "there is no save there"},
+        {"not a database", "this is not a save, just some words in a file of text.....",
+         "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "save");
+        fs::create_directories(dir / "save");
+        if (c.content) std::ofstream(Save(), std::ios::binary) << c.content;
+        Outcome o = Run({"--save-dump", "--save", Save()});
+        EXPECT_EQ(o.code, 5) << c.name;
+        EXPECT_NE(o.err.find("netful: cannot read the save '" + Save() + "': " + c.says), std::string::npos)
+            << c.name << ": " << o.err;
+        EXPECT_EQ(fs::exists(Save()), c.content != nullptr) << c.name;
+        if (c.content) {
+            EXPECT_EQ(ReadFile(Save()), c.content) << c.name;
+        }
+        EXPECT_EQ(Listing(dir / "save").size(), c.content ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(Tools, ToolFlagsThatCannotGoTogetherExitTwo) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--save-dump", "--headless"},
+                                          {"--replay", "x.rec", "--autoplay"},
+                                          {"--replay", "x.rec", "--seed", "3"},
+                                          {"--autoplay", "--input", "x.input"},
+                                          {"--report"}}) {
+        Outcome o = Run(args);
+        EXPECT_EQ(o.code, 2) << args[0] << " " << args[1 % args.size()];
+        EXPECT_EQ(o.err.rfind("netful: ", 0), 0u) << o.err;
+    }
+}
+
+TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
+    Outcome o = Run({"--headless", "--no-save", "--seconds", "1", "--report", "--scene", kIsland});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::string line = o.out.substr(o.out.find('\n') + 1);
+    ASSERT_EQ(line.front(), '{');
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    for (const char* key :
+         {"gameSeconds", "wallSeconds", "frames", "level", "coins", "carried", "tanksBought", "landExpanded",
+          "boat", "fishCaught", "fishStored", "fishSold", "customersServed", "invariantViolations"})
+        EXPECT_NE(line.find(std::string("\"") + key + "\":"), std::string::npos) << key;
+    EXPECT_NE(line.find("\"frames\":60,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"landExpanded\":false"), std::string::npos) << line;
+}
+
+TEST_F(Tools, CheckNamesTheFrameOfEachFaultCountsThemAndExitsOne) {
+    WriteSave({{"playerCurrentItemkey", 25}});  // more than the island's carried limit
+    Outcome o =
+        Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("netful: check: frame 1 at 0.017 s: playerCurrentItem 25 is past playerCapacity 20"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.out.find("\"invariantViolations\":"), std::string::npos);
+    EXPECT_EQ(o.out.find("\"invariantViolations\":0"), std::string::npos) << o.out;
+}
+
+TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {
+    WriteSave({{"playerLevelKey", 2}});
+    std::string rec = (dir / "run.rec").string();
+    Outcome played = Run({"--headless", "--autoplay", "--seed", "9", "--save", Save(), "--seconds", "40",
+                          "--record", rec, "--scene", kIsland});
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::string hash = played.out.substr(played.out.find("state ") + 6, 16);
+
+    Outcome replayed = Run({"--replay", rec});
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find("state " + hash), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.err.find("replay: ends in the recorded state " + hash), std::string::npos)
+        << replayed.err;
+    EXPECT_EQ(replayed.err.find("different"), std::string::npos) << replayed.err;
+
+    // The same island with its boat a little further out.
+    std::string scene = ReadFile(kIsland);
+    size_t at = scene.find("\"position\": [0, -3.06, 11]");
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, 26, "\"position\": [0, -3.06, 12]");
+    fs::path moved = dir / "island.json";
+    std::ofstream(moved) << scene;
+    Outcome elsewhere = Run({"--replay", rec, "--scene", moved.string()});
+    EXPECT_NE(elsewhere.err.find("replay: recorded on scene '" + kIsland + "'"), std::string::npos)
+        << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("this scene '" + moved.string() + "' is different"), std::string::npos);
+    EXPECT_EQ(elsewhere.code, 1) << elsewhere.err;
+
+    // A recording cut short (a killed game) still plays, and says there is nothing to compare.
+    std::string text = ReadFile(rec);
+    std::ofstream(rec, std::ios::trunc) << text.substr(0, text.rfind("end "));
+    Outcome cut = Run({"--replay", rec});
+    EXPECT_EQ(cut.code, 0) << cut.err;
+    EXPECT_NE(cut.err.find("has no end"), std::string::npos) << cut.err;
+}
+
+TEST(InputRecording, ABrokenRecordingNamesItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "line 0: not a netful recording: it is empty"},
+        {"hello\n", "line 1: not a netful recording (it starts with \"netful recording 1\")"},
+        {"netful recording 2\n", "line 1: recording version 2 is not one this game reads (1)"},
+        {"netful recording 1\nframes 2 0.0166\ndown 1 0 5\n",
+         "line 3: 'down' with 3 values is not a recording line"},
+        {"netful recording 1\nframes 2 0.0166\nmove 1 0 5 5\nup 0 0 5 5\n", "line 4: frame '0' out of order"},
+        {"netful recording 1\nframes 2 0.0166\ndown 2 0 5 5\n",
+         "line 3: an event in frame 2 is past the last frame"},
+        {"netful recording 1\nframes 2 0.0166\nend 3 00ff\n",
+         "line 3: the end names 3 frames but the recording holds 2"},
+    };
+    for (const Case& c : cases) {
+        InputRecordingParse p = ParseInputRecording(c.text);
+        EXPECT_FALSE(p.ok) << c.text;
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace netful

@@ -1,0 +1,149 @@
+#include "tools/InvariantCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+#include "tools/ShopView.h"
+
+namespace netful {
+
+namespace {
+
+// Long enough for the landing to end and the catch to be stacked on the trolley.
+constexpr double kLandingSettles = 1.5;  // seconds after stepping off the boat
+constexpr size_t kKeptViolations = 50;
+
+std::string Indexed(const std::string& base, size_t i) {
+    return base + std::to_string(i);
+}
+
+}  // namespace
+
+InvariantCheck::InvariantCheck(std::function<void(const Violation&)> report) : report_(std::move(report)) {
+    if (!report_)
+        report_ = [](const Violation& v) {
+            std::fprintf(stderr, "netful: check: frame %lld at %.3f s: %s\n", v.frame, v.time,
+                         v.message.c_str());
+        };
+}
+
+void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
+    GameManager* gm = scene.Instance<GameManager>();
+    FishManager* fm = scene.Instance<FishManager>();
+    if (!gm) return;
+    static const std::vector<int> kNone;
+    const std::vector<int>& species = fm ? fm->playerFishCounts : kNone;
+    const std::vector<int>& tanks = fm ? fm->tankFishCounts : kNone;
+    ShopView shop = ReadShop(scene);
+    auto fault = [&](std::string key, std::string message) {
+        out.push_back({std::move(key), std::move(message)});
+    };
+    auto notNegative = [&](const std::string& name, int v) {
+        if (v < 0) fault("negative " + name, name + " is " + std::to_string(v) + ", below 0");
+    };
+
+    notNegative("coinAmount", gm->coinAmount);
+    notNegative("playerLevel", gm->playerLevel);
+    notNegative("playerCurrentItem", gm->playerCurrentItem);
+    notNegative("trolleyFishCount", gm->trolleyFishCount);
+    notNegative("boatStackCount", gm->boatStackCount);
+    for (size_t i = 0; i < species.size(); ++i) notNegative(Indexed("playerFishCounts", i), species[i]);
+    for (size_t i = 0; i < tanks.size(); ++i) notNegative(Indexed("tankFishCounts", i), tanks[i]);
+    for (size_t i = 0; i < shop.tankPrice.size(); ++i)
+        notNegative(Indexed("tankPrice", i), shop.tankPrice[i]);
+    if (shop.hasCustomers) {
+        notNegative("customerCountCurrent", shop.customerCountCurrent);
+        notNegative("customerCountInQueue", shop.customerCountInQueue);
+    }
+
+    int sum = std::accumulate(species.begin(), species.end(), 0);
+    if (fm && gm->playerCurrentItem != sum)
+        fault("carried sum", "playerCurrentItem " + std::to_string(gm->playerCurrentItem) +
+                                 " is not the sum of playerFishCounts, " + std::to_string(sum));
+    if (gm->playerCurrentItem > gm->playerCapacity)
+        fault("carried limit", "playerCurrentItem " + std::to_string(gm->playerCurrentItem) +
+                                   " is past playerCapacity " + std::to_string(gm->playerCapacity));
+
+    double now = scene.GetTime().time;
+    if (wasInBoat_ && !gm->inBoat) landedAt_ = now;
+    wasInBoat_ = gm->inBoat;
+    if (!gm->inBoat && now - landedAt_ >= kLandingSettles && gm->trolleyFishCount != gm->playerCurrentItem)
+        fault("trolley", "on land the trolley holds " + std::to_string(gm->trolleyFishCount) + " fish for " +
+                             std::to_string(gm->playerCurrentItem) + " carried");
+    int liveOnTrolley = 0;
+    for (auto& h : gm->trolleyStackObjects) liveOnTrolley += static_cast<bool>(h);
+    if (liveOnTrolley != gm->trolleyFishCount ||
+        gm->trolleyStackObjects.size() != static_cast<size_t>(liveOnTrolley))
+        fault("trolley list", "trolleyFishCount " + std::to_string(gm->trolleyFishCount) + " but " +
+                                  std::to_string(liveOnTrolley) + " live of " +
+                                  std::to_string(gm->trolleyStackObjects.size()) + " trolley fish");
+
+    for (size_t i = 0; i < shop.tanks.size(); ++i) {
+        const ShopView::Tank& t = shop.tanks[i];
+        std::string name = "tank " + std::to_string(i);
+        if (t.deadItems > 0)
+            fault(name + " dead",
+                  name + " lists " + std::to_string(t.deadItems) + " fish that no longer exist");
+        if (t.tankID >= 0 && static_cast<size_t>(t.tankID) < tanks.size() && t.items > tanks[t.tankID])
+            fault(name + " over", name + " holds " + std::to_string(t.items) +
+                                      " fish, more than its stored " + std::to_string(tanks[t.tankID]));
+    }
+
+    if (shop.hasCustomers) {
+        if (shop.customerCountInQueue != static_cast<int>(shop.queue.size()))
+            fault("queue count", "customerCountInQueue " + std::to_string(shop.customerCountInQueue) +
+                                     " but " + std::to_string(shop.queue.size()) + " customers in the queue");
+        for (size_t i = 0; i < shop.queue.size(); ++i) {
+            const ShopView::Customer& c = shop.queue[i];
+            if (!c.object || !c.found)
+                fault("queue " + std::to_string(i),
+                      "queue place " + std::to_string(i) + " holds no live customer");
+            else if (c.customerID != static_cast<int>(i))
+                fault("queue " + std::to_string(i), "the customer at queue place " + std::to_string(i) +
+                                                        " has number " + std::to_string(c.customerID));
+        }
+    }
+
+    if (Preferences* prefs = scene.TryService<Preferences>()) {
+        auto stored = [&](const std::string& key, int fallback, int value) {
+            int s = prefs->GetInt(key, fallback);
+            if (s != value)
+                fault("store " + key, "the store holds " + key + " = " + std::to_string(s) + ", the game " +
+                                          std::to_string(value));
+        };
+        stored(gm->playerLevelKey, 0, gm->playerLevel);
+        stored(gm->coinAmountKey, 100, gm->coinAmount);
+        stored(gm->playerCurrentItemkey, 0, gm->playerCurrentItem);
+        stored(gm->landExpansionStatusKey, 0, gm->landExpansionStatus);
+        for (size_t i = 0; fm && i < species.size(); ++i)
+            stored(Indexed(fm->playerFishCountsKey, i), 0, species[i]);
+        for (size_t i = 0; fm && i < tanks.size(); ++i)
+            stored(Indexed(fm->tankFishCountsKey, i), 0, tanks[i]);
+        for (size_t i = 0; i < shop.tankStatus.size(); ++i)
+            stored(Indexed(shop.tankStatusKey, i), 0, shop.tankStatus[i]);
+        for (size_t i = 0; i < shop.tankPrice.size(); ++i)
+            stored(Indexed(shop.tankPriceKey, i), 0, shop.tankPrice[i]);
+    }
+}
+
+void InvariantCheck::AfterFrame(Scene& scene) {
+    std::vector<Fault> faults;
+    Collect(scene, faults);
+    std::vector<std::string> now;
+    for (Fault& f : faults) {
+        now.push_back(f.key);
+        if (std::find(open_.begin(), open_.end(), f.key) != open_.end()) continue;
+        Violation v{scene.GetTime().frameCount, scene.GetTime().time, std::move(f.message)};
+        ++count_;
+        if (first_.size() < kKeptViolations) first_.push_back(v);
+        report_(v);
+    }
+    open_ = std::move(now);
+}
+
+}  // namespace netful

@@ -1,0 +1,118 @@
+#include "tools/RunReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "boat/ShipUpgrade.h"
+#include "platform/Scene.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+#include "tools/ShopView.h"
+
+namespace netful {
+
+void RunCounter::AfterFrame(Scene& scene) {
+    GameManager* gm = scene.Instance<GameManager>();
+    FishManager* fm = scene.Instance<FishManager>();
+    if (!gm) return;
+    ShopView shop = ReadShop(scene);
+    static const std::vector<int> kNone;
+    const std::vector<int>& species = fm ? fm->playerFishCounts : kNone;
+    const std::vector<int>& tanks = fm ? fm->tankFishCounts : kNone;
+    int carried = std::accumulate(species.begin(), species.end(), 0);
+    if (!started_) {
+        started_ = true;
+        carriedSpecies_ = carried;
+        tankCounts_ = tanks;
+        trolley_ = gm->trolleyFishCount;
+    }
+    // Catches raise the species counts and only storing lowers them; both never fall in one
+    // frame, since one happens at sea and the other on land.
+    int stored = 0;
+    for (size_t i = 0; i < tanks.size() && i < tankCounts_.size(); ++i)
+        stored += std::max(0, tanks[i] - tankCounts_[i]);
+    tally_.fishStored += stored;
+    tally_.fishCaught += std::max(0, carried - carriedSpecies_ + stored);
+    if (gm->trolleyFishCount < trolley_) tally_.fishSold += trolley_ - gm->trolleyFishCount;
+
+    for (const ShopView::Customer& c : shop.all) {
+        if (!c.leaving) continue;
+        bool known = std::find(paid_.begin(), paid_.end(), c.object) != paid_.end();
+        if (known) continue;
+        paid_.push_back(c.object);
+        leaving_.push_back(c.object);
+        ++tally_.fishSold;
+    }
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        if (*it) {
+            ++it;
+            continue;
+        }
+        ++tally_.customersServed;
+        it = leaving_.erase(it);
+    }
+    paid_.erase(std::remove_if(paid_.begin(), paid_.end(), [](const Handle<SceneObject>& h) { return !h; }),
+                paid_.end());
+
+    carriedSpecies_ = carried;
+    tankCounts_ = tanks;
+    trolley_ = gm->trolleyFishCount;
+
+    double now = scene.GetTime().time;
+    int owned = shop.hasTanks ? shop.TanksBought() : gm->playerLevel;
+    for (int k = 1; k <= owned; ++k) Milestone("tank" + std::to_string(k), now);
+    if (gm->landExpansionStatus == 1) Milestone("land", now);
+    if (ShipUpgrade* su = scene.Instance<ShipUpgrade>(); su && !su->upgrading && su->curBoatIndex != 0)
+        Milestone("boat", now);
+}
+
+void RunCounter::Milestone(const std::string& name, double time) {
+    for (const auto& m : tally_.milestones)
+        if (m.first == name) return;
+    tally_.milestones.emplace_back(name, time);
+}
+
+RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, long long violations) {
+    RunSummary s;
+    s.gameSeconds = scene.GetTime().time;
+    s.wallSeconds = wallSeconds;
+    s.frames = scene.GetTime().frameCount;
+    s.tally = tally;
+    s.invariantViolations = violations;
+    if (GameManager* gm = scene.Instance<GameManager>()) {
+        s.level = gm->playerLevel;
+        s.coins = gm->coinAmount;
+        s.carried = gm->playerCurrentItem;
+        s.landExpanded = gm->landExpansionStatus == 1;
+        s.tanksBought = gm->playerLevel;
+    }
+    ShopView shop = ReadShop(scene);
+    if (shop.hasTanks) s.tanksBought = shop.TanksBought();
+    if (ShipUpgrade* su = scene.Instance<ShipUpgrade>()) s.boat = su->curBoatIndex;
+    return s;
+}
+
+std::string ReportJson(const RunSummary& s) {
+    char buf[512];
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"gameSeconds\":%.3f,\"wallSeconds\":%.3f,\"frames\":%lld,\"level\":%d,\"coins\":%d,"
+        "\"carried\":%d,\"tanksBought\":%d,\"landExpanded\":%s,\"boat\":%d,\"fishCaught\":%lld,"
+        "\"fishStored\":%lld,\"fishSold\":%lld,\"customersServed\":%lld,\"invariantViolations\":%lld}",
+        s.gameSeconds, s.wallSeconds, s.frames, s.level, s.coins, s.carried, s.tanksBought,
+        s.landExpanded ? "true" : "false", s.boat, s.tally.fishCaught, s.tally.fishStored, s.tally.fishSold,
+        s.tally.customersServed, s.invariantViolations);
+    std::string out = buf;
+    out.pop_back();
+    out += ",\"milestones\":{";
+    for (size_t i = 0; i < s.tally.milestones.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s\"%s\":%.1f", i ? "," : "", s.tally.milestones[i].first.c_str(),
+                      s.tally.milestones[i].second);
+        out += buf;
+    }
+    out += "}}";
+    return out;
+}
+
+}  // namespace netful

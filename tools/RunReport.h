@@ -1,0 +1,61 @@
+#pragma once
+// What a run achieved, counted frame by frame from the game state, and the one JSON line that
+// --report prints at exit.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+
+namespace netful {
+
+class Scene;
+
+struct RunTally {
+    long long fishCaught = 0;       // fish that reached the player's carried counts
+    long long fishStored = 0;       // fish put into a display tank by hand
+    long long fishSold = 0;         // trolley fish sold to the market, and fish customers paid for
+    long long customersServed = 0;  // customers who paid and left
+    // Game seconds at which the run first owned 1, 2, 3 and 4 tanks, the new land, another boat.
+    std::vector<std::pair<std::string, double>> milestones;
+};
+
+// Watches one scene; call AfterFrame once after every frame.
+class RunCounter {
+public:
+    void AfterFrame(Scene& scene);
+    const RunTally& Tally() const { return tally_; }
+
+private:
+    RunTally tally_;
+    bool started_ = false;
+    int carriedSpecies_ = 0;
+    std::vector<int> tankCounts_;
+    int trolley_ = 0;
+    std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
+    std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
+    void Milestone(const std::string& name, double time);
+};
+
+struct RunSummary {
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    long long frames = 0;
+    int level = 0;
+    int coins = 0;
+    int carried = 0;
+    int tanksBought = 0;
+    bool landExpanded = false;
+    int boat = 0;
+    RunTally tally;
+    long long invariantViolations = 0;
+};
+
+// The state of the scene now, with the counts of the run so far.
+RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, long long violations);
+// {"gameSeconds":600.000,"wallSeconds":1.204,...} on one line, no newline; the milestones reached
+// follow the keys as "milestones":{"tank1":41.2,...}.
+std::string ReportJson(const RunSummary& s);
+
+}  // namespace netful

@@ -1,0 +1,22 @@
+#pragma once
+// Reads a save without touching it: every stored key and value, sorted by key.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace netful {
+
+struct SaveContents {
+    bool ok = false;
+    std::vector<std::pair<std::string, int>> values;  // sorted by key, byte order
+    std::string error;                                // why the save cannot be read, when !ok
+};
+
+// Opens the save read-only: no lock is taken, nothing is written, the write-ahead log is read but
+// never folded in, and a missing file is not created. A game may be running on it meanwhile.
+SaveContents ReadSave(const std::string& path);
+
+// "key value" lines, one per entry.
+std::string SaveDumpText(const SaveContents& contents);
+
+}  // namespace netful

@@ -106,8 +106,7 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (screen && w > 0 && h > 0) {
-        screen->width = static_cast<float>(w);
-        screen->height = static_cast<float>(h);
+        screen->FitWindow(static_cast<float>(w), static_cast<float>(h));
     }
     auto push = [&](PointerPhase phase, int id, float x, float y) {
         if (!input) return;

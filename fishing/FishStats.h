@@ -1,12 +1,14 @@
 #pragma once
-#include "platform/Behaviour.h"
+#include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/SceneObject.h"
 #include "platform/UI.h"
 
 namespace netful {
 
-// The data record on every fish; all its values come from the fish's template.
-class FishStats : public Behaviour {
+// The data record on every fish; all its values come from the fish's template. A plain component,
+// not a behaviour: it has no calls of its own, so a field of thousands adds nothing to the frame.
+class FishStats : public Component {
 public:
     Handle<SceneObject> lockObj;
     Handle<SceneObject> progressBar;  // its parent holds the bar; destroyed when the fish goes into a tank

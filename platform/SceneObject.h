@@ -98,6 +98,9 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        static ComponentKind& kind = ComponentKind::Of(typeid(T));
+        const Component& made = *c;
+        if (typeid(made) == typeid(T)) c->SetKind(kind);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

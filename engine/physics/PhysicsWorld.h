@@ -69,7 +69,12 @@ private:
         Handle<Collider> a, b;
         Handle<SceneObject> bodyA, bodyB;
         bool gone = false;  // left (or never entered); dropped at the next step
+        // The scene's behaviour list version at which no behaviour of either side was found to
+        // override OnTriggerStay: its stays go to nobody until behaviours come or go.
+        uint64_t quietAt = kLoud;
     };
+    static constexpr uint64_t kLoud = UINT64_MAX;
+    bool NobodyStays(const Contact& c) const;
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every
@@ -93,6 +98,7 @@ private:
     void Forget(Collider& c);
     void Drop(Collider& c);
     Collider::Design DesignOf(const Collider& c) const;
+    bool Unchanged(const Collider& c) const;
     void Warn(const std::string& key, const std::string& message);
 
     Scene& scene_;

@@ -232,7 +232,8 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
     player = fx.Find("/Player");
     boat = fx.Find("/Boat");
     pm = player->GetComponent<PlayerMovement>();
-    ASSERT_EQ(fx.GetScene().Instance<FishSpawnManager>()->totalItems, 140);
+    FishSpawnManager* field = fx.GetScene().Instance<FishSpawnManager>();
+    ASSERT_EQ(field->totalItems, field->gridX * field->gridZ);
     auto species = [&] {
         int sum = 0;
         for (int n : fm->playerFishCounts) sum += n;

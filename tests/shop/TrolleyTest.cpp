@@ -141,7 +141,10 @@ TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
     ASSERT_NO_FATAL_FAILURE(Relaunch());
     trolley = fx.Find("/Shop/Trolley");
     ASSERT_TRUE(gm->boatObjectIDs.empty());
-    Land();
+    fx.Run(0.2);  // the load stands on the trolley again at once, without a landing
+    ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
+    EXPECT_TRUE(trolley->ActiveSelf());
+    Land();  // and a landing with no new catch adds nothing
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
     StandIn("/Shop/FishStoreArea");
     fx.Run(3.0);

@@ -1,6 +1,7 @@
 #include "art/Models.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "art/MeshBuilder.h"
 
@@ -430,6 +431,21 @@ MeshData Palm() {
     return b.Take();
 }
 
+MeshData Bush() {
+    MeshBuilder b;
+    b.Ellipsoid({0, 0.35f, 0}, {0.55f, 0.45f, 0.5f}, Solid(0x4CAF50), Solid(0x388E3C), 7, 4);
+    b.Ellipsoid({0.45f, 0.25f, 0.15f}, {0.35f, 0.3f, 0.35f}, Solid(0x66BB6A), Solid(0x43A047), 6, 4);
+    b.Ellipsoid({-0.4f, 0.22f, -0.1f}, {0.3f, 0.26f, 0.3f}, Solid(0x5DB85F), Solid(0x3E9A42), 6, 4);
+    const unsigned petals[] = {0xEC407A, 0xFFEB3B, 0xFFFFFF};
+    const Vec3 spots[] = {{0.1f, 0.78f, 0.2f},
+                          {-0.25f, 0.62f, 0.3f},
+                          {0.5f, 0.52f, 0.3f},
+                          {0.3f, 0.7f, -0.25f},
+                          {-0.45f, 0.42f, 0.15f}};
+    for (size_t i = 0; i < std::size(spots); ++i) b.Box(spots[i], Vec3(0.09f), Solid(petals[i % 3]));
+    return b.Take();
+}
+
 MeshData Rock() {
     MeshBuilder b;
     b.Ellipsoid({0, 0.3f, 0}, {0.8f, 0.55f, 0.7f}, Solid(0x9AA4AE), Solid(0x7D8791), 7, 4);
@@ -602,7 +618,8 @@ ModelCatalogue::ModelCatalogue() {
     for (std::string_view name : PrimitiveMeshNames())
         Add(Describe(std::string(name)), {{"", {MakePrimitiveMesh(name)}, 1}});
 
-    Person player{Tinted(0xFF7043), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
+    Person player{
+        Tinted(0xFF7043), Solid(0xF5C09A), Solid(0x3F51B5), Solid(0x5D4037), Solid(0x4E342E), true, 1};
     auto seated = [](float) {
         Pose p;
         p.seated = true;
@@ -617,7 +634,7 @@ ModelCatalogue::ModelCatalogue() {
         p.legR = -10;
         return p;
     };
-    Add(Describe("Player", Motion::Animator, 0.55f),
+    Add(Describe("Player", Motion::Animator, 0.7f),
         {{"Idle", Frames(player, 4, Idle), 3},
          {"Run", Frames(player, 8, [](float p) { return Walk(p, 40); }), 16},
          {"Jump", Frames(player, 1, jump), 1},
@@ -626,7 +643,7 @@ ModelCatalogue::ModelCatalogue() {
          {"SwimIdle", Frames(player, 4, [](float p) { return Swim(p, 8); }), 3}});
     Person customer{Tinted(), Solid(0xE8B08A), Solid(0x455A64), Solid(0x3E2723), Solid(0x263238), false,
                     1.12f};
-    Add(Describe("Customer", Motion::Walker, 0.55f),
+    Add(Describe("Customer", Motion::Walker, 0.7f),
         {{"Idle", Frames(customer, 4, Idle), 3},
          {"Walk", Frames(customer, 8, [](float p) { return Walk(p, 30); }), 12}});
 
@@ -665,6 +682,7 @@ ModelCatalogue::ModelCatalogue() {
     Add(Describe("Pad"), {{"", {Pad()}, 1}}, true);
     Add(Describe("Palm", Motion::Still, 0.9f), {{"", {Palm()}, 1}});
     Add(Describe("Rock"), {{"", {Rock()}, 1}});
+    Add(Describe("Bush", Motion::Still, 0.6f), {{"", {Bush()}, 1}});
     Add(Describe("Dock"), {{"", {Dock()}, 1}});
     Add(Describe("Fence"), {{"", {Fence()}, 1}});
     Add(Describe("Land"), {{"", {Land()}, 1}});

@@ -27,7 +27,7 @@ struct Model {
     float shadowRadius = 0;   // a blob shadow this wide under it; 0 for none
     bool seeThrough = false;  // drawn after the solid meshes, blended
     bool sky = false;         // drawn behind everything, around the eye
-    bool overWater = false;  // drawn over see-through water: fish under the sea show bright
+    bool overWater = false;   // drawn over see-through water: fish under the sea show bright
     Bounds bounds;            // of every pose
 };
 

@@ -12,15 +12,27 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kColumns = 8;
 
+std::pair<Vec2, Vec2> BoxOf(const std::vector<Vec2>& pts) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (Vec2 p : pts) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi};
+}
+
 // One picture being drawn: shapes given by signed distance (pixels, negative inside), laid over
 // what is there with a one-pixel soft edge.
 class Cell {
 public:
     explicit Cell(int size) : size_(size), rgba_(static_cast<size_t>(size * size), Color(0)) {}
 
-    void Shape(const std::function<float(Vec2)>& distance, Color c) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
+    // Only pixels within `lo`..`hi` (the shape's box) are visited.
+    void Shape(const std::function<float(Vec2)>& distance, Color c, Vec2 lo, Vec2 hi) {
+        int x0 = std::max(0, static_cast<int>(lo.x) - 2), x1 = std::min(size_, static_cast<int>(hi.x) + 3);
+        int y0 = std::max(0, static_cast<int>(lo.y) - 2), y1 = std::min(size_, static_cast<int>(hi.y) + 3);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 float cover = std::clamp(0.5f - distance({x + 0.5f, y + 0.5f}), 0.0f, 1.0f) * c.a;
                 if (cover <= 0) continue;
                 Color& d = rgba_[static_cast<size_t>(y * size_ + x)];
@@ -30,10 +42,11 @@ public:
             }
     }
     void Circle(Vec2 c, float r, Color col) {
-        Shape([=](Vec2 p) { return glm::length(p - c) - r; }, col);
+        Shape([=](Vec2 p) { return glm::length(p - c) - r; }, col, c - r, c + r);
     }
     void Ring(Vec2 c, float r, float width, Color col) {
-        Shape([=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col);
+        Shape([=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col, c - r - width,
+              c + r + width);
     }
     void RoundRect(Vec2 min, Vec2 max, float radius, Color col) {
         Vec2 c = (min + max) * 0.5f, h = (max - min) * 0.5f;
@@ -42,7 +55,7 @@ public:
                 Vec2 q = glm::abs(p - c) - h + radius;
                 return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
             },
-            col);
+            col, min, max);
     }
     // A stroke of round ends through the points.
     void Line(std::vector<Vec2> pts, float width, Color col) {
@@ -56,7 +69,7 @@ public:
                 }
                 return best - width * 0.5f;
             },
-            col);
+            col, BoxOf(pts).first - width, BoxOf(pts).second + width);
     }
     void Polygon(std::vector<Vec2> v, Color col) {
         Shape(
@@ -72,7 +85,7 @@ public:
                 }
                 return s * std::sqrt(d);
             },
-            col);
+            col, BoxOf(v).first, BoxOf(v).second);
     }
     void Ellipse(Vec2 c, Vec2 r, float turn, Color col) {
         float cs = std::cos(turn), sn = std::sin(turn);
@@ -83,7 +96,7 @@ public:
                 float k = glm::length(q / r);
                 return (k - 1) * std::min(r.x, r.y);
             },
-            col);
+            col, c - Vec2(std::max(r.x, r.y)), c + Vec2(std::max(r.x, r.y)));
     }
     const std::vector<Color>& Pixels() const { return rgba_; }
 
@@ -184,13 +197,13 @@ void Draw(std::string_view name, Cell& c) {
         c.RoundRect({30, 26}, {44, 92}, 6, Hex(0x6A3FB5));
         for (int i = 0; i < 3; ++i) c.Line({{52, 44.0f + 14 * i}, {88, 44.0f + 14 * i}}, 5, Hex(0xB0A9C6));
     } else if (name == "Speaker") {
-        Button(c, 0xFFFFFF, 0xB8C4CE);
+        Button(c, 0xE3F2FD, 0x9FB8CC);
         c.Ring({62, 59}, 20, 6, Hex(0x607D8B));
         c.Ring({62, 59}, 32, 6, Hex(0x607D8B));
-        c.RoundRect({20, 16}, {64, 100}, 0, white);
+        c.RoundRect({20, 16}, {64, 100}, 0, Hex(0xE3F2FD));
         c.Polygon({{30, 46}, {46, 46}, {64, 28}, {64, 90}, {46, 72}, {30, 72}}, Hex(0x607D8B));
     } else if (name == "Phone") {
-        Button(c, 0xFFFFFF, 0xB8C4CE);
+        Button(c, 0xE3F2FD, 0x9FB8CC);
         c.RoundRect({46, 24}, {82, 94}, 8, Hex(0x607D8B));
         c.RoundRect({51, 32}, {77, 82}, 3, Hex(0xBFEFFF));
         for (int s : {-1, 1}) {

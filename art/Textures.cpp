@@ -63,3 +63,21 @@ TextureImage GrainTexture() {
 }
 
 }  // namespace netful
+
+namespace netful {
+
+TextureImage LawnTexture() {
+    TextureImage t = GrainTexture();
+    for (int y = 0; y < t.size; ++y)
+        for (int x = 0; x < t.size; ++x) {
+            uint8_t& r = t.rgba[static_cast<size_t>((y * t.size + x) * 4)];
+            // Soft-edged bands: half the tile a little lighter, half a little darker.
+            float u = static_cast<float>(x) / static_cast<float>(t.size);
+            float band = std::sin(kTau * u);
+            float shade = std::clamp(band * 3.0f, -1.0f, 1.0f) * 0.09f;
+            r = Byte(static_cast<float>(r) / 255.0f + shade);
+        }
+    return t;
+}
+
+}  // namespace netful

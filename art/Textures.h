@@ -14,5 +14,7 @@ struct TextureImage {
 TextureImage WaterTexture();
 // Red: grain of light and dark around 128.
 TextureImage GrainTexture();
+// The grain over two broad bands, lighter and darker, like a mown lawn.
+TextureImage LawnTexture();
 
 }  // namespace netful

@@ -52,6 +52,7 @@ namespace netful {
     X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                                 \
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
     X(PFNGLSTENCILFUNCPROC, StencilFunc, glStencilFunc)                                     \
     X(PFNGLSTENCILMASKPROC, StencilMask, glStencilMask)                                     \

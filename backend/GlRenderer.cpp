@@ -29,9 +29,12 @@ const Vec3 kSunColor = Vec3(1.0f, 0.957f, 0.878f) * 0.62f;
 const Vec3 kSkyColor = Vec3(0.62f, 0.79f, 1.0f) * 0.58f;
 const Vec3 kGroundColor = Vec3(0.85f, 0.78f, 0.66f) * 0.42f;
 const Vec3 kHaze(0.84f, 0.93f, 0.98f);
-const Vec3 kHazeRange(70, 260, 0.85f);     // units from the eye where haze starts, where it is most, how much
-constexpr float kMaxOutlineGrowth = 1.5f;  // an outline never more than half again the mesh's size
-constexpr float kShadowAlpha = 0.25f;
+const Vec3 kHazeRange(70, 260, 0.85f);  // units from the eye where haze starts, where it is most, how much
+const Color kLetterbox(0.05f, 0.13f, 0.22f, 1);
+const Color kSkyBelow(0.118f, 0.533f, 0.784f, 1);  // the sky dome's lowest colour, the deep sea
+constexpr float kHorizonBand = 8;                  // degrees under the horizon the dome's sea colour starts
+constexpr float kMaxOutlineGrowth = 1.5f;          // an outline never more than half again the mesh's size
+constexpr float kShadowAlpha = 0.32f;
 constexpr float kStride = 1.1f;  // units a walker covers in one cycle of its legs
 
 using Clock = std::chrono::steady_clock;
@@ -96,9 +99,7 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
     gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
     auto attrib = [&](GLuint slot, GLint size, size_t offset) {
-        gl_.EnableVertexAttribArray(slot);
-        gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                                reinterpret_cast<const void*>(offset));
+        Attribute(slot, size, sizeof(QuadVertex), offset);
     };
     attrib(kAttribQuadPosition, 3, offsetof(QuadVertex, position));
     attrib(kAttribUv, 2, offsetof(QuadVertex, uv));
@@ -120,9 +121,10 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
     UploadAtlas();
     const SpriteSheet& sheet = Sprites();
     spriteTexture_ = UploadTexture(sheet.Width(), sheet.Height(), sheet.Pixels().data(), false, false);
-    TextureImage water = WaterTexture(), grain = GrainTexture();
+    TextureImage water = WaterTexture(), grain = GrainTexture(), lawn = LawnTexture();
     waterTexture_ = UploadTexture(water.size, water.size, water.rgba.data(), true, true);
     grainTexture_ = UploadTexture(grain.size, grain.size, grain.rgba.data(), true, true);
+    lawnTexture_ = UploadTexture(lawn.size, lawn.size, lawn.rgba.data(), true, true);
     looks_.push_back({});
     Look ripples{2, waterTexture_, 9};
     Look sand{1, grainTexture_, 4};
@@ -130,10 +132,12 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::vector<std::string>& font
         lookByName_[name] = static_cast<int>(looks_.size());
         looks_.push_back(ripples);
     }
-    for (const char* name : {"Sand", "Grass", "Land"}) {
+    for (const char* name : {"Sand", "Land"}) {
         lookByName_[name] = static_cast<int>(looks_.size());
         looks_.push_back(sand);
     }
+    lookByName_["Grass"] = static_cast<int>(looks_.size());
+    looks_.push_back({1, lawnTexture_, 9});
 
     while (gl_.GetError() != GL_NO_ERROR) {
     }
@@ -158,10 +162,16 @@ GlRenderer::~GlRenderer() {
     for (GLuint* b : {&instanceVbo_, &quadVbo_, &quadIbo_})
         if (*b) gl_.DeleteBuffers(1, b);
     if (quadVao_) gl_.DeleteVertexArrays(1, &quadVao_);
-    for (GLuint* t : {&atlasTexture_, &spriteTexture_, &waterTexture_, &grainTexture_})
+    for (GLuint* t : {&atlasTexture_, &spriteTexture_, &waterTexture_, &grainTexture_, &lawnTexture_})
         if (*t) gl_.DeleteTextures(1, t);
     if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
     if (quadProgram_.id) gl_.DeleteProgram(quadProgram_.id);
+}
+
+void GlRenderer::Attribute(GLuint slot, GLint size, size_t stride, size_t offset) {
+    gl_.EnableVertexAttribArray(slot);
+    gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                            reinterpret_cast<const void*>(offset));
 }
 
 void GlRenderer::Upload(const MeshData& data) {
@@ -179,9 +189,7 @@ void GlRenderer::Upload(const MeshData& data) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                    data.indices.data(), GL_STATIC_DRAW);
     auto attrib = [&](GLuint slot, GLint size, size_t offset) {
-        gl_.EnableVertexAttribArray(slot);
-        gl_.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<const void*>(offset));
+        Attribute(slot, size, sizeof(MeshVertex), offset);
     };
     attrib(kAttribPosition, 3, offsetof(MeshVertex, position));
     attrib(kAttribNormal, 3, offsetof(MeshVertex, normal));
@@ -297,7 +305,7 @@ void GlRenderer::AddShadow(const Mat4& world, float radius) {
     const Vec3 corners[4] = {at + Vec3(-r, 0, -r), at + Vec3(-r, 0, r), at + Vec3(r, 0, r),
                              at + Vec3(r, 0, -r)};
     shadows_.Add(corners, Color(0.05f, 0.1f, 0.2f, kShadowAlpha), QuadBatch::Shape::Rounded,
-                 QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.25f, 0.25f, 0, 0});
+                 QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.35f, 0.15f, 0, 0});
 }
 
 void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
@@ -305,10 +313,23 @@ void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
     stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    referenceScale_ = static_cast<float>(width) / Screen::kReferenceWidth;
-    gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(GL_TRUE);
     gl_.StencilMask(0xFF);
+    // Wider than a phone, the game keeps its portrait column and the sides are bars.
+    int left = 0;
+    if (static_cast<float>(width) > static_cast<float>(height) * Screen::kWidestAspect + 1) {
+        int column =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * Screen::kWidestAspect)));
+        left = (width - column) / 2;
+        gl_.Viewport(0, 0, width, height);
+        gl_.ClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        width = column;
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(left, 0, width, height);
+    }
+    referenceScale_ = static_cast<float>(width) / Screen::kReferenceWidth;
+    gl_.Viewport(left, 0, width, height);
     gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -325,7 +346,20 @@ void GlRenderer::Draw(Scene& scene, int width, int height, Color clear) {
     Vec2 size = present::ScreenSize(scene);
     stats_.walkMs += MsSince(ui);
     DrawQuads(batch_, glm::ortho(0.0f, size.x, 0.0f, size.y, -1e5f, 1e5f));
+    gl_.Disable(GL_SCISSOR_TEST);
     stats_.submitMs = MsSince(start) - stats_.walkMs;
+}
+
+bool GlRenderer::HorizonInView(const Camera& camera, float aspect) const {
+    // The view's corner rays: the highest of them is the highest the view reaches.
+    float tanV = std::tan(0.5f * std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kDegToRad),
+          tanH = tanV * aspect;
+    const SceneObject& o = camera.Object();
+    float highest = -1;
+    for (float x : {-tanH, tanH})
+        for (float y : {-tanV, tanV})
+            highest = std::max(highest, glm::normalize(o.TransformDirection({x, y, 1})).y);
+    return highest > -std::sin(kHorizonBand * kDegToRad);
 }
 
 bool GlRenderer::Sees(const Bounds& b) const {
@@ -380,9 +414,11 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
             Color tint = r.color;
             bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
             if (m.seeThrough) tint.a = 1;
-            if (white && m.motion == Model::Motion::Walker)
-                tint = Color(Vec3(kShirts[static_cast<size_t>(r.drawCache.variant) % std::size(kShirts)]),
-                             tint.a);
+            if (white && m.motion == Model::Motion::Walker) {
+                // Hashed: a customer's parts take numbers in turn, which would repeat a few colours.
+                uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
+                tint = Color(Vec3(kShirts[pick % std::size(kShirts)]), tint.a);
+            }
             float det = glm::determinant(glm::mat3(model));
             float depth = glm::dot(bounds.center - eye_, viewAxis_);
             Single s{mesh, r.drawCache.look, {model, tint}, outline, &r, depth, det < 0};
@@ -570,6 +606,13 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Uniform4fv(meshProgram_.layer0, 1, &identity[0]);
     gl_.Uniform4fv(meshProgram_.layer1, 1, &identity[0]);
 
+    if (sky_ && !HorizonInView(camera, aspect)) {
+        // Looking down at the sea the sky shows only its sea-coloured lower half: that colour
+        // behind the water costs nothing, the dome a pass over every pixel of the sea.
+        gl_.ClearColor(kSkyBelow.r, kSkyBelow.g, kSkyBelow.b, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        sky_ = nullptr;
+    }
     gl_.Disable(GL_BLEND);
     gl_.Uniform1f(meshProgram_.mode, kMeshLit);
     gl_.Enable(GL_DEPTH_TEST);

@@ -98,6 +98,8 @@ private:
     GlRenderer() = default;
     bool Init(GlApi::Loader loader, const std::vector<std::string>& fontPaths, std::string& error);
     void Upload(const MeshData& data);
+    // Float attribute `slot` of the bound array buffer, enabled.
+    void Attribute(GLuint slot, GLint size, size_t stride, size_t offset);
     GLuint UploadTexture(int width, int height, const uint8_t* rgba, bool repeat, bool mipmaps);
     void UploadAtlas();
     int LookOf(const std::string& material);
@@ -105,6 +107,7 @@ private:
     int PoseMesh(MeshRenderer& r, const Model& m, const Mat4& world, float time, float dt);
     void Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline);
     bool Sees(const Bounds& worldBounds) const;
+    bool HorizonInView(const Camera& camera, float aspect) const;
     void AddShadow(const Mat4& world, float radius);
     void DrawWorld(Scene& scene, const Camera& camera, float aspect, int height);
     void SetLook(int look, MeshRenderer* renderer);
@@ -123,7 +126,7 @@ private:
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
-    GLuint atlasTexture_ = 0, spriteTexture_ = 0, waterTexture_ = 0, grainTexture_ = 0;
+    GLuint atlasTexture_ = 0, spriteTexture_ = 0, waterTexture_ = 0, grainTexture_ = 0, lawnTexture_ = 0;
     FontAtlas font_;
     QuadBatch batch_, shadows_;
     std::vector<Batch> batches_;

@@ -1,8 +1,10 @@
 #include "backend/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "platform/Input.h"
@@ -84,6 +86,16 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::KeepLibrariesLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            dlopen(line.c_str() + path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 double Window::Seconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -106,8 +118,7 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (screen && w > 0 && h > 0) {
-        screen->width = static_cast<float>(w);
-        screen->height = static_cast<float>(h);
+        screen->FitWindow(static_cast<float>(w), static_cast<float>(h));
     }
     auto push = [&](PointerPhase phase, int id, float x, float y) {
         if (!input) return;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -30,7 +31,9 @@ enum Where { kSea = 0, kShop = 1 };
 const char* const kWhere[] = {"sea, 300 fish", "shop"};
 
 struct Result {
-    double walk = 0, submit = 0, gl = 0, total = 0;  // ms per frame
+    double walk = 0, submit = 0, gl = 0, total = 0;  // ms per frame, wall clock
+    double cpu = 0;  // ms of CPU per frame over every thread (GL's rasteriser threads too): the
+                     // cost whatever else the machine is doing
     double calls = 0, meshes = 0;
 };
 std::map<std::pair<int, bool>, Result> gResults;
@@ -41,6 +44,12 @@ struct Stage {
     std::unique_ptr<Runtime> runtime;
 };
 Stage* gStage = nullptr;
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 SceneObject* Add(Scene& scene, SceneObject* parent, const std::string& mesh, Vec3 at, float yaw,
                  Vec3 scale = Vec3(1)) {
@@ -132,11 +141,13 @@ void BM_Frame(benchmark::State& state) {
     Result sum;
     int frames = 0;
     for (auto _ : state) {
+        double cpuStart = CpuMs();
         auto start = std::chrono::steady_clock::now();
         r.Draw(scene, kWidth, kHeight, kClear);
         auto submitted = std::chrono::steady_clock::now();
         r.Finish();
         auto done = std::chrono::steady_clock::now();
+        sum.cpu += CpuMs() - cpuStart;
         const RenderStats& s = r.Stats();
         sum.walk += s.walkMs;
         sum.submit += std::chrono::duration<double, std::milli>(submitted - start).count() - s.walkMs;
@@ -147,12 +158,19 @@ void BM_Frame(benchmark::State& state) {
         ++frames;
     }
     r.SetInstancing(true);
-    Result per{sum.walk / frames,  sum.submit / frames, sum.gl / frames,
-               sum.total / frames, sum.calls / frames,  sum.meshes / frames};
+    Result per;
+    per.walk = sum.walk / frames;
+    per.submit = sum.submit / frames;
+    per.gl = sum.gl / frames;
+    per.total = sum.total / frames;
+    per.cpu = sum.cpu / frames;
+    per.calls = sum.calls / frames;
+    per.meshes = sum.meshes / frames;
     gResults[{where, instanced}] = per;
     state.counters["walk_ms"] = per.walk;
     state.counters["submit_ms"] = per.submit;
     state.counters["gl_ms"] = per.gl;
+    state.counters["cpu_ms"] = per.cpu;
     state.counters["calls"] = per.calls;
     state.counters["meshes"] = per.meshes;
 }
@@ -176,8 +194,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_frame: %s\n", error.c_str());
     }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-14s %-12s %8s %8s %8s %8s %7s %7s %9s\n", "camera over", "drawing", "walk", "submit",
-                "GL", "frame", "calls", "meshes", "vs inst.");
+    std::printf("\n%-14s %-12s %8s %8s %8s %8s %9s %7s %7s %9s\n", "camera over", "drawing", "walk", "submit",
+                "GL", "frame", "CPU", "calls", "meshes", "vs inst.");
     for (int w : {kSea, kShop})
         for (bool inst : {true, false}) {
             auto it = gResults.find({w, inst});
@@ -186,12 +204,14 @@ int main(int argc, char** argv) {
             auto base = gResults.find({w, true});
             double ratio =
                 base != gResults.end() && base->second.total > 0 ? r.total / base->second.total : 0;
-            std::printf("%-14s %-12s %7.2fms %7.2fms %7.2fms %7.2fms %7.0f %7.0f %8.2fx\n", kWhere[w],
-                        inst ? "instanced" : "one each", r.walk, r.submit, r.gl, r.total, r.calls, r.meshes,
-                        ratio);
+            std::printf("%-14s %-12s %7.2fms %7.2fms %7.2fms %7.2fms %7.2fms %7.0f %7.0f %8.2fx\n", kWhere[w],
+                        inst ? "instanced" : "one each", r.walk, r.submit, r.gl, r.total, r.cpu, r.calls,
+                        r.meshes, ratio);
         }
     std::printf(
-        "(540 x 960 offscreen; \"vs inst.\": frame time over the instanced frame's; the aim is under 16 "
+        "(540 x 960 offscreen; walk + submit + GL = frame, wall clock; CPU: every thread's time in the "
+        "frame,\n"
+        " GL's rasteriser threads too; \"vs inst.\": frame time over the instanced frame's; aim: under 16 "
         "ms)\n");
     gStage = nullptr;
     benchmark::Shutdown();

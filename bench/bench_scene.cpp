@@ -193,6 +193,11 @@ double DrawList(Scene& scene, std::vector<std::pair<const std::string*, Mat4>>& 
     items.clear();
     ComponentList<MeshRenderer> meshes = scene.ComponentsOf<MeshRenderer>();
     for (size_t i = 0; i < meshes.size(); ++i) {
+        if (i + 8 < meshes.size()) __builtin_prefetch(meshes[i + 8]);
+        if (i + 4 < meshes.size()) {
+            const char* o = reinterpret_cast<const char*>(&meshes[i + 4]->Object());
+            for (int line = 0; line < 5; ++line) __builtin_prefetch(o + 64 * line);
+        }
         MeshRenderer* m = meshes[i];
         if (!m->enabled || !m->Object().ActiveInHierarchy()) continue;
         items.emplace_back(&m->mesh, m->Object().World());
@@ -202,7 +207,8 @@ double DrawList(Scene& scene, std::vector<std::pair<const std::string*, Mat4>>& 
 
 struct FrameFigures {
     double ms[kPhases + 1] = {};
-    double total = 0;
+    double step = 0;   // the engine's frame: the sum of its phases
+    double total = 0;  // with the draw list and the clock's own cost
     int moving = 0;
 };
 std::map<std::pair<int, int>, FrameFigures> gFrames;  // (fish, moving per thousand)
@@ -230,7 +236,11 @@ void BM_Frame(benchmark::State& state) {
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         scene.SetFramePhaseHook(nullptr, nullptr);
         state.SetIterationTime(seconds / kFrames);
-        for (int p = 0; p < kPhases; ++p) f.ms[p] = clock.seconds[p] * 1e3 / kFrames;
+        f.step = 0;
+        for (int p = 0; p < kPhases; ++p) {
+            f.ms[p] = clock.seconds[p] * 1e3 / kFrames;
+            f.step += f.ms[p];
+        }
         f.ms[kPhases] = draw * 1e3 / kFrames;
         f.total = seconds * 1e3 / kFrames;
     }
@@ -325,22 +335,25 @@ int main(int argc, char** argv) {
                     kWarmFrames);
         std::printf("%-7s %-7s", "fish", "moving");
         for (const char* name : kPhaseNames) std::printf(" %9s", name);
-        std::printf(" %9s %9s %11s\n", "total", "vs still", "us per fish");
+        std::printf(" %9s %9s %9s %11s\n", "frame", "all", "vs still", "us per fish");
         for (auto& [key, f] : gFrames) {
             std::printf("%-7d %-7d", key.first, f.moving);
             for (double ms : f.ms) std::printf(" %9.3f", ms);
             auto still = gFrames.find({key.first, 0});
             double vsStill =
-                still != gFrames.end() && still->second.total > 0 ? f.total / still->second.total : 0;
-            std::printf(" %9.3f %8.2fx %11.4f\n", f.total, vsStill, f.total * 1e3 / key.first);
+                still != gFrames.end() && still->second.step > 0 ? f.step / still->second.step : 0;
+            std::printf(" %9.3f %9.3f %8.2fx %11.4f\n", f.step, f.total, vsStill, f.step * 1e3 / key.first);
         }
         std::printf(
-            "(\"draw list\" is the walk a drawing backend makes over the mesh renderers, timed after each "
-            "frame; \"vs still\": the frame over the same scene with no fish swimming)\n");
+            "(\"frame\": the engine's headless frame, the sum of its phases; \"draw list\": the walk a "
+            "drawing backend makes over the mesh renderers, timed after each frame; \"all\": both, as "
+            "measured around them; \"vs still\": the frame over the same scene with no fish swimming)\n");
         auto aim = gFrames.find({10000, 30});
         if (aim != gFrames.end())
-            std::printf("10,000 fish with %d swimming: %.3f ms a frame (aim: under 2 ms)\n",
-                        aim->second.moving, aim->second.total);
+            std::printf(
+                "10,000 fish with %d swimming: %.3f ms a headless frame (aim: under 2 ms), %.3f ms with the "
+                "draw list\n",
+                aim->second.moving, aim->second.step, aim->second.total);
     }
     if (!gClones.empty()) {
         std::printf("\n%-7s %16s %16s %16s %16s %10s\n", "fish", "clone us/fish", "clone allocs",

@@ -1,10 +1,12 @@
-// Trigger physics at sea: N fish spheres swim fixed back-and-forth paths among 8 box zones (one of
-// them, the net, sails a circle and turns), 50 steps a second, one thread. Ours (the engine's
-// Physics in a real Scene, events delivered to a behaviour on each zone) against a brute-force loop
-// testing every fish against every zone, and against Bullet 3's collision world (dynamic AABB tree
-// broadphase, sphere-box narrowphase, overlapping pairs diffed each step). All three turn the
-// overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish order. Ours
-// must match the loop exactly; the run checks and prints it, with ns per fish per step and ratios.
+// Trigger physics at sea in the game's shape: N fish spheres among 8 box zones, one of them the net
+// that sails a circle and turns; none, 5% or all of the fish swim fixed back-and-forth paths, the
+// rest hold still. 50 steps a second, one thread. Ours (the engine's Physics in a real Scene,
+// events delivered to a behaviour on each zone) against a tight brute-force loop over flat arrays
+// testing every fish against every zone without branches, and against Bullet 3's collision world
+// (dynamic AABB tree broadphase, sphere-box narrowphase, overlapping pairs diffed each step). All
+// three turn the overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish
+// order. Ours must match the loop exactly; the run checks and prints it, with ns per fish per step
+// and the ratios of the loop and of Bullet to ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -28,13 +31,13 @@ using namespace netful;
 
 namespace {
 
-constexpr int kSteps = 3000;
+constexpr int kSteps = 1500;  // half the net's circle
 constexpr float kStep = 0.02f;
 constexpr int kZones = 8;
 constexpr int kNet = 7;      // the moving zone
 constexpr float kSea = 200;  // the sea spans -kSea..kSea in X and Z
 // Bullet at 50k fish would take minutes for the full run; it runs this many steps there.
-constexpr int kBulletStepsAt50k = 600;
+constexpr int kBulletStepsAt50k = 300;
 
 struct FishPath {
     Vec3 base;
@@ -76,6 +79,11 @@ std::vector<FishPath> MakeFish(int n) {
         f.radius = 0.3f + 0.1f * static_cast<float>(Lcg(seed) >> 30);
     }
     return fish;
+}
+
+// Fish that swim: every one at 1000 per thousand, every twentieth at 50, none at 0.
+bool Swims(size_t fish, int permille) {
+    return permille >= 1000 || (permille > 0 && fish % static_cast<size_t>(1000 / permille) == 0);
 }
 
 Vec3 FishAt(const FishPath& f, int step) {
@@ -150,18 +158,21 @@ struct Result {
     int steps = 0;
     Stream stream;
 };
-std::map<std::pair<int, int>, Result> gResults;  // (implementation, fish count)
+std::map<std::tuple<int, int, int>, Result> gResults;  // (implementation, fish, swimming per thousand)
 enum Impl { kOurs, kLoop, kBullet };
-const char* kImplNames[] = {"ours", "brute-force loop", "bullet"};
+const char* kImplNames[] = {"ours", "tight loop", "bullet"};
 
 using Clock = std::chrono::steady_clock;
 
 // Runs the scenario: `place(positions, step)` untimed, then `step(positions, step)` timed.
 template <class Prepare, class Advance>
-void RunTimed(benchmark::State& state, int n, int steps, Impl impl, Prepare&& prepare, Advance&& advance) {
+void RunTimed(benchmark::State& state, int n, int permille, int steps, Impl impl, Prepare&& prepare,
+              Advance&& advance) {
     std::vector<FishPath> fish = MakeFish(n);
+    for (size_t i = 0; i < fish.size(); ++i)
+        if (!Swims(i, permille)) fish[i].speed = 0;
     std::vector<Vec3> positions(static_cast<size_t>(n));
-    Result& r = gResults[{impl, n}];
+    Result& r = gResults[{impl, n, permille}];
     r = Result{};
     r.steps = steps;
     prepare(fish);
@@ -197,6 +208,10 @@ private:
 
 void BM_Ours(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const int permille = static_cast<int>(state.range(1));
+    std::vector<size_t> swimming;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        if (Swims(i, permille)) swimming.push_back(i);
     Scene scene;
     Physics& physics = InstallPhysics(scene);
     physics.SetLayers({"Fish", "Zone"}, {{"Fish", "Fish"}, {"Zone", "Zone"}});
@@ -204,7 +219,7 @@ void BM_Ours(benchmark::State& state) {
     SceneObject* net = nullptr;
     std::vector<ZoneRecorder*> recorders;
     RunTimed(
-        state, n, kSteps, kOurs,
+        state, n, permille, kSteps, kOurs,
         [&](const std::vector<FishPath>& fish) {
             for (int z = 0; z < kZones; ++z) {
                 SceneObject* o = scene.CreateObject("Zone" + std::to_string(z));
@@ -221,6 +236,7 @@ void BM_Ours(benchmark::State& state) {
             }
             for (size_t i = 0; i < fish.size(); ++i) {
                 SceneObject* o = scene.CreateObject("Fish");
+                o->SetLocalPosition(FishAt(fish[i], 0));
                 auto* sphere = o->AddComponent<SphereCollider>();
                 sphere->radius = fish[i].radius;
                 sphere->layer = "Fish";
@@ -228,11 +244,12 @@ void BM_Ours(benchmark::State& state) {
                     for (auto* r : recorders) r->firstFishId = sphere->Id();
                 fishObjects.push_back(o);
             }
-            for (auto* r : recorders) r->stream = &gResults[{kOurs, n}].stream;
+            for (auto* r : recorders) r->stream = &gResults[{kOurs, n, permille}].stream;
             scene.AwakePending();
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
-            for (size_t i = 0; i < positions.size(); ++i) fishObjects[i]->SetLocalPosition(positions[i]);
+            // Still fish are not touched, as in the game.
+            for (size_t i : swimming) fishObjects[i]->SetLocalPosition(positions[i]);
             Pose p = ZoneAt(kNet, s);
             net->SetLocalPosition(p.center);
             net->SetLocalEulerAngles(p.euler);
@@ -262,52 +279,84 @@ Box PlaceBox(int z, int s) {
     return b;
 }
 
-bool SphereTouchesBox(Vec3 c, float r, const Box& b) {
-    if (c.x - r > b.max.x || b.min.x > c.x + r || c.y - r > b.max.y || b.min.y > c.y + r ||
-        c.z - r > b.max.z || b.min.z > c.z + r)
-        return false;
+// The same arithmetic as the engine's exact sphere-box test.
+inline bool SphereTouchesBox(float x, float y, float z, float r, const Box& b) {
+    Vec3 c(x, y, z);
     Vec3 d = c - b.center;
     Vec3 q = b.center;
     for (int i = 0; i < 3; ++i) q += b.axis[i] * std::clamp(glm::dot(d, b.axis[i]), -b.half[i], b.half[i]);
-    return glm::dot(c - q, c - q) <= r * r;
+    Vec3 e = c - q;
+    return glm::dot(e, e) <= r * r;
 }
 
+// The reference: fish in flat arrays; each zone's bounds against every fish in one pass with no
+// branch, the exact test for the few that meet them, then one more pass sorting the changes into
+// leaves, enters and stays without a branch either.
 void BM_BruteForce(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<float> radii;
-    std::vector<uint8_t> inside(static_cast<size_t>(n * kZones), 0);
-    std::vector<uint32_t> entered, stayed;
-    std::vector<uint64_t> pendingEnters, pendingStays;
+    const int permille = static_cast<int>(state.range(1));
+    const size_t count = static_cast<size_t>(n);
+    std::vector<float> xs(count), ys(count), zs(count), radii(count);
+    std::vector<uint8_t> inside(count * kZones, 0), now(count);
+    std::vector<uint32_t> candidates(count);
+    std::vector<uint32_t> leaves[kZones], enters[kZones], stays[kZones];
+    for (int z = 0; z < kZones; ++z) {
+        leaves[z].resize(count);
+        enters[z].resize(count);
+        stays[z].resize(count);
+    }
+    size_t nl[kZones], ne[kZones], ns[kZones];
     RunTimed(
-        state, n, kSteps, kLoop,
+        state, n, permille, kSteps, kLoop,
         [&](const std::vector<FishPath>& fish) {
-            for (auto& f : fish) radii.push_back(f.radius);
+            for (size_t i = 0; i < count; ++i) radii[i] = fish[i].radius;
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
-            for (int z = 0; z < kZones; ++z) {
-                Box b = PlaceBox(z, s);
-                uint8_t* in = &inside[static_cast<size_t>(z * n)];
-                entered.clear();
-                stayed.clear();
-                for (int i = 0; i < n; ++i) {
-                    bool now =
-                        SphereTouchesBox(positions[static_cast<size_t>(i)], radii[static_cast<size_t>(i)], b);
-                    if (now && in[i])
-                        stayed.push_back(uint32_t(i));
-                    else if (now)
-                        entered.push_back(uint32_t(i));
-                    else if (in[i])
-                        stream.Put(Stream::kLeave, z, uint32_t(i));
-                    in[i] = now;
-                }
-                // Held back so the stream has all leaves first, then enters, then stays.
-                for (uint32_t i : entered) pendingEnters.push_back((uint64_t(z) << 32) | i);
-                for (uint32_t i : stayed) pendingStays.push_back((uint64_t(z) << 32) | i);
+            for (size_t i = 0; i < count; ++i) {
+                xs[i] = positions[i].x;
+                ys[i] = positions[i].y;
+                zs[i] = positions[i].z;
             }
-            for (uint64_t p : pendingEnters) stream.Put(Stream::kEnter, int(p >> 32), uint32_t(p));
-            for (uint64_t p : pendingStays) stream.Put(Stream::kStay, int(p >> 32), uint32_t(p));
-            pendingEnters.clear();
-            pendingStays.clear();
+            for (int z = 0; z < kZones; ++z) {
+                const Box b = PlaceBox(z, s);
+                // Bounds of every fish against the zone's, gathering the few that meet them
+                // (comparisons as integers, so they combine with & and no branch).
+                auto le = [](float a, float c) -> uint32_t { return a <= c ? 1u : 0u; };
+                size_t nc = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const float r = radii[i];
+                    candidates[nc] = static_cast<uint32_t>(i);
+                    nc += le(xs[i] - r, b.max.x) & le(b.min.x, xs[i] + r) & le(ys[i] - r, b.max.y) &
+                          le(b.min.y, ys[i] + r) & le(zs[i] - r, b.max.z) & le(b.min.z, zs[i] + r);
+                    now[i] = 0;
+                }
+                for (size_t k = 0; k < nc; ++k) {
+                    const uint32_t i = candidates[k];
+                    now[i] = SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b);
+                }
+                uint8_t* in = &inside[static_cast<size_t>(z) * count];
+                uint32_t* l = leaves[z].data();
+                uint32_t* e = enters[z].data();
+                uint32_t* st = stays[z].data();
+                size_t cl = 0, ce = 0, cs = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const uint32_t was = in[i], is = now[i];
+                    l[cl] = e[ce] = st[cs] = static_cast<uint32_t>(i);
+                    cl += was & (is ^ 1u);
+                    ce += (was ^ 1u) & is;
+                    cs += was & is;
+                    in[i] = static_cast<uint8_t>(is);
+                }
+                nl[z] = cl;
+                ne[z] = ce;
+                ns[z] = cs;
+            }
+            for (int z = 0; z < kZones; ++z)
+                for (size_t k = 0; k < nl[z]; ++k) stream.Put(Stream::kLeave, z, leaves[z][k]);
+            for (int z = 0; z < kZones; ++z)
+                for (size_t k = 0; k < ne[z]; ++k) stream.Put(Stream::kEnter, z, enters[z][k]);
+            for (int z = 0; z < kZones; ++z)
+                for (size_t k = 0; k < ns[z]; ++k) stream.Put(Stream::kStay, z, stays[z][k]);
             stream.EndStep();
         });
 }
@@ -315,7 +364,11 @@ void BM_BruteForce(benchmark::State& state) {
 #ifdef NETFUL_HAVE_BULLET
 void BM_Bullet(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const int permille = static_cast<int>(state.range(1));
     const int steps = n >= 50000 ? kBulletStepsAt50k : kSteps;
+    std::vector<size_t> swimming;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        if (Swims(i, permille)) swimming.push_back(i);
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -332,7 +385,7 @@ void BM_Bullet(benchmark::State& state) {
         o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
     };
     RunTimed(
-        state, n, steps, kBullet,
+        state, n, permille, steps, kBullet,
         [&](const std::vector<FishPath>& fish) {
             for (int z = 0; z < kZones; ++z) {
                 Vec3 h = kZoneLayouts[z].size * 0.5f;
@@ -357,13 +410,13 @@ void BM_Bullet(benchmark::State& state) {
                 auto obj = std::make_unique<btCollisionObject>();
                 obj->setCollisionShape(sphere);
                 obj->setUserIndex(static_cast<int>(i));
-                place(obj.get(), fish[i].base, {0, 0, 0});
+                place(obj.get(), FishAt(fish[i], 0), {0, 0, 0});
                 world.addCollisionObject(obj.get(), kFishGroup, kZoneGroup);
                 objects.push_back(std::move(obj));
             }
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
-            for (size_t i = 0; i < positions.size(); ++i) {
+            for (size_t i : swimming) {
                 const Vec3& p = positions[i];
                 objects[kZones + i]->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
             }
@@ -397,49 +450,63 @@ int DifferingSteps(const Stream& a, const Stream& b) {
 
 }  // namespace
 
-BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+const std::vector<int64_t> kFishCounts = {1000, 10000, 50000};
+const std::vector<int64_t> kSwimming = {0, 50, 1000};  // per thousand
+
+BENCHMARK(BM_Ours)
+    ->ArgsProduct({kFishCounts, kSwimming})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BruteForce)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->ArgsProduct({kFishCounts, kSwimming})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 #ifdef NETFUL_HAVE_BULLET
-BENCHMARK(BM_Bullet)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Bullet)
+    ->ArgsProduct({kFishCounts, kSwimming})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     bool allMatch = true;
-    std::printf("\n%-8s %-18s %8s %14s %12s %10s  %s\n", "fish", "implementation", "steps", "ns/fish/step",
-                "vs ours", "events", "stream");
-    for (int n : {1000, 10000, 50000}) {
-        auto ours = gResults.find({kOurs, n});
-        auto loop = gResults.find({kLoop, n});
-        for (int impl = kOurs; impl <= kBullet; ++impl) {
-            auto it = gResults.find({impl, n});
-            if (it == gResults.end()) continue;
-            const Result& r = it->second;
-            std::string check = "-";
-            if (impl != kLoop && loop != gResults.end()) {
-                int d = DifferingSteps(r.stream, loop->second.stream);
-                check = d == 0 ? "matches the loop" : std::to_string(d) + " steps differ from the loop";
-                if (impl == kOurs && d != 0) allMatch = false;
+    std::printf("\n%-8s %-9s %-12s %8s %14s %10s %10s  %s\n", "fish", "swimming", "implementation", "steps",
+                "ns/fish/step", "vs ours", "events", "stream");
+    for (int n : {1000, 10000, 50000})
+        for (int permille : {0, 50, 1000}) {
+            auto ours = gResults.find({kOurs, n, permille});
+            auto loop = gResults.find({kLoop, n, permille});
+            for (int impl = kOurs; impl <= kBullet; ++impl) {
+                auto it = gResults.find({impl, n, permille});
+                if (it == gResults.end()) continue;
+                const Result& r = it->second;
+                std::string check = "-";
+                if (impl != kLoop && loop != gResults.end()) {
+                    int d = DifferingSteps(r.stream, loop->second.stream);
+                    check = d == 0 ? "matches the loop" : std::to_string(d) + " steps differ from the loop";
+                    if (impl == kOurs && d != 0) allMatch = false;
+                }
+                double ratio = ours != gResults.end() && ours->second.nsPerFishStep > 0
+                                   ? r.nsPerFishStep / ours->second.nsPerFishStep
+                                   : 0;
+                std::printf(
+                    "%-8d %-9s %-12s %8d %14.1f %9.2fx %10llu  %s\n", n,
+                    permille == 0      ? "none"
+                    : permille == 1000 ? "all"
+                                       : "5%",
+                    kImplNames[impl], r.steps, r.nsPerFishStep, ratio,
+                    static_cast<unsigned long long>(r.stream.enters + r.stream.stays + r.stream.leaves),
+                    check.c_str());
             }
-            double ratio = ours != gResults.end() && ours->second.nsPerFishStep > 0
-                               ? r.nsPerFishStep / ours->second.nsPerFishStep
-                               : 0;
-            std::printf("%-8d %-18s %8d %14.1f %11.2fx %10llu  %s\n", n, kImplNames[impl], r.steps,
-                        r.nsPerFishStep, ratio,
-                        static_cast<unsigned long long>(r.stream.enters + r.stream.stays + r.stream.leaves),
-                        check.c_str());
         }
-    }
-    std::printf("(\"vs ours\": that implementation's time over ours; above 1 means ours is faster)\n");
+    std::printf(
+        "(\"vs ours\": that implementation's time over ours; above 1 means ours is faster; the net moves "
+        "in every run)\n");
     if (!allMatch) std::printf("MISMATCH: ours differs from the brute-force loop\n");
     benchmark::Shutdown();
     return allMatch ? 0 : 1;

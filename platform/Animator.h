@@ -64,7 +64,9 @@ private:
     int IndexOf(int id) const;
     void Report(std::string message) const;
 
-    mutable std::vector<std::string> compiledStates_, compiledParameters_;
+    // A fingerprint of the lines last compiled, so a frame checks them without a copy to compare.
+    uint64_t Fingerprint() const;
+    mutable uint64_t compiledPrint_ = 0;
     mutable bool compiled_ = false;
     mutable std::vector<State> table_;
     mutable std::vector<bool> values_;

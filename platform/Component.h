@@ -23,6 +23,8 @@ public:
     // 1 yes, -1 no, 0 not learnt yet.
     int8_t Known(uint32_t index) const { return index < is_.size() ? is_[index] : int8_t(0); }
     void Learn(uint32_t index, bool yes);
+    // The registry's entry for this class, once a clone has looked it up.
+    const void* registryEntry = nullptr;
 
 private:
     explicit ComponentKind(const std::type_info& type) : type_(&type) {}
@@ -80,6 +82,8 @@ public:
     const T* As() const {
         return const_cast<Component*>(this)->As<T>();
     }
+    // Set by whoever knows the exact class, sparing the lookup.
+    void SetKind(ComponentKind& kind) { kind_ = &kind; }
     ComponentKind& Kind() const {
         if (!kind_) kind_ = &ComponentKind::Of(typeid(*this));
         return *kind_;

@@ -170,7 +170,11 @@ public:
         WatchTracked(Track(ComponentTypeIndex<T>(), &IsA<T>));
     }
     // Hands out the watched objects changed since the last call (alive, world transform fresh).
-    void TakeChanged(std::vector<SceneObject*>& out);
+    struct Changed {
+        SceneObject* object;
+        bool movedOnly;  // only its placement changed (not shown, parent, components, destroy)
+    };
+    void TakeChanged(std::vector<Changed>& out);
     void SetFramePhaseHook(FramePhaseHook hook, void* user) {
         phaseHook_ = hook;
         phaseUser_ = user;
@@ -208,7 +212,7 @@ private:
     }
     Tracked& AddTracked(uint32_t index, bool (*is)(Component*));
     void WatchTracked(Tracked& t);
-    void QueueChanged(SceneObject* obj);
+    void QueueChanged(SceneObject* obj, bool moved = false);
     void NoteSubtreeChanged(SceneObject* obj);
     void Untrack(Component* c);
     SceneObject* NewObject(std::string name);
@@ -218,19 +222,29 @@ private:
     template <class F>
     void ForEachRunnable(uint8_t skipBit, F&& f);
     void Awake(Behaviour* b);
-    void CopyAllFields(const std::unordered_map<const SceneObject*, SceneObject*>& map);
-    void CopyFields(Component& src, Component& dst,
-                    const std::unordered_map<const SceneObject*, SceneObject*>& map);
+    // Each copied object with its copy, in the order they were made.
+    struct CloneMap {
+        std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+        std::vector<std::pair<const SceneObject*, SceneObject*>> sorted;  // by original, for big trees
+        SceneObject* Find(const SceneObject* original) const;
+    };
+    struct CloneScratch;
+    SceneObject* Clone(const SceneObject& original, SceneObject* parent);
+    void CopyAllFields(const CloneMap& map);
+    void CopyFields(Component& src, Component& dst, const CloneMap& map);
     void RunDeferredDestroys();
     void DestroyNow(SceneObject* obj);
     void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
-    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent,
-                           std::unordered_map<const SceneObject*, SceneObject*>& map);
+    SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
     std::vector<Behaviour*> behaviours_;
+    // Behaviours that may override PhysicsStep, FrameStep and LateFrameStep, in creation order.
+    std::vector<Behaviour*> runnable_[3];
+    // Behaviour's skip bits: kPhysics (4), kFrame (1), kLate (2).
+    static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<SceneObject>> destroyQueue_;
@@ -248,6 +262,7 @@ private:
     Time time_;
     FramePacing pacing_;
     Random random_;
+    std::unique_ptr<CloneScratch> cloneScratch_;
     std::vector<std::unique_ptr<Tracked>> tracked_;
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;

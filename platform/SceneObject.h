@@ -98,6 +98,9 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        static ComponentKind& kind = ComponentKind::Of(typeid(T));
+        const Component& made = *c;
+        if (typeid(made) == typeid(T)) c->SetKind(kind);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -167,7 +170,8 @@ private:
     bool isTemplate_ = false;
     // Queued for the systems that watch this object's components (see Scene::Watch).
     bool changeQueued_ = false;
-    uint32_t watched_ = 0;  // live watched components on this object
+    bool movedOnly_ = false;  // while queued: nothing but its placement changed
+    uint32_t watched_ = 0;    // live watched components on this object
 };
 
 template <class T>

@@ -86,7 +86,13 @@ void PlayerCollision::FirstFrame() {
     lm = Instance<LevelManager>();
     fm = Instance<FishManager>();
     cm = Instance<CustomerManager>();
-    StartRoutine(RestoreTrolley());
+    StartRoutine(RestackAfterLaunch());
+}
+
+Routine PlayerCollision::RestackAfterLaunch() {
+    // One frame on, every first-frame call has restored its part of the save.
+    co_await Wait(0);
+    if (!gm->inBoat) TrolleyHandOver();
 }
 
 void PlayerCollision::PhysicsStep() {

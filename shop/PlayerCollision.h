@@ -66,8 +66,8 @@ private:
     void StayFishStoreArea(Collider& other);
     void LeaveFishStoreArea(Collider& other);
     void TrolleyHandOver();
-    // At launch the player stands ashore: fish carried from the last game go back on the trolley.
-    Routine RestoreTrolley();
+    // A launch starts on foot: the catch still carried stands on the trolley again.
+    Routine RestackAfterLaunch();
 
     // One carried fish of `species` is spent: the carried count, the species count and (unless
     // the fish is the trolley fish being unloaded) one trolley fish of that species go together,

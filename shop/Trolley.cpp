@@ -56,12 +56,6 @@ void PlayerCollision::TrolleyHandOver() {
     StartRoutine(BoatToBasketFishTransfer());
 }
 
-Routine PlayerCollision::RestoreTrolley() {
-    // A frame later: the carried count is restored in a first-frame call that may come after ours.
-    co_await Wait(0);
-    if (!gm->inBoat) TrolleyHandOver();
-}
-
 Routine PlayerCollision::BoatToBasketFishTransfer() {
     co_await Wait(kTransferDelay);
     // The trolley holds the carried fish: for every species as many as the species count says,

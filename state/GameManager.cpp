@@ -86,6 +86,13 @@ std::string GameManager::CheckDesign() const {
                           "boarding shows the water collider of the boat in use"));
         p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));
     }
+    // A sale at the counter stacks notes from the template at the stash.
+    if (FindTaggedInScene(GetScene(), "FishSellArea")) {
+        if (!moneyStackPrefab)
+            p.Add(
+                "field moneyStackPrefab: is empty; a sale stacks notes made from it: name the note template");
+        p.Add(NeedObject(*this, "moneyStackStartPos", moneyStackStartPos, "a sale stacks the notes from it"));
+    }
     // The upgrade station shows and picks by its boat index: every list needs an entry per boat.
     if (const ShipUpgrade* station = FindInScene<ShipUpgrade>(GetScene())) {
         size_t boats = station->boatObjects.size();

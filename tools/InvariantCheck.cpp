@@ -65,9 +65,13 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
     if (fm && gm->playerCurrentItem != sum)
         fault("carried sum", "playerCurrentItem " + std::to_string(gm->playerCurrentItem) +
                                  " is not the sum of playerFishCounts, " + std::to_string(sum));
-    if (gm->playerCurrentItem > gm->playerCapacity)
+    // Passing the limit is a catch beyond it; a load brought back from a launch with a bigger boat
+    // is over the design limit without having passed it.
+    if (lastCarried_ >= 0 && gm->playerCurrentItem > gm->playerCapacity &&
+        gm->playerCurrentItem > lastCarried_)
         fault("carried limit", "playerCurrentItem " + std::to_string(gm->playerCurrentItem) +
                                    " is past playerCapacity " + std::to_string(gm->playerCapacity));
+    lastCarried_ = gm->playerCurrentItem;
 
     double now = scene.GetTime().time;
     if (wasInBoat_ && !gm->inBoat) landedAt_ = now;

@@ -35,6 +35,7 @@ private:
     long long count_ = 0;
     std::vector<Violation> first_;
     bool wasInBoat_ = false;
+    int lastCarried_ = -1;  // the carried count at the end of the last frame
     double landedAt_ = 0;
 };
 

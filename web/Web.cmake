@@ -50,3 +50,19 @@ target_compile_definitions(netful_node PRIVATE NETFUL_ASSET_DIR="${CMAKE_SOURCE_
 set_target_properties(netful_node PROPERTIES OUTPUT_NAME netful-headless)
 target_link_options(netful_node PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+
+# The engine's own test suites, built for wasm and run under node: the engine must behave in the
+# browser exactly as it does natively (the bit-exact trig above all).
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    foreach(suite core tween physics present)
+        file(GLOB_RECURSE wasm_test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${suite}/*.cpp)
+        add_executable(wasm_test_${suite} ${wasm_test_srcs})
+        target_link_libraries(wasm_test_${suite} PRIVATE netful_game netful_runtime gtest gmock gtest_main)
+        target_link_options(wasm_test_${suite} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+            -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+        set_target_properties(wasm_test_${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    endforeach()
+endif()

@@ -104,8 +104,7 @@ void WebCanvas::Fit(int& width, int& height) {
         emscripten_set_canvas_element_size(selector_.c_str(), width, height);
     netful_canvas_origin(selector_.c_str(), &left_, &top_);
     if (screen_ && cssWidth > 0 && cssHeight > 0) {
-        screen_->width = static_cast<float>(cssWidth);
-        screen_->height = static_cast<float>(cssHeight);
+        screen_->FitWindow(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
     }
 }
 

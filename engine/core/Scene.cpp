@@ -99,6 +99,7 @@ void Scene::Register(Component* c) {
     }
     if (auto* b = c->As<Behaviour>()) {
         behaviours_.push_back(b);
+        for (auto& list : runnable_) list.push_back(b);
         awakeQueue_.push_back(b);
     }
 }
@@ -142,9 +143,14 @@ void Scene::WatchTracked(Tracked& t) {
     }
 }
 
-void Scene::QueueChanged(SceneObject* obj) {
-    if (obj->changeQueued_ || obj->isTemplate_) return;
+void Scene::QueueChanged(SceneObject* obj, bool moved) {
+    if (obj->isTemplate_) return;
+    if (obj->changeQueued_) {
+        obj->movedOnly_ &= moved;
+        return;
+    }
     obj->changeQueued_ = true;
+    obj->movedOnly_ = moved;
     changed_.emplace_back(obj);
 }
 
@@ -154,12 +160,12 @@ void Scene::NoteSubtreeChanged(SceneObject* obj) {
     for (auto* c : obj->children_) NoteSubtreeChanged(c);
 }
 
-void Scene::TakeChanged(std::vector<SceneObject*>& out) {
+void Scene::TakeChanged(std::vector<Changed>& out) {
     for (auto& h : changed_)
         if (SceneObject* o = h.Get()) {
             o->changeQueued_ = false;
             o->Refresh();
-            out.push_back(o);
+            out.push_back({o, o->movedOnly_});
         }
     changed_.clear();
 }
@@ -207,13 +213,23 @@ void Scene::StartPending() {
 
 template <class F>
 void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
+    // Each callback keeps its own list; a behaviour found not to override it leaves the list.
     // Behaviours added during the pass wait for the next one (they have not had FirstFrame).
-    size_t n = behaviours_.size();
+    std::vector<Behaviour*>& list = runnable_[RunnableIndex(skipBit)];
+    const size_t n = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->started_ || (b->skip_ & skipBit) || !b->IsActiveAndEnabled()) continue;
+        Behaviour* b = list[i];
+        if (b->skip_ & skipBit) continue;
+        list[kept++] = b;
+        // Behaviours and their objects lie apart in memory: ask for them a few ahead.
+        if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(list[i + 4]->object_);
+        if (!b->started_ || !b->IsActiveAndEnabled()) continue;
         f(b);
+        if (b->skip_ & skipBit) --kept;
     }
+    list.erase(list.begin() + static_cast<long>(kept), list.begin() + static_cast<long>(n));
 }
 
 void Scene::Step(float dt) {
@@ -353,6 +369,7 @@ void Scene::RunDeferredDestroys() {
         }
     auto gone = [](Behaviour* b) { return !b->Alive(); };
     std::erase_if(behaviours_, gone);
+    for (auto& list : runnable_) std::erase_if(list, gone);
     std::erase_if(awakeQueue_, gone);
     std::erase_if(startQueue_, gone);
     for (Component* c : deadComponents) {
@@ -380,26 +397,45 @@ template <class... Ts>
 Overload(Ts...) -> Overload<Ts...>;
 }  // namespace
 
-void Scene::CopyFields(Component& src, Component& dst,
-                       const std::unordered_map<const SceneObject*, SceneObject*>& map) {
-    FieldList a, b;
+// Kept between clones so a clone allocates only what the copy itself holds.
+struct Scene::CloneScratch {
+    FieldList from, to;
+    CloneMap map;
+};
+
+SceneObject* Scene::CloneMap::Find(const SceneObject* original) const {
+    if (sorted.empty()) {
+        for (auto& [from, to] : pairs)
+            if (from == original) return to;
+        return nullptr;
+    }
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), original,
+                               [](const auto& p, const SceneObject* o) { return p.first < o; });
+    return it != sorted.end() && it->first == original ? it->second : nullptr;
+}
+
+void Scene::CopyFields(Component& src, Component& dst, const CloneMap& map) {
+    FieldList& a = cloneScratch_->from;
+    FieldList& b = cloneScratch_->to;
+    a.fields.clear();
+    b.fields.clear();
     src.Reflect(a);
     dst.Reflect(b);
     auto remapObj = [&](SceneObject* o) -> SceneObject* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+        SceneObject* to = o ? map.Find(o) : nullptr;
+        return to ? to : o;
     };
     // A component inside the copied tree maps to the component at the same place in the copy.
     auto remapComp = [&](Component* c) -> Component* {
         if (!c) return nullptr;
-        auto it = map.find(&c->Object());
-        if (it == map.end()) return c;
+        SceneObject* copy = map.Find(&c->Object());
+        if (!copy) return c;
         size_t k = 0;
         for (auto& p : c->Object().components_) {
             if (p.get() == c) break;
             if (p->Alive()) ++k;
         }
-        auto& to = it->second->components_;
+        auto& to = copy->components_;
         return k < to.size() ? to[k].get() : nullptr;
     };
     for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
@@ -428,8 +464,7 @@ void Scene::CopyFields(Component& src, Component& dst,
     }
 }
 
-SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
-                              std::unordered_map<const SceneObject*, SceneObject*>& map) {
+SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map) {
     SceneObject* o = CreateObject(src.name, parent);
     o->tag = src.tag;
     o->active_ = src.active_;
@@ -437,19 +472,26 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
     o->localPosition_ = src.localPosition_;
     o->localRotation_ = src.localRotation_;
     o->localScale_ = src.localScale_;
-    map[&src] = o;
+    o->components_.reserve(src.components_.size());
+    o->children_.reserve(src.children_.size());
+    map.pairs.emplace_back(&src, o);
     for (auto& c : src.components_) {
         if (!c->Alive()) continue;
-        const Component& component = *c;  // typeid of a plain reference: no side effects to warn of
-        const TypeRegistry::Entry* e = TypeRegistry::Global().ByType(std::type_index(typeid(component)));
+        ComponentKind& kind = c->Kind();
+        auto* e = static_cast<const TypeRegistry::Entry*>(kind.registryEntry);
         if (!e) {
-            std::fprintf(stderr,
-                         "netful: cannot clone '%s': its component %s is not registered; register it with "
-                         "its folder's types\n",
-                         src.Path().c_str(), typeid(component).name());
-            std::abort();
+            e = TypeRegistry::Global().ByType(std::type_index(kind.Type()));
+            if (!e) {
+                std::fprintf(stderr,
+                             "netful: cannot clone '%s': its component %s is not registered; register it "
+                             "with its folder's types\n",
+                             src.Path().c_str(), kind.Type().name());
+                std::abort();
+            }
+            kind.registryEntry = e;
         }
         std::unique_ptr<Component> copy = e->create();
+        copy->kind_ = &kind;
         copy->enabled = c->enabled;
         o->Attach(std::move(copy));
     }
@@ -458,28 +500,38 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent,
     return o;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
-    std::unordered_map<const SceneObject*, SceneObject*> map;
+SceneObject* Scene::Clone(const SceneObject& original, SceneObject* parent) {
+    if (!cloneScratch_) cloneScratch_ = std::make_unique<CloneScratch>();
+    CloneMap& map = cloneScratch_->map;
+    map.pairs.clear();
+    map.sorted.clear();
     SceneObject* root = CloneTree(original, parent, map);
+    if (map.pairs.size() > 16) {
+        map.sorted = map.pairs;
+        std::sort(map.sorted.begin(), map.sorted.end());
+    }
     CopyAllFields(map);
+    return root;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    SceneObject* root = Clone(original, parent);
     AwakePending();
     return root;
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                 SceneObject* parent) {
-    std::unordered_map<const SceneObject*, SceneObject*> map;
-    SceneObject* root = CloneTree(original, parent, map);
-    CopyAllFields(map);
+    SceneObject* root = Clone(original, parent);
     root->SetPosition(position);
     root->SetRotation(rotation);
     AwakePending();
     return root;
 }
 
-void Scene::CopyAllFields(const std::unordered_map<const SceneObject*, SceneObject*>& map) {
+void Scene::CopyAllFields(const CloneMap& map) {
     // Copies skip components already destroyed, so pair the rest in order.
-    for (auto& [from, to] : map) {
+    for (auto& [from, to] : map.pairs) {
         size_t k = 0;
         for (auto& c : from->components_) {
             if (!c->Alive()) continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/Behaviour.h"
 #include "platform/CharacterMover.h"
@@ -65,7 +64,7 @@ namespace {
 uint64_t LayerKey(const std::string& s) {
     uint64_t k = 0;
     if (s.size() <= sizeof k) {
-        std::memcpy(&k, s.data(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) k |= uint64_t(static_cast<uint8_t>(s[i])) << (8 * i);
         return k;
     }
     k = 1469598103934665603ull;
@@ -73,6 +72,32 @@ uint64_t LayerKey(const std::string& s) {
     return k;
 }
 }  // namespace
+
+bool PhysicsWorld::Unchanged(const Collider& c) const {
+    // Every collider every step: plain compares of what it was placed with.
+    const Collider::Design& d = c.seen_;
+    bool same = d.placed && (d.enabled == c.enabled) && (d.trigger == c.isTrigger) &&
+                (d.center.x == c.center.x) && (d.center.y == c.center.y) && (d.center.z == c.center.z) &&
+                (d.layerTable == layers_.Version()) && (d.layerSize == c.layer.size());
+    if (!same || LayerKey(c.layer) != d.layerKey) return false;
+    switch (c.kind_) {
+        case Collider::Kind::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(c).size;
+            return (d.size.x == size.x) && (d.size.y == size.y) && (d.size.z == size.z);
+        }
+        case Collider::Kind::Sphere:
+            return d.radius == static_cast<const SphereCollider&>(c).radius;
+        case Collider::Kind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            return (d.radius == cap.radius) && (d.height == cap.height) && (d.direction == cap.direction);
+        }
+        case Collider::Kind::Mover: {
+            auto& m = static_cast<const CharacterMover&>(c);
+            return (d.radius == m.radius) && (d.height == m.height);
+        }
+    }
+    return false;
+}
 
 Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
     Collider::Design d;
@@ -114,15 +139,25 @@ void PhysicsWorld::Sync() {
     redo_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
-    for (SceneObject* o : changed_)
-        for (const auto& comp : o->Components())
-            if (Collider* c = comp->As<Collider>(); c && c->Alive()) Replace(*c);
+    for (const Scene::Changed& ch : changed_)
+        for (const auto& comp : ch.object->Components())
+            if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
+                if (ch.movedOnly)
+                    Move(*c);
+                else
+                    Replace(*c);
+            }
     // Design values are plain fields: a change shows only by comparing.
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
+        if (i + 8 < all.size()) {
+            // The colliders lie apart in memory: ask for the next ones while this one is read.
+            const char* ahead = reinterpret_cast<const char*>(all[i + 8]);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         Collider& c = *all[i];
         if (c.seenAt_ == look_) continue;  // placed afresh just now
-        if (c.Alive() && !(DesignOf(c) == c.seen_)) Replace(c);
+        if (c.Alive() && !Unchanged(c)) Replace(c);
     }
 }
 
@@ -238,6 +273,32 @@ void PhysicsWorld::Replace(Collider& c) {
     Proxy& px = proxies_[p];
     px.shape = shape;
     px.body = BodyOf(obj);
+    const Aabb box = physics::BoundsOf(shape);
+    boxes_[p] = box;
+    Set& set = SetOf(px);
+    for (int k = 0; k < 3; ++k) {
+        set.lo[k][px.dense] = box.min[k];
+        set.hi[k][px.dense] = box.max[k];
+    }
+    Touch(p);
+}
+
+void PhysicsWorld::Move(Collider& c) {
+    // Only the placement changed: the rest of the proxy stands. The look at design values that
+    // follows still sees any change of them (this does not mark the collider as looked at).
+    if (c.proxy_ == kNone) {
+        // Off for its design values, or placed where numbers are not finite: look at it whole.
+        if (c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying()) Replace(c);
+        return;
+    }
+    WorldShape shape;
+    if (!Shape(c, shape)) {
+        Replace(c);
+        return;
+    }
+    const uint32_t p = c.proxy_;
+    Proxy& px = proxies_[p];
+    px.shape = shape;
     const Aabb box = physics::BoundsOf(shape);
     boxes_[p] = box;
     Set& set = SetOf(px);
@@ -388,6 +449,7 @@ void PhysicsWorld::Diff() {
             Contact c = std::move(contacts_[i++]);
             c.pa = f.a;
             c.pb = f.b;
+            if (c.bodyA.Get() != bodyA || c.bodyB.Get() != bodyB) c.quietAt = kLoud;
             if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
             if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
             staying_.push_back(static_cast<uint32_t>(next_.size()));
@@ -450,10 +512,27 @@ void PhysicsWorld::Dispatch() {
         }
         Report(Event::kEnter, contacts_[k]);
     }
+    const uint64_t behaviours = scene_.ComponentsVersion<Behaviour>();
     for (uint32_t k : staying_) {
-        if (contacts_[k].gone || !Eligible(contacts_[k].a.Get()) || !Eligible(contacts_[k].b.Get())) continue;
-        Report(Event::kStay, contacts_[k]);
+        Contact& c = contacts_[k];
+        if (c.gone || c.quietAt == behaviours || !Eligible(c.a.Get()) || !Eligible(c.b.Get())) continue;
+        Report(Event::kStay, c);
+        if (k < contacts_.size() && !contacts_[k].gone && NobodyStays(contacts_[k]))
+            contacts_[k].quietAt = behaviours;
     }
+}
+
+bool PhysicsWorld::NobodyStays(const Contact& c) const {
+    const Collider* a = c.a.Get();
+    const Collider* b = c.b.Get();
+    if (!a || !b) return false;
+    for (const SceneObject* o : {&a->Object(), c.bodyA.Get(), &b->Object(), c.bodyB.Get()}) {
+        if (!o) continue;
+        for (const auto& comp : o->Components())
+            if (const Behaviour* beh = comp->As<Behaviour>(); beh && !(beh->SkipMask() & Behaviour::kStay))
+                return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {

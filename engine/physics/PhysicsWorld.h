@@ -69,13 +69,19 @@ private:
         Handle<Collider> a, b;
         Handle<SceneObject> bodyA, bodyB;
         bool gone = false;  // left (or never entered); dropped at the next step
+        // The scene's behaviour list version at which no behaviour of either side was found to
+        // override OnTriggerStay: its stays go to nobody until behaviours come or go.
+        uint64_t quietAt = kLoud;
     };
+    static constexpr uint64_t kLoud = UINT64_MAX;
+    bool NobodyStays(const Contact& c) const;
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every
     // collider's design values.
     void Sync();
     void Replace(Collider& c);
+    void Move(Collider& c);
     bool Shape(Collider& c, physics::WorldShape& s);
     SceneObject* BodyOf(SceneObject& obj) const;
     void Remove(uint32_t p);
@@ -93,6 +99,7 @@ private:
     void Forget(Collider& c);
     void Drop(Collider& c);
     Collider::Design DesignOf(const Collider& c) const;
+    bool Unchanged(const Collider& c) const;
     void Warn(const std::string& key, const std::string& message);
 
     Scene& scene_;
@@ -104,7 +111,7 @@ private:
     std::vector<uint32_t> freeLater_;  // removed this step; freed once the pairs are found
     Set triggers_[physics::LayerTable::kMaxLayers];
     Set solids_[physics::LayerTable::kMaxLayers];
-    std::vector<SceneObject*> changed_;
+    std::vector<Scene::Changed> changed_;
     uint32_t look_ = 0;                                                 // counts Sync calls
     std::vector<Handle<Collider>> redo_;                                // to place again at the next look
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer

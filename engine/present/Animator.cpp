@@ -52,7 +52,8 @@ void Animator::Report(std::string message) const {
 }
 
 void Animator::Compile() const {
-    if (compiled_ && compiledStates_ == states && compiledParameters_ == parameters) return;
+    const uint64_t print = Fingerprint();
+    if (compiled_ && compiledPrint_ == print) return;
     std::vector<std::string> oldNames = std::move(names_);
     std::vector<bool> oldValues = std::move(values_);
     std::string oldState = current_ >= 0 ? table_[current_].name : std::string();
@@ -123,14 +124,27 @@ void Animator::Compile() const {
         table_.push_back(std::move(st));
     }
 
-    compiledStates_ = states;
-    compiledParameters_ = parameters;
+    compiledPrint_ = print;
     compiled_ = true;
     current_ = table_.empty() ? -1 : 0;
     for (size_t i = 0; i < table_.size(); ++i)
         if (table_[i].name == oldState) current_ = static_cast<int>(i);
     if (table_.empty() || table_[current_].name != oldState) stateTime_ = 0;
     Choose();
+}
+
+uint64_t Animator::Fingerprint() const {
+    // FNV-1a over every line with its length, states and parameters apart.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const auto* list : {&states, &parameters}) {
+        mix(list->size());
+        for (const std::string& line : *list) {
+            mix(line.size());
+            for (char c : line) mix(static_cast<uint8_t>(c));
+        }
+    }
+    return h;
 }
 
 void Animator::Choose() const {
@@ -226,8 +240,9 @@ const std::string& Animator::CurrentState() const {
 }
 
 void Animator::Advance(float dt) {
+    // The choice depends only on the compiled lines and the parameters, and both re-choose when
+    // they change; so a frame needs only to notice edited lines.
     Compile();
-    Choose();
     stateTime_ += dt * speed;
 }
 

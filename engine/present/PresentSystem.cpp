@@ -22,6 +22,18 @@ void PresentSystem::Render(Scene& scene) {
     float dt = scene.GetTime().frameDeltaTime;
     ComponentList<Animator> animators = scene.ComponentsOf<Animator>();
     for (size_t i = 0; i < animators.size(); ++i) {
+        // Animators lie apart in memory, each with its object and its lines elsewhere: ask for
+        // them a few animators ahead, in two stages.
+        if (i + 8 < animators.size()) {
+            const char* far = reinterpret_cast<const char*>(animators[i + 8]);
+            for (int line = 0; line < 6; ++line) __builtin_prefetch(far + 64 * line);
+        }
+        if (i + 4 < animators.size()) {
+            const Animator* near = animators[i + 4];
+            __builtin_prefetch(&near->Object());
+            __builtin_prefetch(near->states.data());
+            __builtin_prefetch(near->parameters.data());
+        }
         Animator* a = animators[i];
         if (a->enabled && a->Object().ActiveInHierarchy()) a->Advance(dt);
     }

@@ -15,6 +15,9 @@ namespace {
 using nlohmann::json;
 using Base = nlohmann::detail::json_sax_dom_parser<json>;
 
+// No field holds more than a float; the same words as the field readers use.
+constexpr const char* kOutOfRange = " is out of range for a number (-3.4e38 to 3.4e38)";
+
 // "line L, column C" of a byte offset.
 std::string LineAndColumn(std::string_view text, size_t offset) {
     size_t line = 1, column = 1;
@@ -70,7 +73,7 @@ public:
     bool number_float(json::number_float_t v, const json::string_t& s) {
         // No field holds more than a float: say so here, where the line is known.
         if (std::fabs(v) > std::numeric_limits<float>::max()) {
-            message = Where() + ": the number " + s + " is out of range for a number (-3.4e38 to 3.4e38)";
+            message = Where() + ": the number " + s + kOutOfRange;
             located = true;
             // The reading has got past the number and, unless the text ends there, one more character.
             size_t end = static_cast<size_t>(read_ - text_.data());
@@ -112,7 +115,7 @@ public:
             size_t quote = message.find('\'');
             std::string token = quote == std::string::npos ? std::string() : " " + message.substr(quote + 1);
             if (!token.empty() && token.back() == '\'') token.pop_back();
-            message = Where() + ": the number" + token + " is too large for any field";
+            message = Where() + ": the number" + token + kOutOfRange;
             errorOffset -= std::min(errorOffset, token.size() > 0 ? token.size() - 1 : 0);
             located = true;
         }

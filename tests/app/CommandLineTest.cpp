@@ -47,7 +47,7 @@ TEST_F(Binary, HelpListsEveryFlagAndExitsZero) {
     Outcome o = Run({"--help"});
     EXPECT_EQ(o.code, 0);
     for (const char* flag : {"--headless", "--scene", "--seconds", "--save", "--no-save", "--seed", "--input",
-                             "--dump-state", "--help"})
+                             "--screenshot", "--at", "--dump-state", "--help"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
 }
 
@@ -74,6 +74,11 @@ TEST_F(Binary, BadFlagsExitTwoWithAMessage) {
         {{"--seconds", "1e999"}, "netful: --seconds takes game seconds from 0 to 604800, got '1e999'\n"},
         {{"--headless=yes"}, "netful: --headless takes no value\n"},
         {{"--save", "x.db", "--no-save"}, "netful: --save and --no-save contradict each other; give one\n"},
+        {{"--at", "2"}, "netful: --at gives the time of a screenshot; add --screenshot FILE\n"},
+        {{"--screenshot", "a.png", "--headless"},
+         "netful: --screenshot runs to --at and stops; leave out --headless and --seconds\n"},
+        {{"--screenshot", "a.png", "--at", "-1"},
+         "netful: --at takes game seconds from 0 to 604800, got '-1'\n"},
     };
     for (const Case& c : cases) {
         Outcome o = Run(c.args);
@@ -110,6 +115,34 @@ TEST_F(Binary, WindowedRunWithoutADisplaySaysSoAndExitsOne) {
     EXPECT_NE(o.err.find("netful: cannot open a window: no display could be reached"), std::string::npos)
         << o.err;
     EXPECT_NE(o.err.find("use --headless"), std::string::npos) << o.err;
+}
+
+TEST_F(Binary, ScreenshotDrawsTheFrameAtTheTimeAskedOffscreenAndWritesAPng) {
+    fs::path shot = dir / "shot.png";
+    // No display: the offscreen driver needs none.
+    Outcome o = Run(
+        {"--no-save", "--scene", Fixture("render_frame.json"), "--screenshot", shot.string(), "--at", "0.5"},
+        "env -u DISPLAY -u WAYLAND_DISPLAY");
+    if (o.code == 1 && o.err.find("no offscreen GL context") != std::string::npos)
+        GTEST_SKIP() << "no GL on this machine: " << o.err;
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::string png = ReadFile(shot);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height, big-endian, in the header chunk: the portrait window's 540 x 960.
+    auto word = [&](size_t at) {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(png[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 2])) << 8) |
+               static_cast<uint8_t>(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 540u);
+    EXPECT_EQ(word(20), 960u);
+
+    Outcome unwritable = Run({"--no-save", "--scene", Fixture("render_frame.json"), "--screenshot",
+                              (dir / "no" / "x.png").string()});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("cannot write it"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(Binary, BrokenSceneExitsThreeWithTheLoadersMessage) {

@@ -29,6 +29,11 @@ protected:
     ShopLoop() : fx(RegisterGameTypes) {}
 
     void SetUp() override {
+        // The loop's figures come from a save with these prices still due, so that tuning the
+        // island's design prices leaves the walk through it as it is.
+        const int due[] = {100, 600, 1500, 6000};
+        fx.Prefs().SetInt("sessioncountkey", 1);
+        for (int i = 0; i < 4; ++i) fx.Prefs().SetInt("tankPriceKey" + std::to_string(i), due[i]);
         ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
         fx.Step();
         Cache();
@@ -109,8 +114,11 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     fx.Run(1.0);  // the fish still in flight land
     ASSERT_GE(gm->playerCurrentItem, 8);
 
-    // Sail round to the landing beach: the catch comes ashore on the trolley. East of the
-    // station first, wherever the loading stopped, so the way south misses its pontoon.
+    // Sail round to the landing beach: the catch comes ashore on the trolley. North of the
+    // station and then east of it first, wherever the loading stopped, so the way south misses
+    // its pontoon.
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {gm->boatObject->Position().x, -3, 44}, 1.5f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {20, -3, 44}, 1.5f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {20, -3, 38}, 1.5f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {14, -3, 16}, 1.0f));
     ASSERT_NO_FATAL_FAILURE(Steer(*gm->boatObject, {-16, -3, 16}, 1.0f));
@@ -176,7 +184,8 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_EQ(gm->playerCurrentItem, caught - 7);
     EXPECT_EQ(fm->playerFishCounts[0], caught - 7);
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, std::to_string(caught - 7) + "/20");
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text,
+              std::to_string(caught - 7) + "/" + std::to_string(gm->playerCapacity));
     EXPECT_EQ(lm->tankStatus[0], 1);
     EXPECT_EQ(lm->tankStatus[1], 1);
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank0/Built"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/SceneFixture.h"
+#include "platform/Camera.h"
 #include "platform/Render.h"
 #include "state/GameTypes.h"
 #include "tests/backend/OffscreenGl.h"
@@ -143,8 +144,8 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
     // Each model scaled to about the same size, seen from the side and a little above. Boxes by
     // design (tanks, notes, pads) are left out: their look is in their colours.
     const std::vector<std::string> meshes = {
-        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2", "Fish3",
-        "Fish4", "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock"};
+        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2",
+        "Fish3", "Fish4",  "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock"};
     RenderAssets assets;
     std::vector<std::vector<bool>> masks;
     for (const std::string& mesh : meshes) {
@@ -213,14 +214,16 @@ TEST_F(Look, TheWaterOffsetMovesTheWatersPixels) {
 TEST_F(Look, ASeeThroughTankShowsItsFish) {
     auto tank = [](bool withFish) {
         std::string fish =
-            withFish ? "," + Object("Fish", "Fish1",
-                                    R"("position": [0, 0.9, 0], "rotation": [0, 90, 0], "scale": [0.6, 0.5, 1.1])")
-                     : "";
+            withFish
+                ? "," + Object("Fish", "Fish1",
+                               R"("position": [0, 0.9, 0], "rotation": [0, 90, 0], "scale": [0.6, 0.5, 1.1])")
+                : "";
         return R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 2.5, -4], "rotation": [22, 0, 0],
                    "components": [{"type": "Camera", "fields": {"fieldOfView": 40}}]},
                   )" +
                Object("Tank", "Tank", R"("position": [0, 0.8, 0], "scale": [2, 1.6, 2])") + "," +
-               Object("Water", "TankWater", R"("position": [0, 0.75, 0], "scale": [1.9, 1.3, 1.9])") + fish + "]}";
+               Object("Water", "TankWater", R"("position": [0, 0.75, 0], "scale": [1.9, 1.3, 1.9])") + fish +
+               "]}";
     };
     auto orange = [&](bool withFish) {
         SceneFixture fx;
@@ -262,4 +265,69 @@ TEST_F(Look, ManyCopiesOfOneMeshAreOneCallAndLookTheSameAsOneCallEach) {
     gl_.Renderer().SetInstancing(true);
     EXPECT_GE(gl_.Renderer().Stats().drawCalls, 300);
     EXPECT_TRUE(pixels == gl_.Pixels()) << "both ways draw the same picture";
+}
+
+TEST(Letterbox, ALandscapeWindowShowsThePortraitGameBetweenBarsAndTouchesMapIntoIt) {
+    Screen screen;
+    screen.FitWindow(1600, 900);
+    EXPECT_NEAR(screen.width, 506.25f, 0.01f);
+    EXPECT_NEAR(screen.left, 546.875f, 0.01f);
+    Vec2 middle = screen.WindowToReference({800, 450});
+    EXPECT_NEAR(middle.x, 540, 0.5f);
+    EXPECT_NEAR(middle.y, 960, 0.5f);
+    EXPECT_LT(screen.WindowToReference({100, 450}).x, 0) << "a touch on the bar is off the game";
+
+    OffscreenGl gl(320, 180);
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context on this machine: " << gl.Error();
+    SceneFixture fx;
+    ASSERT_TRUE(fx.LoadText(
+        R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+        "children": [{"name": "Fill", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                                                     {"type": "Image", "fields": {"color": [1, 1, 0]}}]}]}]})"))
+        << fx.Error();
+    fx.Step();
+    fx.GetScene().Service<Screen>().FitWindow(static_cast<float>(gl.Width()),
+                                              static_cast<float>(gl.Height()));
+    Scene& scene = fx.GetScene();
+    gl.Renderer().Draw(scene, gl.Width(), gl.Height(), {0.2f, 0.2f, 0.2f, 1});
+    std::vector<uint8_t> px = gl.Renderer().ReadPixels(gl.Width(), gl.Height());
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * gl.Width() + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    Rgb centre = at(160, 90), bar = at(10, 90), otherBar = at(310, 90);
+    EXPECT_TRUE(centre.r > 200 && centre.g > 200 && centre.b < 60)
+        << "the game's full-screen yellow fills the column";
+    EXPECT_TRUE(bar.r < 60 && bar.g < 80) << "a dark bar on the left";
+    EXPECT_TRUE(otherBar.r < 60 && otherBar.g < 80) << "and on the right";
+    // The column is 9:16 of the height: about 101 pixels wide here.
+    EXPECT_TRUE(at(112, 90).r > 200 && at(207, 90).r > 200);
+    EXPECT_TRUE(at(106, 90).r < 60 && at(214, 90).r < 60);
+}
+
+TEST_F(Look, CharactersStandOnASoftShadow) {
+    // The ground just in front of the feet, on the camera's side, where the body hides nothing.
+    auto ground = [&](const std::string& who) {
+        SceneFixture fx;
+        if (!Load(
+                fx,
+                R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 6, -2], "rotation": [70, 0, 0],
+                     "components": [{"type": "Camera", "fields": {"fieldOfView": 40}}]},
+                    {"name": "Floor", "scale": [20, 1, 20], "components": [{"type": "MeshRenderer", "fields": {"mesh": "Land", "color": [0.95, 0.82, 0.55]}}]})" +
+                    who + "]}"))
+            return 0;
+        fx.Step();
+        gl_.Draw(fx.GetScene(), kClear);
+        Camera* cam = MainCamera(fx.GetScene());
+        Vec3 v = cam->WorldToViewport({0, 0, -0.52f},
+                                      static_cast<float>(gl_.Width()) / static_cast<float>(gl_.Height()));
+        Rgb p = gl_.At(v.x, 1 - v.y);
+        return p.r + p.g + p.b;
+    };
+    int bare = ground("");
+    for (const char* mesh : {"Player", "Customer"}) {
+        SCOPED_TRACE(mesh);
+        EXPECT_LT(ground("," + Object("Who", mesh, R"("position": [0, 0, 0])")), bare - 30)
+            << "a shadow darkens the ground at its feet";
+    }
 }

@@ -146,6 +146,35 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST(ComponentLists, FollowAttachAndDestroyAndHoldDerivedClassesButNoTemplates) {
+    TypeRegistry::Global().Add<Holder>("Holder");
+    Scene scene;
+    auto* early = scene.CreateObject("Early")->AddComponent<Holder>();
+    ComponentList<Holder> holders = scene.ComponentsOf<Holder>();  // found once, then kept
+    ComponentList<Behaviour> behaviours = scene.ComponentsOf<Behaviour>();
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0], early);
+    SceneObject* tmpl = scene.CreateTemplate("T");
+    tmpl->AddComponent<Holder>();
+    SceneObject* later = scene.CreateObject("Later");
+    auto* second = later->AddComponent<Holder>();
+    auto* third = scene.Instantiate(*tmpl)->GetComponent<Holder>();
+    ASSERT_EQ(holders.size(), 3u) << "the template's own holder is not in the scene";
+    EXPECT_EQ(holders[1], second);
+    EXPECT_EQ(holders[2], third);
+    EXPECT_EQ(behaviours.size(), 3u) << "a Holder is a Behaviour";
+    uint64_t version = scene.ComponentsVersion<Holder>();
+    scene.Destroy(second);
+    scene.Destroy(&third->Object());
+    EXPECT_EQ(holders.size(), 3u) << "destroys wait for the end of the frame";
+    scene.Step(1.0f / 60);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0], early);
+    EXPECT_NE(scene.ComponentsVersion<Holder>(), version);
+    EXPECT_EQ(later->GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(later->GetComponent<Behaviour>(), nullptr);
+}
+
 TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
     Scene scene;
     Handle<SceneObject> old = scene.CreateObject("Old");
@@ -158,6 +187,9 @@ TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
 }
 
 TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this platform cannot run death tests (no fork in wasm)";
+#else
     Scene scene;
     Handle<Holder> never;
     EXPECT_DEATH((void)never->count, "empty Handle<.*Holder>");
@@ -166,6 +198,7 @@ TEST(HandleDeathTest, DereferencingAnEmptyHandleAbortsNamingItsType) {
     scene.Destroy(obj);
     scene.Step(1.0f / 60);
     EXPECT_DEATH((void)(*gone).count, "empty Handle<.*Holder>");
+#endif
 }
 
 TEST(Destroy, AfterADelayInGameTime) {

@@ -167,6 +167,13 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          "scene 'test.json': /Player: component PlayerCollision: the scene has no LevelManager; the "
          "tankSpawnArea "
          "pad /Pad pays into its tanks: add one to an object of the scene"},
+        {"a sell counter with nowhere to stack the notes",
+         [](json& s) {
+             s["objects"].push_back({{"name", "Counter"}, {"tag", "FishSellArea"}});
+         },
+         kGm +
+             "field moneyStackPrefab: is empty; a sale stacks notes made from it: name the note template\n" +
+             kGm + "field moneyStackStartPos: is empty; a sale stacks the notes from it" + kAnyObject},
         {"station without its close button",
          [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["btnCross"] = nullptr; },
          "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field btnCross: is empty; it closes the "

@@ -76,9 +76,11 @@ TEST(Layers, AColliderOnAnUnknownLayerTakesPartInNothingUntilItNamesOne) {
     s.Step(2);
     std::string warning = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.Take(), Log{});
+#ifndef __EMSCRIPTEN__  // the wasm build's stderr goes to node, out of the capture's reach
     EXPECT_NE(warning.find("layer 'Fsh' is not one of the scene's layers (Default, Fish)"), std::string::npos)
         << warning;
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << "said once: " << warning;
+#endif
     eel->layer = "Fish";
     s.Step();
     EXPECT_EQ(s.Take(), (Log{"Eel enter Cod", "Cod enter Eel"}));

@@ -109,8 +109,8 @@ const BrokenScene kBroken[] = {
     {"number past a double",
      "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"
      "  {\"type\": \"Probe\", \"fields\": {\"weights\": [1, -2e400]}}]}]}]}",
-     "scene 'test.json': line 2, column 47: /A/B: component Probe: field weights: the number -2e400 is too "
-     "large for any field"},
+     "scene 'test.json': line 2, column 47: /A/B: component Probe: field weights: the number -2e400 is out "
+     "of range for a number (-3.4e38 to 3.4e38)"},
     {"number past a float",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
      "scene 'test.json': line 1, column 81: /A: component Probe: field speed: the number 1e39 is out of "

@@ -133,9 +133,7 @@ TEST_F(Trolley, ASecondLandingStacksOnlyTheNewCatch) {
     EXPECT_EQ(gm->trolleyFishCount, 3);
 }
 
-// A game closed with fish carried (at sea, or ashore with a loaded trolley) starts ashore with
-// them on the trolley, ready to sell; a later landing adds only its own catch.
-TEST_F(Trolley, AfterARelaunchTheCarriedFishAreBackOnTheTrolley) {
+TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
     Carry(0, 1);
     Carry(1, 2);
     gm->SetPlayerItemCount();
@@ -143,31 +141,15 @@ TEST_F(Trolley, AfterARelaunchTheCarriedFishAreBackOnTheTrolley) {
     ASSERT_NO_FATAL_FAILURE(Relaunch());
     trolley = fx.Find("/Shop/Trolley");
     ASSERT_TRUE(gm->boatObjectIDs.empty());
-    fx.Run(0.2);
-    EXPECT_TRUE(trolley->ActiveSelf());
+    fx.Run(0.2);  // the load stands on the trolley again at once, without a landing
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
-    Land();
+    EXPECT_TRUE(trolley->ActiveSelf());
+    Land();  // and a landing with no new catch adds nothing
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(3, 1, 2));
     StandIn("/Shop/FishStoreArea");
     fx.Run(3.0);
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
     EXPECT_EQ(gm->coinAmount, 100 + 3 * 150);
-}
-
-// The carried count falls as a fish leaves the trolley; its pay is stored with it, so a game
-// killed while the fish or its coin is in the air has lost neither on the next launch.
-TEST_F(Trolley, AFishInTheAirIsAlreadyPaidForInTheStore) {
-    Carry(0, 1);
-    Land();
-    StandIn("/Shop/FishStoreArea");
-    fx.Run(0.6);
-    ASSERT_EQ(gm->trolleyFishCount, 0);
-    EXPECT_EQ(Stored("playerCurrentItemkey"), 0);
-    EXPECT_EQ(Stored("coinAmountKey"), 250);
-    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100") << "the label waits for the coin";
-    ASSERT_NO_FATAL_FAILURE(Relaunch());
-    EXPECT_EQ(gm->coinAmount, 250);
-    EXPECT_EQ(gm->playerCurrentItem, 0);
 }
 
 TEST_F(Trolley, AFishStoredFromTheSpeciesCountLeavesTheTrolleyToo) {

@@ -133,15 +133,16 @@ TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
 }
 
 TEST_F(Tools, CheckNamesTheFrameOfEachFaultCountsThemAndExitsOne) {
-    WriteSave({{"playerCurrentItemkey", 25}});  // more than the island's carried limit
+    WriteSave({{"playerFishCountsKey0", 3}});  // three fish of a kind, but none carried in all
     Outcome o =
         Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
     EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("netful: check: frame 1 at 0.017 s: playerCurrentItem 25 is past playerCapacity 20"),
+    EXPECT_NE(o.err.find("netful: check: frame 1 at 0.017 s: playerCurrentItem 0 is not the sum of "
+                         "playerFishCounts, 3"),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.out.find("\"invariantViolations\":"), std::string::npos);
-    EXPECT_EQ(o.out.find("\"invariantViolations\":0"), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("netful: check: 1 invariant violation\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("\"invariantViolations\":1,"), std::string::npos) << o.out;
 }
 
 TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {

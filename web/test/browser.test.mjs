@@ -48,6 +48,7 @@ function skipWithoutBrowser(t) {
 async function openGame() {
   if (context) await context.close();
   context = await browser.newContext(phone);
+  context.setDefaultTimeout(120000);  // SwiftShader draws on the CPU: a busy machine is slow, not wrong
   page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
@@ -60,7 +61,7 @@ async function loadGame(reload = false) {
   if (reload) await page.reload();
   else await page.goto(address);
   await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed, null,
-                             { timeout: 30000 });
+                             { timeout: 120000 });
   const failed = await page.evaluate(() => window.netfulFailed);
   assert.equal(failed, undefined, `the page says: ${failed}`);
   await waitFrames(3);
@@ -212,9 +213,38 @@ test("a second tab takes the save over and the first one stops", async (t) => {
   await second.close();
 });
 
+test("on a desktop browser the mouse steers and clicks, in the page's portrait column", async (t) => {
+  if (skipWithoutBrowser(t)) return;
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  desk.setDefaultTimeout(120000);
+  const p = await desk.newPage();
+  await p.goto(address);
+  await p.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
+  const box = await p.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  assert.ok(Math.abs(box[2] - 405) < 1 && box[3] === 720 && box[0] > 400, `the canvas is at ${box}`);
+  const start = (await p.evaluate(() => window.netful.state())).player;
+  await p.mouse.move(box[0] + box[2] / 2, box[1] + 560);
+  await p.mouse.down();
+  for (let i = 1; i <= 10; ++i) await p.mouse.move(box[0] + box[2] / 2 + 6 * i, box[1] + 560 - 4 * i);
+  const held = (await p.evaluate(() => window.netful.state())).frame;
+  await p.waitForFunction((f) => window.netful.state().frame > f + 40, held);
+  await p.mouse.up();
+  const moved = (await p.evaluate(() => window.netful.state())).player;
+  assert.ok(Math.hypot(moved[0] - start[0], moved[2] - start[2]) > 0.5, "the mouse drag moved the player");
+  const button = await p.evaluate(() => window.netful.rect("/UI/Game/BtnSettings"));
+  await p.mouse.click(box[0] + button[0] + button[2] / 2, box[1] + button[1] + button[3] / 2);
+  await p.waitForFunction(() => window.netful.state().settingsOpen);
+  await p.screenshot({ path: path.join(shots, "9-desktop.png") });
+  await desk.close();
+});
+
 test("without WebGL 2 the page says so", async (t) => {
   if (skipWithoutBrowser(t)) return;
   const bare = await browser.newContext(phone);
+  bare.setDefaultTimeout(120000);
   const p = await bare.newPage();
   await p.addInitScript(() => {
     const real = HTMLCanvasElement.prototype.getContext;
@@ -225,6 +255,6 @@ test("without WebGL 2 the page says so", async (t) => {
   await p.goto(address);
   await p.waitForSelector("#failed", { state: "visible" });
   assert.match(await p.textContent("#failed"), /WebGL 2/);
-  await p.screenshot({ path: path.join(shots, "9-no-webgl2.png") });
+  await p.screenshot({ path: path.join(shots, "10-no-webgl2.png") });
   await bare.close();
 });

@@ -1,0 +1,110 @@
+// The bot plays the whole island headless, by touch alone, with every invariant checked after
+// every frame: all four tanks, the new land and a bigger boat, on several seeds and across a
+// relaunch in the middle of the game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "boat/ShipUpgrade.h"
+#include "bot/Autoplay.h"
+#include "engine/runtime/SceneFixture.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+#include "tools/InvariantCheck.h"
+#include "tools/RunReport.h"
+#include "tools/ShopView.h"
+
+namespace netful {
+namespace {
+
+const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
+// The bot owns the whole island after 14 to 17 game minutes on the seeds we tried; a much slower
+// game than this is a fault of the game or of the bot.
+constexpr double kWholeIslandWithin = 24 * 60;  // game seconds
+
+struct Progress {
+    int tanks = 0;
+    bool land = false;
+    int boat = 0;
+    bool Whole() const { return tanks == 4 && land && boat > 0; }
+};
+
+Progress Read(Scene& scene) {
+    Progress p;
+    ShopView shop = ReadShop(scene);
+    p.tanks = shop.TanksBought();
+    p.land = scene.Instance<GameManager>()->landExpansionStatus == 1;
+    p.boat = scene.Instance<ShipUpgrade>()->curBoatIndex;
+    return p;
+}
+
+// Runs the bot until `done` holds or `seconds` of game time have passed; every fault is recorded.
+bool Play(SceneFixture& fx, Autoplay& bot, InvariantCheck& check, double seconds,
+          const std::function<bool()>& done) {
+    for (long long frame = 0; frame < static_cast<long long>(seconds * 60); ++frame) {
+        if (done()) return true;
+        bot.BeforeFrame(fx.GetScene());
+        fx.Step();
+        check.AfterFrame(fx.GetScene());
+    }
+    return done();
+}
+
+std::string Faults(const InvariantCheck& check) {
+    std::string out;
+    for (const Violation& v : check.First())
+        out += "\n  frame " + std::to_string(v.frame) + " at " + std::to_string(v.time) + " s: " + v.message;
+    return out;
+}
+
+class WholeIsland : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(WholeIsland, TheBotBuysEveryTankTheLandAndABiggerBoatWithNoFault) {
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    Autoplay bot(GetParam());
+    InvariantCheck check([](const Violation&) {});
+    bool whole = Play(fx, bot, check, kWholeIslandWithin, [&] { return Read(fx.GetScene()).Whole(); });
+    Progress p = Read(fx.GetScene());
+    EXPECT_TRUE(whole) << "after " << fx.GetScene().GetTime().time << " s: " << p.tanks << " tanks, land "
+                       << p.land << ", boat " << p.boat << ", doing: " << bot.Doing();
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeIsland, ::testing::Values(1, 2, 3));
+
+TEST(WholeIslandRelaunch, ARelaunchInTheMiddleContinuesWhereTheGameStopped) {
+    SceneFixture fx(RegisterGameTypes, 4);
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    InvariantCheck check([](const Violation&) {});
+    {
+        Autoplay bot(4);
+        ASSERT_TRUE(Play(fx, bot, check, kWholeIslandWithin, [&] { return Read(fx.GetScene()).tanks >= 2; }));
+    }
+    // Somewhere on the way to the third tank: the game is closed and opened again on its save.
+    {
+        Autoplay bot(4);
+        Play(fx, bot, check, 50, [] { return false; });
+    }
+    GameManager* gm = fx.GetScene().Instance<GameManager>();
+    const int level = gm->playerLevel, coins = gm->coinAmount, carried = gm->playerCurrentItem;
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    gm = fx.GetScene().Instance<GameManager>();
+    EXPECT_EQ(gm->playerLevel, level);
+    EXPECT_EQ(gm->coinAmount, coins);
+    EXPECT_EQ(gm->playerCurrentItem, carried);
+    EXPECT_EQ(Read(fx.GetScene()).tanks, level);
+
+    Autoplay bot(4);
+    bool whole = Play(fx, bot, check, kWholeIslandWithin, [&] { return Read(fx.GetScene()).Whole(); });
+    Progress p = Read(fx.GetScene());
+    EXPECT_TRUE(whole) << p.tanks << " tanks, land " << p.land << ", boat " << p.boat
+                       << ", doing: " << bot.Doing();
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+}  // namespace
+}  // namespace netful

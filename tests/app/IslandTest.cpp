@@ -164,6 +164,23 @@ TEST_F(Island, ATremblingThumbStandsStillAndADeliberateDragRuns) {
     EXPECT_EQ(animator->CurrentState(), "Run");
 }
 
+// The stick appears wherever a finger lands off the buttons, high on the screen too; the buttons
+// up there still take their own taps.
+TEST_F(Island, AFingerHighOnTheScreenSteersToo) {
+    Vec3 start = player->Position();
+    const Vec2 high{540, 1500};
+    In().Push({PointerPhase::Down, 0, high});
+    fx.Step();
+    In().Push({PointerPhase::Move, 0, high + Vec2(-100, 0)});
+    fx.Run(0.5);
+    EXPECT_LT(player->Position().x - start.x, -1.0f);
+    In().Push({PointerPhase::Up, 0, high});
+    fx.Step();
+    Tap("/UI/Game/BtnSettings");
+    EXPECT_TRUE(Shown("/UI/Settings"));
+    EXPECT_FALSE(fx.Get<VirtualJoystick>("/UI/Joystick")->Held());
+}
+
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     Drag(kUp);
     fx.Run(0.5);

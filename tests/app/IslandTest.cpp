@@ -191,6 +191,7 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     EXPECT_EQ(speaker->color.a, 1.0f);
     Tap("/UI/Game/BtnSettings");
     fx.Run(0.3);
+    EXPECT_FALSE(Shown("/UI/Settings/Window/BtnVibrate")) << "nothing here can vibrate";
     Tap("/UI/Settings/Window/BtnSound");
     EXPECT_LT(speaker->color.a, 1.0f) << "drawn dimmed while off";
     Tap("/UI/Settings/Window/BtnCross");

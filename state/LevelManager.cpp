@@ -96,7 +96,9 @@ void LevelManager::GetTankStatus() {
     for (int i = 0; i < tanks; ++i) {
         tankStatus[i] = prefs.GetInt(IndexedKey(tankStatusKey, i), 0);
         if (sessionCount == 1) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
-        if (sessionCount >= 2) tankPrice[i] = prefs.GetInt(IndexedKey(tankPriceKey, i), 0);
+        // A price the save lacks (it is written at the first launch) is the design's, not 0: a
+        // damaged save must not give a tank away.
+        if (sessionCount >= 2) tankPrice[i] = prefs.GetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
         ShowPrice(i, tankPrice[i]);
         if (tankStatus[i] != 1) continue;
         SceneObject& tank = *tankPrefabs[i];
@@ -104,7 +106,7 @@ void LevelManager::GetTankStatus() {
         tank.GetChild(1)->SetActive(true);
         ShakeTankPart(*tank.GetChild(1));
         if (mapID == 0 && i <= kLastRevealingTank && i + 1 < tanks) {
-            tankPrice[i + 1] = prefs.GetInt(IndexedKey(tankPriceKey, i + 1), 0);
+            tankPrice[i + 1] = prefs.GetInt(IndexedKey(tankPriceKey, i + 1), tankPrice[i + 1]);
             RevealForSale(i + 1);
         }
     }

@@ -27,6 +27,16 @@ TEST_F(TankRecords, FirstLaunchStoresTheDesignPricesAndLaterLaunchesCountOn) {
     EXPECT_EQ(Label("/Shop/Tanks/Tank0/Pad/Price"), "7");
 }
 
+TEST_F(TankRecords, APriceTheSaveLacksIsTheDesignsNotFree) {
+    fx.Prefs().SetInt("sessioncountkey", 4);
+    fx.Prefs().SetInt("tankStatusKey0", 1);
+    fx.Prefs().SetInt("tankPriceKey0", 0);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_EQ(lm->tankPrice[1], 200);
+    EXPECT_EQ(Label("/Shop/Tanks/Tank1/Pad/Price"), "200");
+    EXPECT_EQ(lm->tankPrice[3], 1000);
+}
+
 TEST_F(TankRecords, ABoughtTankIsBuiltAndOnTheFirstMapPutsTheNextOnSale) {
     for (int map : {0, 1}) {
         SCOPED_TRACE(map);

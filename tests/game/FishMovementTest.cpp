@@ -190,6 +190,21 @@ TEST_F(Fish, AFishDestroyedInFlightGivesItsPlaceBack) {
     EXPECT_TRUE(Netted(next));
 }
 
+TEST_F(Fish, AFishStillFlyingWhenThePlayerStepsAshoreIsLetGoUncounted) {
+    Launch();
+    Aboard(1, 5);
+    Handle<SceneObject> fish = AddFish(1, kOpenWater);
+    MoveTo(fish.Get(), kInNet);
+    fx.Run(0.2);
+    gm->inBoat = false;  // the landing starts while the fish is in the air
+    fx.Run(1.5);
+    EXPECT_FALSE(fish);
+    EXPECT_EQ(gm->playerCurrentItem, 5);
+    EXPECT_EQ(SpeciesSum(), 0);
+    EXPECT_EQ(gm->netFishInFlight, 0);
+    EXPECT_TRUE(gm->netObjects.empty());
+}
+
 TEST_F(Fish, FleeingIsFasterForTwoAndAHalfSeconds) {
     Launch();
     SceneObject* fish = AddFish(1, kOpenWater);

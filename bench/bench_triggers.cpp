@@ -324,8 +324,9 @@ void BM_BruteForce(benchmark::State& state) {
                 for (size_t i = 0; i < count; ++i) {
                     const float r = radii[i];
                     candidates[nc] = static_cast<uint32_t>(i);
-                    nc += (xs[i] - r <= b.max.x) & (b.min.x <= xs[i] + r) & (ys[i] - r <= b.max.y) &
-                          (b.min.y <= ys[i] + r) & (zs[i] - r <= b.max.z) & (b.min.z <= zs[i] + r);
+                    nc += static_cast<int>(xs[i] - r <= b.max.x) & (b.min.x <= xs[i] + r) &
+                          (ys[i] - r <= b.max.y) & (b.min.y <= ys[i] + r) & (zs[i] - r <= b.max.z) &
+                          (b.min.z <= zs[i] + r);
                     now[i] = 0;
                 }
                 for (size_t k = 0; k < nc; ++k) {

@@ -76,7 +76,7 @@ uint64_t LayerKey(const std::string& s) {
 bool PhysicsWorld::Unchanged(const Collider& c) const {
     // Every collider every step: one pass of plain compares, no branch until the end.
     const Collider::Design& d = c.seen_;
-    bool same = d.placed & (d.enabled == c.enabled) & (d.trigger == c.isTrigger) &
+    bool same = static_cast<int>(d.placed) & (d.enabled == c.enabled) & (d.trigger == c.isTrigger) &
                 (d.center.x == c.center.x) & (d.center.y == c.center.y) & (d.center.z == c.center.z) &
                 (d.layerTable == layers_.Version()) & (d.layerSize == c.layer.size());
     if (!same || LayerKey(c.layer) != d.layerKey) return false;

@@ -141,7 +141,10 @@ void GameManager::FirstFrame() {
     if (landExpandArea && landExpandArea->ChildCount() > 1)
         if (auto* label = landExpandArea->GetChild(1)->GetComponent<Text>())
             label->text = std::to_string(expandPrice);
-    if (playerLevel == 2 && landExpansionStatus == 0) {
+    // From the second tank on, the first wall is down and the second holds the unpaid land: a
+    // launch with three or four tanks must not raise the first wall again, which would shut the
+    // player out of the land's pad for good.
+    if (playerLevel >= 2 && landExpansionStatus == 0) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(true);
     }

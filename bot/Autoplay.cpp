@@ -20,14 +20,18 @@ namespace netful {
 
 namespace {
 
+constexpr int kMarketPays = 150;    // coins the market pays for a trolley fish, whatever its kind
+constexpr int kOrdersUnderWay = 3;  // stored fish whose customers may not have come in yet
 constexpr int kStickPointer = 0;
 constexpr int kTapPointer = 1;
 const Vec2 kStick{540, 520};        // reference pixels: where the thumb goes down, low on the screen
 constexpr float kDeflection = 120;  // reference pixels; short of the rim, so the stick never reads 1.0
 constexpr float kTurnStepCosine = 0.99863f;  // cos 3 degrees: smaller turns keep the thumb still
 constexpr double kZonesEvery = 0.5;          // seconds between looks for shown zones
+constexpr float kMovedFar = 1;               // units the mover must make, in kStuckAfter, not to be stuck
 constexpr double kStuckAfter = 2.5;          // seconds without getting nearer
 constexpr double kDetour = 1.2;              // seconds of going sideways around something
+constexpr float kDetourLookAhead = 6;        // units: how far ahead a detour must keep out of zones
 constexpr int kDetoursBeforeBan = 3;         // then the goal waits and the bot does something else
 constexpr double kBanSeconds = 20;
 constexpr double kStepOut = 0.8;      // seconds of walking out of a zone, to enter it again
@@ -192,6 +196,22 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         return zone && !Banned(g, index, now) && Reachable(scene, gm, here, Around(*zone, 0).center);
     };
 
+    // A trolley being unloaded, or a tank being filled, is finished first: the customers wait.
+    if (wasInside_ && goal_ == Goal::Unload && gm.trolleyFishCount > 0) {
+        SceneObject* area = zoneTagged("fishStoreArea");
+        if (usable(Goal::Unload, area, 0)) return make(Goal::Unload, area, 0, false, "unload the trolley");
+    }
+    // A stored fish orders a customer, unless the shop is full of them: then it would sit in its
+    // tank unsold. Orders wait a moment before a customer comes, so leave room for those too.
+    bool customersCanCome =
+        !shop.hasCustomers || shop.customerCountCurrent + kOrdersUnderWay < shop.customerCountMax;
+    if (wasInside_ && goal_ == Goal::Store && pc && pc->storing && customersCanCome && goalIndex_ >= 0 &&
+        static_cast<size_t>(goalIndex_) < shop.tanks.size()) {
+        SceneObject* area = TaggedBelow(shop.tanks[goalIndex_].root, "TankStoreArea");
+        if (usable(Goal::Store, area, goalIndex_))
+            return make(Goal::Store, area, goalIndex_, true,
+                        "store fish in tank " + std::to_string(goalIndex_));
+    }
     // Money waiting at the stash.
     if (SceneObject* notes = gm.moneyStashCollectArea.Get(); notes && notes->ChildCount() > 0) {
         SceneObject* stash = zoneTagged("MoneyStash");
@@ -209,11 +229,16 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         if (usable(Goal::Sell, counter, 0)) return make(Goal::Sell, counter, 0, true, "sell at the counter");
     }
     // Carried fish whose tank is bought and has room.
-    if (fm && pc) {
+    if (fm && pc && customersCanCome) {
         for (size_t t = 0; t < fm->playerFishCounts.size() && t < shop.tanks.size(); ++t) {
             bool bought = t < shop.tankStatus.size() && shop.tankStatus[t] == 1;
-            // A few in every tank keep the customers coming; the trolley pays more for the rest.
+            // A few in every tank keep the customers coming; the rest go where they pay more: to
+            // the customers when they pay more than the market, else to market by trolley.
             int keep = std::min(fm->tankCapacity, settings_.keepInTank);
+            SceneObject* kind = t < fm->allFishPrefabs.size() ? fm->allFishPrefabs[t].Get() : nullptr;
+            auto* stats = kind ? kind->GetComponent<FishStats>() : nullptr;
+            if (stats && stats->fishPrice > kMarketPays)
+                keep = std::min(fm->tankCapacity, 2 * settings_.keepInTank);
             if (!bought || fm->playerFishCounts[t] < 1 || t >= fm->tankFishCounts.size() ||
                 fm->tankFishCounts[t] >= keep)
                 continue;
@@ -228,25 +253,31 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         SceneObject* area = zoneTagged("fishStoreArea");
         if (usable(Goal::Unload, area, 0)) return make(Goal::Unload, area, 0, false, "unload the trolley");
     }
-    // Once on a pad, pay in every coin there is.
-    bool onPad = (goal_ == Goal::BuyTank || goal_ == Goal::Expand) && wasInside_;
-    // The next tank, and the land.
-    if (gm.coinAmount > 0 && shop.hasTanks && gm.playerLevel >= 0 &&
-        static_cast<size_t>(gm.playerLevel) < shop.tanks.size()) {
-        int next = gm.playerLevel;
-        int price = next < static_cast<int>(shop.tankPrice.size()) ? shop.tankPrice[next] : 0;
+    // The next tank and the land: a purchase that can be finished now goes first, then part
+    // payments; once on a pad, every coin there is goes in.
+    SceneObject* tankPad = nullptr;
+    int next = gm.playerLevel, price = 0;
+    if (shop.hasTanks && next >= 0 && static_cast<size_t>(next) < shop.tanks.size()) {
+        price = next < static_cast<int>(shop.tankPrice.size()) ? shop.tankPrice[next] : 0;
         SceneObject* pad = shop.tanks[next].root ? shop.tanks[next].root->GetChild(0) : nullptr;
         if (pad && !HasTag(*pad, "tankSpawnArea")) pad = TaggedBelow(pad, "tankSpawnArea");
-        if (pad && pad->ActiveInHierarchy() &&
-            (gm.coinAmount >= price || gm.coinAmount >= settings_.smallestPayment) &&
-            usable(Goal::BuyTank, pad, next))
-            return make(Goal::BuyTank, pad, next, false, "buy tank " + std::to_string(next));
+        if (pad && pad->ActiveInHierarchy() && usable(Goal::BuyTank, pad, next)) tankPad = pad;
     }
-    if (gm.coinAmount > 0 && gm.landExpansionStatus == 0 &&
-        (gm.coinAmount >= gm.expandPrice || gm.coinAmount >= settings_.smallestPayment ||
-         (onPad && goal_ == Goal::Expand))) {
-        SceneObject* pad = zoneTagged("landExpandArea");
-        if (usable(Goal::Expand, pad, 0)) return make(Goal::Expand, pad, 0, false, "pay for the land");
+    SceneObject* landPad = gm.landExpansionStatus == 0 ? zoneTagged("landExpandArea") : nullptr;
+    if (!usable(Goal::Expand, landPad, 0)) landPad = nullptr;
+    auto buyTank = [&] {
+        return make(Goal::BuyTank, tankPad, next, false, "buy tank " + std::to_string(next));
+    };
+    auto buyLand = [&] { return make(Goal::Expand, landPad, 0, false, "pay for the land"); };
+    bool onPad = wasInside_ && (goal_ == Goal::BuyTank || goal_ == Goal::Expand);
+    int coins = gm.coinAmount;
+    if (coins > 0) {
+        if (onPad && goal_ == Goal::BuyTank && tankPad) return buyTank();
+        if (onPad && goal_ == Goal::Expand && landPad) return buyLand();
+        if (tankPad && coins >= price) return buyTank();
+        if (landPad && coins >= gm.expandPrice) return buyLand();
+        if (tankPad && coins >= settings_.smallestPayment) return buyTank();
+        if (landPad && coins >= settings_.smallestPayment) return buyLand();
     }
     // Customers on their way: wait for them by the counter, a while.
     bool coming = false;
@@ -286,8 +317,8 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();
     SceneObject* station = su ? &su->Object() : nullptr;
 
-    if (su && !stationDone_ && gm.playerLevel >= settings_.stationAfterTanks &&
-        station->ActiveInHierarchy()) {
+    bool wantBoat = gm.playerLevel >= settings_.stationAfterTanks || gm.landExpansionStatus == 1;
+    if (su && !stationDone_ && wantBoat && station->ActiveInHierarchy()) {
         return ZoneTarget(Goal::Station, station, true, "sail to the upgrade station");
     }
 
@@ -300,8 +331,9 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     // The nearest fish the player may catch.
     SceneObject* best = nullptr;
     float bestDistance = 1e9f;
-    for (Behaviour* b : scene.Behaviours()) {
-        auto* fish = dynamic_cast<FishStats*>(b);
+    ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
+    for (size_t i = 0; i < field.size(); ++i) {
+        FishStats* fish = field[i];
         if (!fish || !fish->Alive() || !fish->enabled) continue;
         SceneObject& o = fish->Object();
         if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
@@ -311,8 +343,14 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
         auto* swim = o.GetComponent<FishMovement>();
         auto* body = o.GetComponent<Collider>();
         if ((swim && (swim->fleeing || !swim->canMove)) || (body && !body->enabled)) continue;
+        // Neither the fish nor the point the boat sails on to past it may lie in a zone.
+        Vec3 toFish = Flat(o.Position() - here);
+        float away = glm::length(toFish);
+        Vec3 past = o.Position() + (away > 1e-3f ? toFish / away : Vec3(0, 0, 1)) * kSailThrough;
         bool blocked = false;
-        for (const Circle& c : keepOut) blocked = blocked || FlatDistance(c.center, o.Position()) < c.radius;
+        for (const Circle& c : keepOut)
+            blocked = blocked || FlatDistance(c.center, o.Position()) < c.radius ||
+                      FlatDistance(c.center, past) < c.radius;
         if (blocked) continue;
         bool ignored = false;
         for (const auto& [h, until] : ignoredFish_) ignored = ignored || (h == &o && now < until);
@@ -523,8 +561,24 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         bestDistance_ = distance;
         bestAt_ = now;
     }
+    // Zones that would act on the way: the boat zones not asked for, the pads, the station.
+    std::vector<Circle> avoid;
+    for (auto& h : zones_) {
+        if (!h || !h->ActiveInHierarchy() || h.Get() == t.zone.Get()) continue;
+        if (HasTag(*h, "boatZone") || HasTag(*h, "tankSpawnArea") || HasTag(*h, "landExpandArea"))
+            avoid.push_back(Around(*h, aboard ? 2.0f : 0.8f));
+    }
+    ShipUpgrade* su = scene.Instance<ShipUpgrade>();
+    if (aboard && su && t.goal != Goal::Station) avoid.push_back(Around(su->Object(), 3.0f));
     PlayerMovement* pm = gm.player->GetComponent<PlayerMovement>();
     if (pm && pm->cantMove) bestAt_ = now;  // frozen by the game, not stuck
+    // A fish swims on: getting no nearer to it is no sign of being stuck, but not moving at all
+    // while the stick is held is.
+    if (glm::length(Flat(here - lastPlace_)) > kMovedFar || !held_) {
+        lastPlace_ = here;
+        lastMovedAt_ = now;
+    }
+    if (t.goal == Goal::Fish && now - lastMovedAt_ <= kStuckAfter) bestAt_ = now;
     if (now - bestAt_ > kStuckAfter && now >= detourUntil_) {
         if (++detours_ > kDetoursBeforeBan) {
             Ban(t.goal, t.index, now, kBanSeconds);
@@ -532,10 +586,22 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         }
         float side = (NextRandom() & 1) ? 1.0f : -1.0f;
         Vec3 to = glm::normalize(Flat(t.point - here) + Vec3(1e-4f, 0, 0));
-        detourDirection_ = Vec2(to.z * side, -to.x * side) * 0.8f + Vec2(-to.x, -to.z) * 0.2f;
+        // Sideways and a little back, to the side that keeps clear of the zones to avoid.
+        auto detour = [&](float sign) {
+            return Vec2(to.z * sign, -to.x * sign) * 0.8f + Vec2(-to.x, -to.z) * 0.2f;
+        };
+        auto clear = [&](Vec2 d) {
+            Vec3 ahead = here + Vec3(d.x, 0, d.y) * kDetourLookAhead;
+            for (const Circle& c : avoid)
+                if (FlatDistance(c.center, ahead) < c.radius) return false;
+            return true;
+        };
+        if (!clear(detour(side)) && clear(detour(-side))) side = -side;
+        detourDirection_ = detour(side);
         detourUntil_ = now + kDetour * (1 + (NextRandom() % 100) / 100.0);
         bestAt_ = now;
         bestDistance_ = 1e9f;
+        lastMovedAt_ = now;
     }
     if (now < detourUntil_) {
         Hold(scene, glm::normalize(detourDirection_));
@@ -546,15 +612,6 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         return;
     }
 
-    // Zones that would act on the way: the boat zones not asked for, the pads, the station.
-    std::vector<Circle> avoid;
-    for (auto& h : zones_) {
-        if (!h || !h->ActiveInHierarchy() || h.Get() == t.zone.Get()) continue;
-        if (HasTag(*h, "boatZone") || HasTag(*h, "tankSpawnArea") || HasTag(*h, "landExpandArea"))
-            avoid.push_back(Around(*h, aboard ? 2.0f : 0.8f));
-    }
-    ShipUpgrade* su = scene.Instance<ShipUpgrade>();
-    if (aboard && su && t.goal != Goal::Station) avoid.push_back(Around(su->Object(), 3.0f));
     Vec3 way = AroundObstacles(here, t.point, avoid);
     Vec3 d = Flat(way - here);
     if (glm::length(d) < 1e-4f) {

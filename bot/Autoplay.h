@@ -21,7 +21,7 @@ class GameManager;
 class Button;
 
 struct AutoplaySettings {
-    int stationAfterTanks = 2;     // tanks to own before sailing to the upgrade station
+    int stationAfterTanks = 3;     // tanks to own (or the new land) before sailing to the station
     double longestTrip = 120;      // game seconds at sea before sailing home with any catch
     double emptySeaGiveUp = 25;    // seconds with no catchable fish in sight before landing
     int smallestPayment = 60;      // coins worth walking to a pad for, unless they cover the price
@@ -107,6 +107,8 @@ private:
     double bestAt_ = 0;
     int detours_ = 0;
     double detourUntil_ = -1;
+    Vec3 lastPlace_{0, 0, 0};
+    double lastMovedAt_ = 0;
     Vec2 detourDirection_{0, 0};
     double stepOutUntil_ = -1;
     bool wasInside_ = false;

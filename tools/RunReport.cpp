@@ -26,7 +26,10 @@ void RunCounter::AfterFrame(Scene& scene) {
         carriedSpecies_ = carried;
         tankCounts_ = tanks;
         trolley_ = gm->trolleyFishCount;
+        coins_ = gm->coinAmount;
     }
+    tally_.coinsEarned += std::max(0, gm->coinAmount - coins_);
+    coins_ = gm->coinAmount;
     // Catches raise the species counts and only storing lowers them; both never fall in one
     // frame, since one happens at sea and the other on land.
     int stored = 0;
@@ -105,6 +108,8 @@ std::string ReportJson(const RunSummary& s) {
         s.tally.customersServed, s.invariantViolations);
     std::string out = buf;
     out.pop_back();
+    std::snprintf(buf, sizeof buf, ",\"coinsEarned\":%lld", s.tally.coinsEarned);
+    out += buf;
     out += ",\"milestones\":{";
     for (size_t i = 0; i < s.tally.milestones.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%s\"%s\":%.1f", i ? "," : "", s.tally.milestones[i].first.c_str(),

@@ -17,6 +17,7 @@ struct RunTally {
     long long fishStored = 0;       // fish put into a display tank by hand
     long long fishSold = 0;         // trolley fish sold to the market, and fish customers paid for
     long long customersServed = 0;  // customers who paid and left
+    long long coinsEarned = 0;      // every rise of the coins
     // Game seconds at which the run first owned 1, 2, 3 and 4 tanks, the new land, another boat.
     std::vector<std::pair<std::string, double>> milestones;
 };
@@ -33,6 +34,7 @@ private:
     int carriedSpecies_ = 0;
     std::vector<int> tankCounts_;
     int trolley_ = 0;
+    int coins_ = 0;
     std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
     std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
     void Milestone(const std::string& name, double time);

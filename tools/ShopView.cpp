@@ -53,6 +53,7 @@ ShopView ReadShop([[maybe_unused]] Scene& scene) {
     if (auto* cm = scene.Instance<CustomerManager>()) {
         v.hasCustomers = true;
         v.customerCountCurrent = cm->customerCountCurrent;
+        v.customerCountMax = cm->customerCountMax;
         v.customerCountInQueue = cm->customerCountInQueue;
         for (auto& h : cm->customersInQueue) {
             ShopView::Customer c;
@@ -64,8 +65,9 @@ ShopView ReadShop([[maybe_unused]] Scene& scene) {
             }
             v.queue.push_back(c);
         }
-        for (Behaviour* b : scene.Behaviours())
-            if (auto* cc = dynamic_cast<CustomerController*>(b); cc && cc->Alive()) {
+        ComponentList<CustomerController> customers = scene.ComponentsOf<CustomerController>();
+        for (size_t i = 0; i < customers.size(); ++i)
+            if (CustomerController* cc = customers[i]; cc && cc->Alive()) {
                 ShopView::Customer c;
                 c.object = &cc->Object();
                 c.found = true;

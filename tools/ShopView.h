@@ -34,6 +34,7 @@ struct ShopView {
 
     bool hasCustomers = false;  // a customer manager is in the scene
     int customerCountCurrent = 0;
+    int customerCountMax = 0;
     int customerCountInQueue = 0;
     std::vector<Customer> queue;  // the sell queue, in list order
     std::vector<Customer> all;    // every live customer, walking, queued or leaving

@@ -149,6 +149,21 @@ TEST_F(Island, TheHudShowsTheStartingProgressAndItsPanelsOpenByTouch) {
     EXPECT_TRUE(Shown("/UI/Game"));
 }
 
+// A resting thumb trembles by a few pixels: that is no step, or every touch would send the
+// player off at full speed in some direction. A deliberate drag past the small dead zone runs.
+TEST_F(Island, ATremblingThumbStandsStillAndADeliberateDragRuns) {
+    Vec3 start = player->Position();
+    Drag({6, -8});
+    fx.Run(0.5);
+    EXPECT_TRUE(Near(player->Position(), start))
+        << "moved to " << player->Position().x << ", " << player->Position().z;
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    In().Push({PointerPhase::Move, 0, kStick + Vec2(30, 0)});
+    fx.Run(0.5);
+    EXPECT_GT(player->Position().x - start.x, 1.0f);
+    EXPECT_EQ(animator->CurrentState(), "Run");
+}
+
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     Drag(kUp);
     fx.Run(0.5);
@@ -222,10 +237,13 @@ TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
 // them: sailing over the fish nets them until the load is full while some are still in the air;
 // landing destroys the netted fish, and the load and its species survive a relaunch.
 TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesARelaunch) {
+    // Five places short of the island's carried limit.
+    const int full = gm->playerCapacity, start = full - 5;
+    const std::string fullText = std::to_string(full) + "/" + std::to_string(full);
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Prefs().SetInt("playerLevelKey", 4);
-    fx.Prefs().SetInt("playerCurrentItemkey", 15);
-    fx.Prefs().SetInt("playerFishCountsKey0", 15);
+    fx.Prefs().SetInt("playerCurrentItemkey", start);
+    fx.Prefs().SetInt("playerFishCountsKey0", start);
     fx.Step();
     gm = fx.GetScene().Instance<GameManager>();
     FishManager* fm = fx.GetScene().Instance<FishManager>();
@@ -262,14 +280,14 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
         }
     }
     fx.Run(1.5);  // the last fish land
-    ASSERT_EQ(gm->playerCurrentItem, 20) << "the boat caught too little in a minute at sea";
+    ASSERT_EQ(gm->playerCurrentItem, full) << "the boat caught too little in a minute at sea";
     EXPECT_TRUE(fullWithFishInFlight);
     EXPECT_EQ(gm->netFishInFlight, 0);
     EXPECT_EQ(gm->netObjects.size(), 5u);
     EXPECT_EQ(gm->boatObjectIDs.size(), 5u);
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "20/20");
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, fullText);
     EXPECT_TRUE(pm->imgMaxLoad->ActiveSelf());
-    EXPECT_EQ(stored(), 20);
+    EXPECT_EQ(stored(), full);
 
     // Home round the west of the station to the water-side zone.
     std::vector<Handle<SceneObject>> netted = gm->netObjects;
@@ -288,16 +306,16 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
     for (auto& fish : netted) EXPECT_FALSE(fish);
     EXPECT_TRUE(gm->netObjects.empty());
     EXPECT_FALSE(Shown("/UI/Game/Carried"));
-    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 20);
+    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), full);
 
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Step();
     gm = fx.GetScene().Instance<GameManager>();
     fm = fx.GetScene().Instance<FishManager>();
-    EXPECT_EQ(gm->playerCurrentItem, 20);
-    EXPECT_EQ(species(), 20);
-    EXPECT_GE(fm->playerFishCounts[0], 15);
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "20/20");
+    EXPECT_EQ(gm->playerCurrentItem, full);
+    EXPECT_EQ(species(), full);
+    EXPECT_GE(fm->playerFishCounts[0], start);
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, fullText);
     EXPECT_TRUE(Shown("/Player/Canvas/MaxLoad"));
 }
 

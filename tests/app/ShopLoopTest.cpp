@@ -184,7 +184,8 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_EQ(gm->playerCurrentItem, caught - 7);
     EXPECT_EQ(fm->playerFishCounts[0], caught - 7);
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, std::to_string(caught - 7) + "/20");
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text,
+              std::to_string(caught - 7) + "/" + std::to_string(gm->playerCapacity));
     EXPECT_EQ(lm->tankStatus[0], 1);
     EXPECT_EQ(lm->tankStatus[1], 1);
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank0/Built"));

@@ -190,6 +190,28 @@ TEST_F(Fish, AFishDestroyedInFlightGivesItsPlaceBack) {
     EXPECT_TRUE(Netted(next));
 }
 
+// The landing hands the load to the trolley when the player steps off; a fish still on its way
+// then must not be counted, or the player would carry a fish the trolley never shows.
+TEST_F(Fish, AFishStillOnItsWayWhenThePlayerStepsOffFallsBackUncounted) {
+    Launch();
+    for (double leftAfter : {0.1, 0.4}) {  // waiting to leap, then in flight
+        Aboard(1, 2);
+        SceneObject* fish = AddFish(1, kOpenWater);
+        Handle<SceneObject> held = fish->Self();
+        MoveTo(fish, kInNet);
+        ASSERT_TRUE(Netted(fish));
+        fx.Run(leftAfter);
+        gm->inBoat = false;
+        fx.Run(1.5);
+        EXPECT_FALSE(held) << "left after " << leftAfter << " s";
+        EXPECT_EQ(gm->playerCurrentItem, 2);
+        EXPECT_EQ(SpeciesSum(), 0);
+        EXPECT_TRUE(gm->netObjects.empty());
+        EXPECT_TRUE(gm->boatObjectIDs.empty());
+        EXPECT_EQ(gm->netFishInFlight, 0);
+    }
+}
+
 TEST_F(Fish, FleeingIsFasterForTwoAndAHalfSeconds) {
     Launch();
     SceneObject* fish = AddFish(1, kOpenWater);

@@ -15,7 +15,7 @@ const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
 
 TEST(Autoplay, BoardsSailsToTheStationAndTakesTheBiggestBoatByTouch) {
     SceneFixture fx(RegisterGameTypes);
-    fx.Prefs().SetInt("playerLevelKey", 2);  // two tanks owned: time for a better boat
+    fx.Prefs().SetInt("playerLevelKey", 3);  // three tanks owned: time for a better boat
     ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
     Autoplay bot(3);
     GameManager* gm = nullptr;

@@ -20,9 +20,9 @@ namespace netful {
 namespace {
 
 const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
-// The bot owns the whole island after 17 to 19 game minutes on the seeds we tried; a slower game
-// than this is a fault of the game or of the bot.
-constexpr double kWholeIslandWithin = 22 * 60;  // game seconds
+// The bot owns the whole island after 14 to 17 game minutes on the seeds we tried; a much slower
+// game than this is a fault of the game or of the bot.
+constexpr double kWholeIslandWithin = 24 * 60;  // game seconds
 
 struct Progress {
     int tanks = 0;

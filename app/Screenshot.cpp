@@ -32,6 +32,7 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at, const Fr
         std::fprintf(stderr, "netful: --screenshot: no offscreen GL context: %s\n", error.c_str());
         return kExitFailed;
     }
+    Window::KeepLibrariesLoaded();
     std::unique_ptr<GlRenderer> renderer =
         GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);
     if (!renderer) {

@@ -30,6 +30,7 @@ int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
                      error.c_str());
         return kExitFailed;
     }
+    Window::KeepLibrariesLoaded();
     // Declared after the window, so it lets go of its GL objects while the context still exists.
     std::unique_ptr<GlRenderer> renderer =
         GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);

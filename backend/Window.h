@@ -34,6 +34,9 @@ public:
     static void* GlFunction(const char* name);
     // True when the context is desktop OpenGL 3.3 core, taken when OpenGL ES 3 was refused.
     bool IsDesktopGl() const { return desktopGl_; }
+    // Mesa leaves some memory behind when SDL unloads it at shutdown, which a leak checker reports
+    // as ours. Keeping every loaded library until the process ends keeps that memory reachable.
+    static void KeepLibrariesLoaded();
     // Wall-clock seconds since the window opened.
     double Seconds() const;
 

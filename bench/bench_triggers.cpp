@@ -319,14 +319,15 @@ void BM_BruteForce(benchmark::State& state) {
             }
             for (int z = 0; z < kZones; ++z) {
                 const Box b = PlaceBox(z, s);
-                // Bounds of every fish against the zone's, gathering the few that meet them.
+                // Bounds of every fish against the zone's, gathering the few that meet them
+                // (comparisons as integers, so they combine with & and no branch).
+                auto le = [](float a, float c) -> uint32_t { return a <= c ? 1u : 0u; };
                 size_t nc = 0;
                 for (size_t i = 0; i < count; ++i) {
                     const float r = radii[i];
                     candidates[nc] = static_cast<uint32_t>(i);
-                    nc += static_cast<int>(xs[i] - r <= b.max.x) & (b.min.x <= xs[i] + r) &
-                          (ys[i] - r <= b.max.y) & (b.min.y <= ys[i] + r) & (zs[i] - r <= b.max.z) &
-                          (b.min.z <= zs[i] + r);
+                    nc += le(xs[i] - r, b.max.x) & le(b.min.x, xs[i] + r) & le(ys[i] - r, b.max.y) &
+                          le(b.min.y, ys[i] + r) & le(zs[i] - r, b.max.z) & le(b.min.z, zs[i] + r);
                     now[i] = 0;
                 }
                 for (size_t k = 0; k < nc; ++k) {

@@ -59,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((opened.status == Status::Failed || opened.status == Status::Locked) && opened.message.empty())
         std::abort();
     if (opened.store) {
+        // A save taken as ours, or a new one, must take writes: else the game plays on unsaved.
         opened.store->SetInt("coinAmountKey", opened.store->GetInt("coinAmountKey", 100) + 1);
+        opened.store->SetInt("fuzzNewKey", 1);
         opened.store->EndFrame();
+        if (!opened.store->LastError().empty()) std::abort();
     }
     opened.store.reset();
     fs::remove_all(Folder(), ec);

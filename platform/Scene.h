@@ -170,7 +170,11 @@ public:
         WatchTracked(Track(ComponentTypeIndex<T>(), &IsA<T>));
     }
     // Hands out the watched objects changed since the last call (alive, world transform fresh).
-    void TakeChanged(std::vector<SceneObject*>& out);
+    struct Changed {
+        SceneObject* object;
+        bool movedOnly;  // only its placement changed (not shown, parent, components, destroy)
+    };
+    void TakeChanged(std::vector<Changed>& out);
     void SetFramePhaseHook(FramePhaseHook hook, void* user) {
         phaseHook_ = hook;
         phaseUser_ = user;
@@ -208,7 +212,7 @@ private:
     }
     Tracked& AddTracked(uint32_t index, bool (*is)(Component*));
     void WatchTracked(Tracked& t);
-    void QueueChanged(SceneObject* obj);
+    void QueueChanged(SceneObject* obj, bool moved = false);
     void NoteSubtreeChanged(SceneObject* obj);
     void Untrack(Component* c);
     SceneObject* NewObject(std::string name);

@@ -170,7 +170,8 @@ private:
     bool isTemplate_ = false;
     // Queued for the systems that watch this object's components (see Scene::Watch).
     bool changeQueued_ = false;
-    uint32_t watched_ = 0;  // live watched components on this object
+    bool movedOnly_ = false;  // while queued: nothing but its placement changed
+    uint32_t watched_ = 0;    // live watched components on this object
 };
 
 template <class T>

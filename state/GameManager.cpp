@@ -1,5 +1,6 @@
 #include "state/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "boat/ShipUpgrade.h"
@@ -148,7 +149,7 @@ void GameManager::FirstFrame() {
 }
 
 void GameManager::GetPlayerLevel() {
-    playerLevel = GetScene().Service<Preferences>().GetInt(playerLevelKey, 0);
+    playerLevel = std::max(0, GetScene().Service<Preferences>().GetInt(playerLevelKey, 0));
     um->txtPlayerLevel->text = std::to_string(playerLevel);
 }
 
@@ -158,7 +159,7 @@ void GameManager::SetPlayerLevel() {
 }
 
 void GameManager::GetCoin() {
-    coinAmount = GetScene().Service<Preferences>().GetInt(coinAmountKey, 100);
+    coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, 100));
     um->txtCoinAmount->text = std::to_string(coinAmount);
 }
 
@@ -168,7 +169,7 @@ void GameManager::SetCoin() {
 }
 
 void GameManager::GetPlayerItemCount() {
-    playerCurrentItem = GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0);
+    playerCurrentItem = std::max(0, GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0));
     um->txtPlayerCurrentItemCount->text = CarriedCountText();
 }
 

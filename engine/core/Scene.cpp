@@ -143,9 +143,14 @@ void Scene::WatchTracked(Tracked& t) {
     }
 }
 
-void Scene::QueueChanged(SceneObject* obj) {
-    if (obj->changeQueued_ || obj->isTemplate_) return;
+void Scene::QueueChanged(SceneObject* obj, bool moved) {
+    if (obj->isTemplate_) return;
+    if (obj->changeQueued_) {
+        obj->movedOnly_ &= moved;
+        return;
+    }
     obj->changeQueued_ = true;
+    obj->movedOnly_ = moved;
     changed_.emplace_back(obj);
 }
 
@@ -155,12 +160,12 @@ void Scene::NoteSubtreeChanged(SceneObject* obj) {
     for (auto* c : obj->children_) NoteSubtreeChanged(c);
 }
 
-void Scene::TakeChanged(std::vector<SceneObject*>& out) {
+void Scene::TakeChanged(std::vector<Changed>& out) {
     for (auto& h : changed_)
         if (SceneObject* o = h.Get()) {
             o->changeQueued_ = false;
             o->Refresh();
-            out.push_back(o);
+            out.push_back({o, o->movedOnly_});
         }
     changed_.clear();
 }

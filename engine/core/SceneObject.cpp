@@ -28,7 +28,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::MarkMovedSlow() {
     worldDirty_ = true;
-    if (watched_ && !changeQueued_) scene_->QueueChanged(this);
+    if (watched_ && !changeQueued_) scene_->QueueChanged(this, true);
     for (auto* c : children_) c->MarkMoved();
 }
 

@@ -74,26 +74,26 @@ uint64_t LayerKey(const std::string& s) {
 }  // namespace
 
 bool PhysicsWorld::Unchanged(const Collider& c) const {
-    // Every collider every step: one pass of plain compares, no branch until the end.
+    // Every collider every step: plain compares of what it was placed with.
     const Collider::Design& d = c.seen_;
-    bool same = static_cast<int>(d.placed) & (d.enabled == c.enabled) & (d.trigger == c.isTrigger) &
-                (d.center.x == c.center.x) & (d.center.y == c.center.y) & (d.center.z == c.center.z) &
-                (d.layerTable == layers_.Version()) & (d.layerSize == c.layer.size());
+    bool same = d.placed && (d.enabled == c.enabled) && (d.trigger == c.isTrigger) &&
+                (d.center.x == c.center.x) && (d.center.y == c.center.y) && (d.center.z == c.center.z) &&
+                (d.layerTable == layers_.Version()) && (d.layerSize == c.layer.size());
     if (!same || LayerKey(c.layer) != d.layerKey) return false;
     switch (c.kind_) {
         case Collider::Kind::Box: {
             const Vec3& size = static_cast<const BoxCollider&>(c).size;
-            return (d.size.x == size.x) & (d.size.y == size.y) & (d.size.z == size.z);
+            return (d.size.x == size.x) && (d.size.y == size.y) && (d.size.z == size.z);
         }
         case Collider::Kind::Sphere:
             return d.radius == static_cast<const SphereCollider&>(c).radius;
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            return (d.radius == cap.radius) & (d.height == cap.height) & (d.direction == cap.direction);
+            return (d.radius == cap.radius) && (d.height == cap.height) && (d.direction == cap.direction);
         }
         case Collider::Kind::Mover: {
             auto& m = static_cast<const CharacterMover&>(c);
-            return (d.radius == m.radius) & (d.height == m.height);
+            return (d.radius == m.radius) && (d.height == m.height);
         }
     }
     return false;
@@ -139,9 +139,14 @@ void PhysicsWorld::Sync() {
     redo_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
-    for (SceneObject* o : changed_)
-        for (const auto& comp : o->Components())
-            if (Collider* c = comp->As<Collider>(); c && c->Alive()) Replace(*c);
+    for (const Scene::Changed& ch : changed_)
+        for (const auto& comp : ch.object->Components())
+            if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
+                if (ch.movedOnly)
+                    Move(*c);
+                else
+                    Replace(*c);
+            }
     // Design values are plain fields: a change shows only by comparing.
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
@@ -268,6 +273,32 @@ void PhysicsWorld::Replace(Collider& c) {
     Proxy& px = proxies_[p];
     px.shape = shape;
     px.body = BodyOf(obj);
+    const Aabb box = physics::BoundsOf(shape);
+    boxes_[p] = box;
+    Set& set = SetOf(px);
+    for (int k = 0; k < 3; ++k) {
+        set.lo[k][px.dense] = box.min[k];
+        set.hi[k][px.dense] = box.max[k];
+    }
+    Touch(p);
+}
+
+void PhysicsWorld::Move(Collider& c) {
+    // Only the placement changed: the rest of the proxy stands. The look at design values that
+    // follows still sees any change of them (this does not mark the collider as looked at).
+    if (c.proxy_ == kNone) {
+        // Off for its design values, or placed where numbers are not finite: look at it whole.
+        if (c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying()) Replace(c);
+        return;
+    }
+    WorldShape shape;
+    if (!Shape(c, shape)) {
+        Replace(c);
+        return;
+    }
+    const uint32_t p = c.proxy_;
+    Proxy& px = proxies_[p];
+    px.shape = shape;
     const Aabb box = physics::BoundsOf(shape);
     boxes_[p] = box;
     Set& set = SetOf(px);

@@ -81,6 +81,7 @@ private:
     // collider's design values.
     void Sync();
     void Replace(Collider& c);
+    void Move(Collider& c);
     bool Shape(Collider& c, physics::WorldShape& s);
     SceneObject* BodyOf(SceneObject& obj) const;
     void Remove(uint32_t p);
@@ -110,7 +111,7 @@ private:
     std::vector<uint32_t> freeLater_;  // removed this step; freed once the pairs are found
     Set triggers_[physics::LayerTable::kMaxLayers];
     Set solids_[physics::LayerTable::kMaxLayers];
-    std::vector<SceneObject*> changed_;
+    std::vector<Scene::Changed> changed_;
     uint32_t look_ = 0;                                                 // counts Sync calls
     std::vector<Handle<Collider>> redo_;                                // to place again at the next look
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer

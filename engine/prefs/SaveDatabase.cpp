@@ -55,7 +55,11 @@ bool SameText(const std::string& a, const char* b) {
 // a new file, or one whose creation was cut short before its table was made.
 Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
     std::vector<std::string> problems;
-    int rc = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(ColumnText(s, 0)); });
+    // The full check, not the quick one: the quick check leaves out whether the key index matches
+    // the table, and a save damaged there reads well and then fails on its first write, so the
+    // game would play on unsaved. A save is a few pages; the full check costs nothing to speak of.
+    int rc =
+        Query(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) { problems.push_back(ColumnText(s, 0)); });
     if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read it");
     if (problems.size() != 1 || problems[0] != "ok")
         return {Verdict::NotOurs,

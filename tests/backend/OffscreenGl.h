@@ -1,9 +1,6 @@
 #pragma once
 // An offscreen GL context and renderer for tests that draw a scene and read its pixels back.
-#include <dlfcn.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +12,8 @@
 
 namespace netful::testing {
 
-// Mesa leaves some memory behind when SDL unloads it at shutdown, which the leak checker reports
-// as ours. Keeping every library loaded until the process ends keeps that memory reachable.
 inline void KeepLibrariesLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        size_t path = line.find('/');
-        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
-            dlopen(line.c_str() + path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    Window::KeepLibrariesLoaded();
 }
 
 struct Rgb {

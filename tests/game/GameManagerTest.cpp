@@ -40,6 +40,8 @@ TEST(GameManagerLaunch, RestoresStoredProgressAndTheSceneStateItImplies) {
         {"carrying the capacity", {}, {}, {}, 20, false, "0", "100", "20/20", true, false, false, true},
         {"one below the capacity", {}, {}, {}, 19, false, "0", "100", "19/20", true, false, false, false},
         {"above the capacity", {}, {}, {}, 21, false, "0", "100", "21/20", true, false, false, false},
+        // No value the game writes is below 0: a damaged save's reads as 0.
+        {"below 0", -3, 0, -50, -5, false, "0", "0", "0/20", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

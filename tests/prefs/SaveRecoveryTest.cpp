@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     "CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);"
                                     "INSERT INTO preferences VALUES('coinAmountKey', 4294967296);");
                    }},
-        Unreadable{"ADamagedPage", MakeDamagedSave}),
+        Unreadable{"ADamagedPage", MakeDamagedSave},
+        // Found by fuzzing: it passes SQLite's quick check, reads well, and fails on the first write.
+        Unreadable{"ADamagedKeyIndex",
+                   [](const std::string& p) {
+                       test::WriteBytes(p, test::ReadBytes(NETFUL_FIXTURES "/damaged-key-index.save"));
+                   }}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferences, MovesAnUnreadableSaveToTheFirstNameNoFileUses) {

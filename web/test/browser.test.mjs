@@ -48,6 +48,7 @@ function skipWithoutBrowser(t) {
 async function openGame() {
   if (context) await context.close();
   context = await browser.newContext(phone);
+  context.setDefaultTimeout(120000);  // SwiftShader draws on the CPU: a busy machine is slow, not wrong
   page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
@@ -60,7 +61,7 @@ async function loadGame(reload = false) {
   if (reload) await page.reload();
   else await page.goto(address);
   await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed, null,
-                             { timeout: 30000 });
+                             { timeout: 120000 });
   const failed = await page.evaluate(() => window.netfulFailed);
   assert.equal(failed, undefined, `the page says: ${failed}`);
   await waitFrames(3);
@@ -215,6 +216,7 @@ test("a second tab takes the save over and the first one stops", async (t) => {
 test("on a desktop browser the mouse steers and clicks, in the page's portrait column", async (t) => {
   if (skipWithoutBrowser(t)) return;
   const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  desk.setDefaultTimeout(120000);
   const p = await desk.newPage();
   await p.goto(address);
   await p.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
@@ -242,6 +244,7 @@ test("on a desktop browser the mouse steers and clicks, in the page's portrait c
 test("without WebGL 2 the page says so", async (t) => {
   if (skipWithoutBrowser(t)) return;
   const bare = await browser.newContext(phone);
+  bare.setDefaultTimeout(120000);
   const p = await bare.newPage();
   await p.addInitScript(() => {
     const real = HTMLCanvasElement.prototype.getContext;

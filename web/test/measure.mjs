@@ -7,14 +7,14 @@ import { serve } from "./serve.mjs";
 import { chromiumArgs, chromiumPath, phone } from "./browser.mjs";
 
 const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
-const { server, url } = await serve(path.join(root, "build-web/site"));
+const { server, url } = await serve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
 const times = [];
 for (let i = 0; i < 5; ++i) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined, null, { timeout: 90000 });
   times.push(await page.evaluate(() => window.netfulFirstFrameMs));
   await context.close();
 }

@@ -11,12 +11,13 @@ const types = {
   ".png": "image/png",
 };
 
-export function serve(root) {
+export function serve(folder) {
+  const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
     const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
     const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end("not found");
       return;
     }

@@ -1,6 +1,7 @@
 #include "fishing/FishSpawnManager.h"
 
 #include "fishing/FishMovement.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "state/GameManager.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr float kHabitatOffsetX = 4.0f;  // units the grid starts east of the habitat
 constexpr int kHeadings = 360;           // whole degrees a fish may face
+constexpr int kRestockTries = 8;         // grid points tried for one that is off screen
+constexpr float kUnseenMargin = 3.0f;    // units: a new fish appears at least this far out of view
 }  // namespace
 
 FishSpawnManager::~FishSpawnManager() {
@@ -25,6 +28,7 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("gridOrigin", gridOrigin);
     f("totalItemsLegend", totalItemsLegend);
     f("legendsToSpawn", legendsToSpawn);
+    f("restockEvery", restockEvery);
 }
 
 std::string FishSpawnManager::CheckDesign() const {
@@ -35,6 +39,9 @@ std::string FishSpawnManager::CheckDesign() const {
         if (std::string e = WildFishDesignProblem(*itemsToPickFrom[i]); !e.empty())
             return "field itemsToPickFrom: entry " + std::to_string(i) + ": " + e;
     }
+    if (!(restockEvery > 0))
+        return "field restockEvery: " + std::to_string(restockEvery) +
+               "; replacement fish need a time between them, in seconds above 0";
     return {};
 }
 
@@ -44,6 +51,40 @@ void FishSpawnManager::StartUp() {
 
 void FishSpawnManager::FirstFrame() {
     SpawnGrid();
+    if (gridX > 0 && gridZ > 0) StartRoutine(RestockRoutine());
+}
+
+Vec3 FishSpawnManager::GridPoint(int i, int j) const {
+    return Vec3{gridOrigin.x + gridSpacingOffset * static_cast<float>(i), gridOrigin.y,
+                gridOrigin.z + gridSpacingOffset * static_cast<float>(j)};
+}
+
+int FishSpawnManager::WildFishCount() const {
+    int n = 0;
+    for (const SceneObject* fish : Object().Children()) {
+        const FishMovement* move = fish->GetComponent<FishMovement>();
+        const Collider* body = fish->GetComponent<Collider>();
+        // A netted fish has its collider off until it leaves the sea with the landing.
+        if (move && move->enabled && body && body->enabled && !fish->Destroying()) ++n;
+    }
+    return n;
+}
+
+Routine FishSpawnManager::RestockRoutine() {
+    Scene& scene = GetScene();
+    const int full = gridX * gridZ;
+    while (true) {
+        co_await Wait(restockEvery);
+        if (WildFishCount() >= full) continue;
+        // A fish popping up in view would look like a fault: only points out of sight take one.
+        const SeaView::Space& space = view_.SpaceOf(scene, &Object());
+        for (int attempt = 0; attempt < kRestockTries; ++attempt) {
+            Vec3 at = GridPoint(scene.GetRandom().Range(0, gridX), scene.GetRandom().Range(0, gridZ));
+            if (space.Sees(Object().InverseTransformPoint(at), kUnseenMargin)) continue;
+            PickAndSpawn(at, Quat(1, 0, 0, 0));
+            break;
+        }
+    }
 }
 
 void FishSpawnManager::SpawnGrid() {
@@ -51,10 +92,7 @@ void FishSpawnManager::SpawnGrid() {
     float habitatX = gm && gm->currentFishHabitat ? gm->currentFishHabitat->Position().x : 0.0f;
     gridOrigin.x += habitatX + kHabitatOffsetX;
     for (int i = 0; i < gridX; ++i)
-        for (int j = 0; j < gridZ; ++j)
-            PickAndSpawn(Vec3{gridOrigin.x + gridSpacingOffset * static_cast<float>(i), gridOrigin.y,
-                              gridOrigin.z + gridSpacingOffset * static_cast<float>(j)},
-                         Quat(1, 0, 0, 0));
+        for (int j = 0; j < gridZ; ++j) PickAndSpawn(GridPoint(i, j), Quat(1, 0, 0, 0));
 }
 
 void FishSpawnManager::PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn) {

@@ -6,12 +6,14 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace netful {
 
-// Fills the sea once, at the start: a grid of points over the fishing area with one randomly
-// chosen fish template at each, facing a random heading. Nothing respawns.
+// Fills the sea at the start: a grid of points over the fishing area with one randomly chosen
+// fish template at each, facing a random heading. Fish taken out of the sea are replaced one at
+// a time, out of sight, so a long game never empties it.
 class FishSpawnManager : public Behaviour {
 public:
     ~FishSpawnManager() override;
@@ -25,6 +27,7 @@ public:
     int totalItems = 0;                                      // fish spawned so far
     int totalItemsLegend = 0;
     int legendsToSpawn = 5;
+    float restockEvery = 5.0f;  // seconds between replacement fish while the sea is short of fish
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
@@ -33,11 +36,17 @@ public:
 
     void SpawnGrid();
     void PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn);
+    // Wild fish swimming in the field now: not netted, not flying, not in the net.
+    int WildFishCount() const;
 
     // What the field's fish test themselves against to know whether they are drawn.
     SeaView& View() { return view_; }
 
 private:
+    // Replaces a fish taken out of the sea, at a grid point off screen, every restockEvery s.
+    Routine RestockRoutine();
+    Vec3 GridPoint(int i, int j) const;
+
     SeaView view_;
 };
 

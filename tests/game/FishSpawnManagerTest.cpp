@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -41,6 +42,40 @@ TEST(FishField, SpawnsOneFishPerGridPointAndNoneForAnEmptyGrid) {
         t.Spawn(c.gridX, c.gridZ);
         EXPECT_EQ(t.spawner->totalItems, c.fish);
         EXPECT_EQ(t.SpawnedFish().size(), static_cast<size_t>(c.fish));
+    }
+}
+
+// Fish leave the sea with every landing; without replacements a long game empties it and
+// nothing is left to catch. Replacements come one at a time at grid points out of sight, and
+// never past the grid's count.
+TEST(FishField, FishTakenOutOfTheSeaAreReplacedOutOfSightUpToTheGrid) {
+    struct Case {
+        const char* name;
+        Vec3 habitat;
+        int back;  // fish back after a while, of the three taken
+    } cases[] = {{"far out at sea", {36, 0, 40}, 3}, {"in full view", {-4, 0, 0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field t;
+        t.Spawn(3, 4, c.habitat);
+        std::vector<SceneObject*> fish = t.SpawnedFish();
+        ASSERT_EQ(fish.size(), 12u);
+        t.fx.GetScene().Destroy(fish[0]);
+        t.fx.GetScene().Destroy(fish[5]);
+        fish[7]->GetComponent<Collider>()->enabled = false;  // netted: on its way out of the sea
+        t.fx.Step();
+        EXPECT_EQ(t.spawner->WildFishCount(), 9);
+        t.fx.Run(t.spawner->restockEvery + 0.1);
+        EXPECT_EQ(t.spawner->WildFishCount(), 9 + (c.back > 0 ? 1 : 0)) << "one at a time";
+        t.fx.Run(10 * t.spawner->restockEvery);
+        EXPECT_EQ(t.spawner->WildFishCount(), 9 + c.back);
+        // Out of sight the fish hold still, so every one, old or new, sits on a grid point.
+        if (c.back > 0)
+            for (SceneObject* f : t.SpawnedFish()) {
+                Vec3 grid = (f->Position() - t.spawner->gridOrigin) / t.spawner->gridSpacingOffset;
+                EXPECT_FLOAT_EQ(grid.x, std::round(grid.x));
+                EXPECT_FLOAT_EQ(grid.z, std::round(grid.z));
+            }
     }
 }
 

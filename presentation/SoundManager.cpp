@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 
 namespace netful {
@@ -34,10 +35,19 @@ void SoundManager::StartUp() {
     }
     GetScene().Publish(this);
     if (!_audioSource) _audioSource = Object().GetComponent<AudioSource>();
+    // Read here, not at the first frame: a sound played in another behaviour's first frame
+    // already keeps to the player's choice.
+    soundOn = GetScene().Service<Preferences>().GetInt(soundOffKey, 0) != 1;
 }
 
 void SoundManager::PlaySFX(const std::string& audioClip) {
+    if (!soundOn) return;
     _audioSource->PlayOneShot(audioClip);
+}
+
+void SoundManager::SetSoundOn(bool on) {
+    soundOn = on;
+    GetScene().Service<Preferences>().SetInt(soundOffKey, on ? 0 : 1);
 }
 
 std::string SoundManager::PlayRandomCatchSFX() {

@@ -21,12 +21,17 @@ public:
     std::string coinFlipping;
     std::string coinFlyToStorage;
     std::vector<std::string> catchFishSFX;  // must not be empty
+    // The player's sound switch, kept in the save: off plays nothing.
+    bool soundOn = true;
+    std::string soundOffKey = "soundOffKey";  // 1 once the player switched the sound off
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
 
     void PlaySFX(const std::string& audioClip);
+    // Switches the sound on or off and keeps the choice.
+    void SetSoundOn(bool on);
     // Picks a catch sound; plays nothing itself.
     std::string PlayRandomCatchSFX();
 

@@ -5,6 +5,7 @@
 
 #include "platform/DesignCheck.h"
 #include "platform/Tween.h"
+#include "presentation/SoundManager.h"
 
 namespace netful {
 
@@ -81,6 +82,10 @@ void UIManager::FirstFrame() {
     Listen(btnCrossCollection, [self] {
         if (self) self->BtnCrossCollectionCB();
     });
+    Listen(btnSound, [self] {
+        if (self) self->BtnSoundCB();
+    });
+    ShowSoundSwitch();
     // The carried count only matters aboard; boarding shows it.
     txtPlayerCurrentItemCount->Object().SetActive(false);
 }
@@ -100,6 +105,18 @@ void UIManager::BtnCollectionCB() {
     Show(panelGame, false);
     Show(panelCollection, true);
     PunchOpen(panelCollection);
+}
+
+void UIManager::BtnSoundCB() {
+    if (SoundManager* sm = Instance<SoundManager>()) sm->SetSoundOn(!sm->soundOn);
+    ShowSoundSwitch();
+}
+
+void UIManager::ShowSoundSwitch() {
+    SoundManager* sm = Instance<SoundManager>();
+    Image* picture = btnSound ? btnSound->Object().GetComponent<Image>() : nullptr;
+    if (!sm || !picture) return;
+    picture->color = sm->soundOn ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
 }
 
 void UIManager::BtnCrossCollectionCB() {

@@ -38,6 +38,9 @@ public:
     void BtnCrossSettingsCB();
     void BtnCollectionCB();
     void BtnCrossCollectionCB();
+    // The speaker button switches the sound; it is drawn dimmed while the sound is off.
+    void BtnSoundCB();
+    void ShowSoundSwitch();
 };
 
 }  // namespace netful

@@ -75,12 +75,20 @@ Vec3 CustomerManager::QueuePlace(int place) const {
     return sellQueueStartPos->Position() + Vec3(kPlaceSpacing * static_cast<float>(place), 0, 0);
 }
 
+bool CustomerManager::HasRoom() const {
+    return customerCountCurrent + ordersOnTheirWay < customerCountMax;
+}
+
 Routine CustomerManager::SpawnCustomer(Vec3 target, int tankId) {
-    if (customerCountCurrent >= customerCountMax) {
+    // Customers still on their way take their places too: a burst of orders (a launch with full
+    // tanks) must not send in a crowd past the limit.
+    if (!HasRoom()) {
         waitingOrders.push_back(Order{target, tankId});
         co_return;
     }
+    ordersOnTheirWay += 1;
     co_await Wait(kOrderDelay);
+    ordersOnTheirWay -= 1;
     SceneObject* clone =
         GetScene().Instantiate(*customerPrefab, CustomerSpawnPos->Position(), customerPrefab->Rotation());
     CustomerController* c = clone->GetComponent<CustomerController>();
@@ -118,7 +126,7 @@ void CustomerManager::CustomerLeft(CustomerController& leaving) {
     std::erase_if(customersInQueue, [&](const Handle<SceneObject>& o) { return o == &leaving.Object(); });
     std::erase_if(customers, [&](const Handle<CustomerController>& c) { return c == &leaving; });
     Renumber();
-    if (!waitingOrders.empty() && customerCountCurrent < customerCountMax) {
+    if (!waitingOrders.empty() && HasRoom()) {
         Order next = waitingOrders.front();
         waitingOrders.erase(waitingOrders.begin());
         StartRoutine(SpawnCustomer(next.target, next.tankId));

@@ -33,6 +33,7 @@ public:
         int tankId = 0;
     };
     std::vector<Order> waitingOrders;
+    int ordersOnTheirWay = 0;  // orders in their 2 s wait, each about to bring a customer
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
@@ -44,6 +45,8 @@ public:
     Routine SpawnCustomer(Vec3 target, int tankId);
     // Orders a customer for the fish of tank `tankId`, who stops just below the built tank.
     void OrderFor(int tankId);
+    // Below the limit, counting the customers still on their way in.
+    bool HasRoom() const;
     // Where a customer for tank `tankId` stops to take its fish.
     Vec3 TankTarget(int tankId) const;
     // At launch: one order for every fish the tanks were rebuilt with.

@@ -48,6 +48,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
         fx.Step();
+        ASSERT_NO_FATAL_FAILURE(Cache());
+    }
+    // The scene's objects, found again after a relaunch.
+    void Cache() {
         gm = fx.GetScene().Instance<GameManager>();
         ASSERT_NE(gm, nullptr);
         player = fx.Find("/Player");
@@ -162,6 +166,53 @@ TEST_F(Island, ATremblingThumbStandsStillAndADeliberateDragRuns) {
     fx.Run(0.5);
     EXPECT_GT(player->Position().x - start.x, 1.0f);
     EXPECT_EQ(animator->CurrentState(), "Run");
+}
+
+// The stick appears wherever a finger lands off the buttons, high on the screen too; the buttons
+// up there still take their own taps.
+TEST_F(Island, AFingerHighOnTheScreenSteersToo) {
+    Vec3 start = player->Position();
+    const Vec2 high{540, 1500};
+    In().Push({PointerPhase::Down, 0, high});
+    fx.Step();
+    In().Push({PointerPhase::Move, 0, high + Vec2(-100, 0)});
+    fx.Run(0.5);
+    EXPECT_LT(player->Position().x - start.x, -1.0f);
+    In().Push({PointerPhase::Up, 0, high});
+    fx.Step();
+    Tap("/UI/Game/BtnSettings");
+    EXPECT_TRUE(Shown("/UI/Settings"));
+    EXPECT_FALSE(fx.Get<VirtualJoystick>("/UI/Joystick")->Held());
+}
+
+// The speaker in the settings switches the sound off and on again, and the choice is kept.
+TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
+    Image* speaker = fx.Get<Image>("/UI/Settings/Window/BtnSound");
+    EXPECT_EQ(speaker->color.a, 1.0f);
+    Tap("/UI/Game/BtnSettings");
+    fx.Run(0.3);
+    EXPECT_FALSE(Shown("/UI/Settings/Window/BtnVibrate")) << "nothing here can vibrate";
+    Tap("/UI/Settings/Window/BtnSound");
+    EXPECT_LT(speaker->color.a, 1.0f) << "drawn dimmed while off";
+    Tap("/UI/Settings/Window/BtnCross");
+    fx.Audio().Clear();
+    ASSERT_NO_FATAL_FAILURE(Board());
+    EXPECT_TRUE(fx.Audio().Log().empty()) << "boarding sounds no more";
+
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    ASSERT_NO_FATAL_FAILURE(Cache());
+    speaker = fx.Get<Image>("/UI/Settings/Window/BtnSound");
+    EXPECT_LT(speaker->color.a, 1.0f) << "still off after a relaunch";
+    Tap("/UI/Game/BtnSettings");
+    fx.Run(0.3);
+    Tap("/UI/Settings/Window/BtnSound");
+    EXPECT_EQ(speaker->color.a, 1.0f);
+    Tap("/UI/Settings/Window/BtnCross");
+    fx.Audio().Clear();
+    ASSERT_NO_FATAL_FAILURE(Board());
+    ASSERT_FALSE(fx.Audio().Log().empty());
+    EXPECT_EQ(fx.Audio().Log().front().clip, "mountBoat");
 }
 
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {

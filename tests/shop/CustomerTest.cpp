@@ -59,20 +59,16 @@ TEST_F(Customers, ACustomerTakesTheNewestFishAndQueuesAtItsPlace) {
     EXPECT_FALSE(c.anim->GetBool("walk"));
 }
 
-TEST_F(Customers, TheLimitIsAskedOnlyBeforeTheOrdersWait) {
-    cm->customerCountMax = 1;
-    PutFish(1);
-    PutFish(1);
-    PutFish(1);
-    Order();
-    fx.Run(0.5);
-    Order();  // the first has not come in yet: this one comes too
-    fx.Run(2.0);
+// The limit counts customers still on their way in, so a burst of orders never sends in more.
+TEST_F(Customers, TheLimitCountsCustomersOnTheirWayIn) {
+    cm->customerCountMax = 2;
+    for (int k = 0; k < 5; ++k) PutFish(1);
+    for (int k = 0; k < 5; ++k) Order();  // all at once, as a launch with a stocked tank does
+    fx.Run(2.1);
     EXPECT_EQ(cm->customerCountCurrent, 2);
-    Order();  // at the limit: it waits for a place
-    fx.Run(2.5);
+    EXPECT_EQ(cm->waitingOrders.size(), 3u);
+    fx.Run(3.0);
     EXPECT_EQ(cm->customerCountCurrent, 2);
-    EXPECT_EQ(cm->waitingOrders.size(), 1u);
 }
 
 // An order that finds the shop full is not lost: the fish it was for would stay in its tank

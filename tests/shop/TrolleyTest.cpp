@@ -152,6 +152,22 @@ TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
     EXPECT_EQ(gm->coinAmount, 100 + 3 * 150);
 }
 
+// The carried count falls as a fish leaves the trolley; its pay is stored with it, so a game
+// killed while the fish or its coin is in the air has lost neither on the next launch.
+TEST_F(Trolley, AFishInTheAirIsAlreadyPaidForInTheStore) {
+    Carry(0, 1);
+    Land();
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(0.6);
+    ASSERT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_EQ(Stored("playerCurrentItemkey"), 0);
+    EXPECT_EQ(Stored("coinAmountKey"), 250);
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100") << "the label waits for the coin";
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    EXPECT_EQ(gm->coinAmount, 250);
+    EXPECT_EQ(gm->playerCurrentItem, 0);
+}
+
 TEST_F(Trolley, AFishStoredFromTheSpeciesCountLeavesTheTrolleyToo) {
     Carry(0, 2);
     Land();

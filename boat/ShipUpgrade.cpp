@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "player/CameraController.h"
@@ -102,6 +103,20 @@ void ShipUpgrade::FirstFrame() {
     Show(txtBoatUpgrade[curBoatIndex], true);
     designedScale_.clear();
     for (const auto& model : boatObjects) designedScale_.push_back(model ? model->LocalScale() : Vec3(1));
+    StartRoutine(RestoreBoat());
+}
+
+Routine ShipUpgrade::RestoreBoat() {
+    co_await Wait(0);
+    int stored = GetScene().Service<Preferences>().GetInt(boatIndexKey, -1);
+    if (stored < 0 || stored >= static_cast<int>(boatObjects.size())) co_return;
+    curBoatIndex = stored;
+    ApplyBoat();
+    Show(txtBoatUpgrade[curBoatIndex], true);
+    // The launch showed the full sign against the first boat's capacity.
+    GameManager* gm = Instance<GameManager>();
+    if (PlayerMovement* pm = PlayerMover(GetScene()); gm && pm && gm->playerCurrentItem == gm->playerCapacity)
+        Show(pm->imgMaxLoad, true);
 }
 
 Vec3 ShipUpgrade::DesignedScale(int index) const {
@@ -183,7 +198,6 @@ void ShipUpgrade::BtnCross() {
         StopRoutine(switching_);
         canSwitch = true;
     }
-    GameManager* gm = Instance<GameManager>();
     UIManager* um = Instance<UIManager>();
     PlayerMovement* pm = PlayerMover(GetScene());
     Camera* cam = MainCamera(GetScene());
@@ -207,6 +221,14 @@ void ShipUpgrade::BtnCross() {
         release();
     }
     Show(boatObjects[curBoatIndex], false);
+    ApplyBoat();
+    GetScene().Service<Preferences>().SetInt(boatIndexKey, curBoatIndex);
+}
+
+void ShipUpgrade::ApplyBoat() {
+    GameManager* gm = Instance<GameManager>();
+    UIManager* um = Instance<UIManager>();
+    PlayerMovement* pm = PlayerMover(GetScene());
     for (size_t k = 0; k < gm->boatVisuals.size(); ++k) {
         Show(gm->boatVisuals[k], false);
         Show(gm->netVisuals[k], false);
@@ -220,11 +242,11 @@ void ShipUpgrade::BtnCross() {
     if (gm->inBoat) Show(gm->boatWaterCollider, false);
     gm->boatWaterCollider = gm->boatColliders[curBoatIndex];
     if (gm->inBoat) Show(gm->boatWaterCollider, true);
-    if (pm) pm->colliderWater = gm->boatWaterCollider;
+    if (pm && gm->inBoat) pm->colliderWater = gm->boatWaterCollider;
 
     gm->playerCapacity = kUpgradedCapacity;
     if (gm->playerCurrentItem < kUpgradedCapacity && pm) Show(pm->imgMaxLoad, false);
-    label->text = gm->CarriedCountText();
+    if (um->txtPlayerCurrentItemCount) um->txtPlayerCurrentItemCount->text = gm->CarriedCountText();
 }
 
 }  // namespace netful

@@ -27,6 +27,8 @@ public:
     Handle<Button> btnCross;
     bool canSwitch = false;
     bool upgrading = false;
+    // The boat last applied, kept so that a relaunch sails it (and carries its load) again.
+    std::string boatIndexKey = "boatIndexKey";
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
@@ -40,6 +42,11 @@ public:
     Routine SwitchRoutine(bool left);
 
 private:
+    // Gives the player's boat the visuals, net, water collider and capacity of boat curBoatIndex.
+    void ApplyBoat();
+    // At launch, once the game state is restored: the boat applied in the last game, if any.
+    Routine RestoreBoat();
+
     // The switch under way, so that close can stop it before applying the boat on display.
     RoutineId switching_;
     // Each display model's scale as designed, which every switch animates from and back to.

@@ -183,6 +183,12 @@ void FishMovement::MoveFish() {
     GameManager* gm = Instance<GameManager>();
     SceneObject* netVisual = gm ? gm->CurrentNetVisual() : nullptr;
     if (!netVisual) return;
+    // The player stepped off while the fish was on its way: the landing has already handed the
+    // load to the trolley, so a fish counted now would be carried with no trolley fish for it.
+    if (!gm->inBoat) {
+        FallBack(*gm);
+        return;
+    }
     SceneObject& self = Object();
     Vec3 landing = netVisual->Position() + Vec3(randX, kLandingHeight, randZ);
     Vec3 at = self.Position();
@@ -235,6 +241,19 @@ void FishMovement::Arrive(GameManager& gm) {
     if (fm && self.ChildCount() > 0)
         if (auto* model = self.GetChild(0)->GetComponent<MeshRenderer>())
             model->material = fm->allFishMatStatic[static_cast<size_t>(stats.fishID - 1)];
+}
+
+void FishMovement::FallBack(GameManager& gm) {
+    SceneObject& self = Object();
+    Scene& scene = GetScene();
+    jump_.Kill();
+    GivePlaceBack();
+    caught = false;
+    if (gm.waterSplashFX) {
+        SceneObject& splash = *gm.waterSplashFX;
+        scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
+    }
+    scene.Destroy(&self);
 }
 
 void FishMovement::HoldPlace(GameManager& gm) {

@@ -50,6 +50,8 @@ private:
     void TurnBack();
     void NetContact();
     void Arrive(GameManager& gm);
+    // Drops back into the sea uncounted: the player left the boat before the fish reached it.
+    void FallBack(GameManager& gm);
     void HoldPlace(GameManager& gm);
     void GivePlaceBack();
 

@@ -100,7 +100,8 @@ void CustomerController::ArriveInLine() {
 }
 
 void CustomerController::ArriveAtExit() {
-    if (!leftEmptyHanded) {
+    // A paid customer's fish left the tank's count at the sale.
+    if (!leftEmptyHanded && !paid) {
         FishManager* fm = Instance<FishManager>();
         if (fm && targetTankID >= 0 && targetTankID < static_cast<int>(fm->tankFishCounts.size())) {
             int& count = fm->tankFishCounts[targetTankID];

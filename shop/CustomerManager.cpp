@@ -5,6 +5,8 @@
 
 #include "platform/Scene.h"
 #include "shop/CustomerController.h"
+#include "shop/TankStats.h"
+#include "state/LevelManager.h"
 
 namespace netful {
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr float kOrderDelay = 2.0f;     // seconds from the order to the customer coming in
 constexpr float kPlaceSpacing = 1.25f;  // units along world X between places in the line
+constexpr float kTargetBelow = 2;       // units below the built tank, where the customer stops
 
 }  // namespace
 
@@ -42,12 +45,41 @@ void CustomerManager::StartUp() {
     GetScene().Publish(this);
 }
 
+void CustomerManager::FirstFrame() {
+    StartRoutine(OrderForStockedTanks());
+}
+
+Routine CustomerManager::OrderForStockedTanks() {
+    // A frame later, once the tanks are rebuilt: the fish of the last game wait for buyers too.
+    co_await Wait(0);
+    LevelManager* lm = Instance<LevelManager>();
+    if (!lm) co_return;
+    for (size_t t = 0; t < lm->tankPrefabs.size(); ++t)
+        if (TankStats* tank = lm->tankPrefabs[t]->GetComponent<TankStats>())
+            for (auto& fish : tank->items)
+                if (fish) OrderFor(static_cast<int>(t));
+}
+
+Vec3 CustomerManager::TankTarget(int tankId) const {
+    const LevelManager* lm = GetScene().Instance<LevelManager>();
+    if (!lm || tankId < 0 || tankId >= static_cast<int>(lm->tankPrefabs.size()))
+        return CustomerSpawnPos->Position();
+    return lm->tankPrefabs[tankId]->GetChild(1)->Position() - Vec3(0, kTargetBelow, 0);
+}
+
+void CustomerManager::OrderFor(int tankId) {
+    StartRoutine(SpawnCustomer(TankTarget(tankId), tankId));
+}
+
 Vec3 CustomerManager::QueuePlace(int place) const {
     return sellQueueStartPos->Position() + Vec3(kPlaceSpacing * static_cast<float>(place), 0, 0);
 }
 
 Routine CustomerManager::SpawnCustomer(Vec3 target, int tankId) {
-    if (customerCountCurrent >= customerCountMax) co_return;
+    if (customerCountCurrent >= customerCountMax) {
+        waitingOrders.push_back(Order{target, tankId});
+        co_return;
+    }
     co_await Wait(kOrderDelay);
     SceneObject* clone =
         GetScene().Instantiate(*customerPrefab, CustomerSpawnPos->Position(), customerPrefab->Rotation());
@@ -86,6 +118,11 @@ void CustomerManager::CustomerLeft(CustomerController& leaving) {
     std::erase_if(customersInQueue, [&](const Handle<SceneObject>& o) { return o == &leaving.Object(); });
     std::erase_if(customers, [&](const Handle<CustomerController>& c) { return c == &leaving; });
     Renumber();
+    if (!waitingOrders.empty() && customerCountCurrent < customerCountMax) {
+        Order next = waitingOrders.front();
+        waitingOrders.erase(waitingOrders.begin());
+        StartRoutine(SpawnCustomer(next.target, next.tankId));
+    }
 }
 
 }  // namespace netful

@@ -26,13 +26,28 @@ public:
     std::vector<Handle<SceneObject>> customersInQueue;  // in the order they reached the counter
     // Every live customer, in the order they came in.
     std::vector<Handle<CustomerController>> customers;
+    // Orders that found the shop full, oldest first: each comes in as a customer leaves, so
+    // every fish in a tank gets its buyer.
+    struct Order {
+        Vec3 target;
+        int tankId = 0;
+    };
+    std::vector<Order> waitingOrders;
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
+    void FirstFrame() override;
 
-    // One order: after 2 s a customer comes for tank `tankId`, unless the limit was reached.
+    // One order: after 2 s a customer comes for tank `tankId`; at the limit the order waits
+    // for a customer to leave.
     Routine SpawnCustomer(Vec3 target, int tankId);
+    // Orders a customer for the fish of tank `tankId`, who stops just below the built tank.
+    void OrderFor(int tankId);
+    // Where a customer for tank `tankId` stops to take its fish.
+    Vec3 TankTarget(int tankId) const;
+    // At launch: one order for every fish the tanks were rebuilt with.
+    Routine OrderForStockedTanks();
 
     // The line position of place `place`.
     Vec3 QueuePlace(int place) const;

@@ -112,6 +112,7 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
     if (gm->expandPrice <= 0) {
         gm->landExpansionStatus = 1;
         prefs.SetInt(gm->landExpansionStatusKey, 1);
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->unlockMarket);
         Show(gm->landWallV2, false);
         if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
     }

@@ -7,9 +7,11 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "presentation/SoundManager.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -34,12 +36,22 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         c->paid = true;
         auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
         if (f) gm->coinAmount += f->fishPrice;
+        // Sold: out of its tank's stored count now, with the coins, or a game closed before the
+        // customer is out of the door would put the fish back in the tank to be sold again.
+        if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size())) {
+            int& count = fm->tankFishCounts[c->targetTankID];
+            count = std::max(0, count - 1);
+        }
         sold = true;
         StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
     }
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
-    if (sold) GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+    if (sold) {
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlipping);
+        GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+        if (fm) fm->SetTankFishCount();
+    }
     if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
 }
 
@@ -51,6 +63,8 @@ void PlayerCollision::EnterMoneyStash(Collider&) {
     gm->SetCoin();
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;
+    if (notes->ChildCount() > 0)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
     Vec3 to = gm->player->GetChild(0)->Position();
     for (int i = 0; i < notes->ChildCount(); ++i) {
         SceneObject& note = *notes->GetChild(i);

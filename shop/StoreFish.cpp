@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
@@ -31,7 +32,6 @@ constexpr float kTipTime = 1.5f;      // seconds per half of the tip
 constexpr float kSplashAfter = 0.9f;  // seconds
 constexpr float kSplashBelow = 3;     // units below the fish
 constexpr float kSplashLife = 1.5f;   // seconds
-constexpr float kTargetBelow = 2;     // units below the built tank, where the customer stops
 const Vec3 kBagPunch{0.25f, 0.25f, 0.25f};
 constexpr float kBagPunchTime = 0.45f;  // seconds
 
@@ -123,16 +123,17 @@ void PlayerCollision::StoreFish() {
             float heading = static_cast<float>(settled->GetScene().GetRandom().Range(0, 360));
             settled->SetEulerAngles(Vec3(0, heading, 0));
         });
-    if (cm && lm && t < static_cast<int>(lm->tankPrefabs.size())) {
-        Vec3 target = lm->tankPrefabs[t]->GetChild(1)->Position() - Vec3(0, kTargetBelow, 0);
-        cm->StartRoutine(cm->SpawnCustomer(target, t));
-    }
+    if (cm && lm && t < static_cast<int>(lm->tankPrefabs.size())) cm->OrderFor(t);
     if (TankStats* tank = currentStorage->GetComponentInParent<TankStats>()) tank->items.emplace_back(fish);
 }
 
 Routine PlayerCollision::TankStoreEffects(Handle<SceneObject> fish) {
     co_await Wait(kSplashAfter);
-    if (!fish || !gm->waterSplashFX) co_return;
+    if (!fish) co_return;
+    // The splash into the tank sounds as a trolley fish's arrival does.
+    SoundManager* sm = Instance<SoundManager>();
+    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    if (!gm->waterSplashFX) co_return;
     SceneObject& fx = *gm->waterSplashFX;
     SceneObject* splash =
         GetScene().Instantiate(fx, fish->Position() - Vec3(0, kSplashBelow, 0), fx.Rotation());

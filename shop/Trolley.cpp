@@ -6,6 +6,7 @@
 #include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
+#include "platform/Preferences.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -168,6 +169,10 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
     stack.pop_back();
     SpendCarriedFish(level - 1, true);
+    // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
+    // while the fish is in the air loses neither; the label catches up when its coin lands.
+    gm->coinAmount += kTrolleyFishPay;
+    GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;
     int t = tank ? tank->tankID : level - 1;
@@ -204,7 +209,6 @@ void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
 
 void PlayerCollision::PayForTrolleyFish(Handle<SceneObject> popup) {
     if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
-    gm->coinAmount += kTrolleyFishPay;
     gm->SetCoin();
     if (popup) GetScene().Destroy(popup.Get());
 }

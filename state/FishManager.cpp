@@ -1,5 +1,6 @@
 #include "state/FishManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Preferences.h"
@@ -16,7 +17,8 @@ std::string IndexedKey(const std::string& base, size_t i) {
 }
 
 void LoadTable(Preferences& prefs, const std::string& base, std::vector<int>& table) {
-    for (size_t i = 0; i < table.size(); ++i) table[i] = prefs.GetInt(IndexedKey(base, i), 0);
+    // No count the game writes is below 0; a save that says so is damaged, and reads as none.
+    for (size_t i = 0; i < table.size(); ++i) table[i] = std::max(0, prefs.GetInt(IndexedKey(base, i), 0));
 }
 
 void StoreTable(Preferences& prefs, const std::string& base, const std::vector<int>& table) {
@@ -52,15 +54,17 @@ std::string FishManager::CheckDesign() const {
         return std::string("field ") + name + ": " + std::to_string(n) + " entries for " +
                std::to_string(species) + " species (playerFishCounts); give every species one";
     };
-    for (auto msg : {covers("tankFishCounts", tankFishCounts.size()),
-                     covers("allFishPrefabs", allFishPrefabs.size()),
-                     covers("allFishSprites", allFishSprites.size()),
-                     covers("allFishMatStatic", allFishMatStatic.size())})
+    for (auto msg :
+         {covers("tankFishCounts", tankFishCounts.size()), covers("allFishPrefabs", allFishPrefabs.size()),
+          covers("allFishSprites", allFishSprites.size()),
+          covers("allFishMatStatic", allFishMatStatic.size())})
         if (!msg.empty()) return msg;
     for (size_t i = 0; i < allFishPrefabs.size(); ++i)
         if (!allFishPrefabs[i])
-            return "field allFishPrefabs: entry " + std::to_string(i) + " is null; name the species' fish template";
-    if (tankCapacity <= 0) return "field tankCapacity: " + std::to_string(tankCapacity) + "; a tank must hold at least one fish";
+            return "field allFishPrefabs: entry " + std::to_string(i) +
+                   " is null; name the species' fish template";
+    if (tankCapacity <= 0)
+        return "field tankCapacity: " + std::to_string(tankCapacity) + "; a tank must hold at least one fish";
     return {};
 }
 
@@ -84,7 +88,9 @@ void FishManager::SetPlayerFishCount() {
 void FishManager::GetTankFishCount() {
     Preferences& prefs = GetScene().Service<Preferences>();
     for (size_t i = 0; i < tankFishCounts.size(); ++i) {
-        tankFishCounts[i] = prefs.GetInt(IndexedKey(tankFishCountsKey, i), 0);
+        // A tank never holds more than its capacity; a damaged save must not make a fish for
+        // every number it holds.
+        tankFishCounts[i] = std::clamp(prefs.GetInt(IndexedKey(tankFishCountsKey, i), 0), 0, tankCapacity);
         RebuildTankFish(*this, static_cast<int>(i));
     }
 }

@@ -1,5 +1,6 @@
 #include "state/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "boat/ShipUpgrade.h"
@@ -140,7 +141,10 @@ void GameManager::FirstFrame() {
     if (landExpandArea && landExpandArea->ChildCount() > 1)
         if (auto* label = landExpandArea->GetChild(1)->GetComponent<Text>())
             label->text = std::to_string(expandPrice);
-    if (playerLevel == 2 && landExpansionStatus == 0) {
+    // From the second tank on, the first wall is down and the second holds the unpaid land: a
+    // launch with three or four tanks must not raise the first wall again, which would shut the
+    // player out of the land's pad for good.
+    if (playerLevel >= 2 && landExpansionStatus == 0) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(true);
     }
@@ -148,7 +152,7 @@ void GameManager::FirstFrame() {
 }
 
 void GameManager::GetPlayerLevel() {
-    playerLevel = GetScene().Service<Preferences>().GetInt(playerLevelKey, 0);
+    playerLevel = std::max(0, GetScene().Service<Preferences>().GetInt(playerLevelKey, 0));
     um->txtPlayerLevel->text = std::to_string(playerLevel);
 }
 
@@ -158,7 +162,7 @@ void GameManager::SetPlayerLevel() {
 }
 
 void GameManager::GetCoin() {
-    coinAmount = GetScene().Service<Preferences>().GetInt(coinAmountKey, 100);
+    coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, 100));
     um->txtCoinAmount->text = std::to_string(coinAmount);
 }
 
@@ -168,7 +172,7 @@ void GameManager::SetCoin() {
 }
 
 void GameManager::GetPlayerItemCount() {
-    playerCurrentItem = GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0);
+    playerCurrentItem = std::max(0, GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0));
     um->txtPlayerCurrentItemCount->text = CarriedCountText();
 }
 

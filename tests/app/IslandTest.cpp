@@ -149,6 +149,21 @@ TEST_F(Island, TheHudShowsTheStartingProgressAndItsPanelsOpenByTouch) {
     EXPECT_TRUE(Shown("/UI/Game"));
 }
 
+// A resting thumb trembles by a few pixels: that is no step, or every touch would send the
+// player off at full speed in some direction. A deliberate drag past the small dead zone runs.
+TEST_F(Island, ATremblingThumbStandsStillAndADeliberateDragRuns) {
+    Vec3 start = player->Position();
+    Drag({6, -8});
+    fx.Run(0.5);
+    EXPECT_TRUE(Near(player->Position(), start))
+        << "moved to " << player->Position().x << ", " << player->Position().z;
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    In().Push({PointerPhase::Move, 0, kStick + Vec2(30, 0)});
+    fx.Run(0.5);
+    EXPECT_GT(player->Position().x - start.x, 1.0f);
+    EXPECT_EQ(animator->CurrentState(), "Run");
+}
+
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     Drag(kUp);
     fx.Run(0.5);

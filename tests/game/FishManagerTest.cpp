@@ -22,6 +22,12 @@ TEST(FishCountTables, LoadEveryEntryOfTheDesignedLengthUnderIndexedKeys) {
          {0, 0, 0, 0},
          {0, 0, 0, 0}},
         {"no leading zeros", {{"playerFishCountsKey01", 5}}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        // A damaged save: nothing below 0, and no tank past its capacity (10 here), so a huge
+        // number does not make a fish for each.
+        {"out of range",
+         {{"playerFishCountsKey1", -4}, {"tankFishCountsKey0", 100000}, {"tankFishCountsKey1", -2}},
+         {0, 0, 0, 0},
+         {10, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -190,19 +190,26 @@ TEST_F(Fish, AFishDestroyedInFlightGivesItsPlaceBack) {
     EXPECT_TRUE(Netted(next));
 }
 
-TEST_F(Fish, AFishStillFlyingWhenThePlayerStepsAshoreIsLetGoUncounted) {
+// The landing hands the load to the trolley when the player steps off; a fish still on its way
+// then must not be counted, or the player would carry a fish the trolley never shows.
+TEST_F(Fish, AFishStillOnItsWayWhenThePlayerStepsOffFallsBackUncounted) {
     Launch();
-    Aboard(1, 5);
-    Handle<SceneObject> fish = AddFish(1, kOpenWater);
-    MoveTo(fish.Get(), kInNet);
-    fx.Run(0.2);
-    gm->inBoat = false;  // the landing starts while the fish is in the air
-    fx.Run(1.5);
-    EXPECT_FALSE(fish);
-    EXPECT_EQ(gm->playerCurrentItem, 5);
-    EXPECT_EQ(SpeciesSum(), 0);
-    EXPECT_EQ(gm->netFishInFlight, 0);
-    EXPECT_TRUE(gm->netObjects.empty());
+    for (double leftAfter : {0.1, 0.4}) {  // waiting to leap, then in flight
+        Aboard(1, 2);
+        SceneObject* fish = AddFish(1, kOpenWater);
+        Handle<SceneObject> held = fish->Self();
+        MoveTo(fish, kInNet);
+        ASSERT_TRUE(Netted(fish));
+        fx.Run(leftAfter);
+        gm->inBoat = false;
+        fx.Run(1.5);
+        EXPECT_FALSE(held) << "left after " << leftAfter << " s";
+        EXPECT_EQ(gm->playerCurrentItem, 2);
+        EXPECT_EQ(SpeciesSum(), 0);
+        EXPECT_TRUE(gm->netObjects.empty());
+        EXPECT_TRUE(gm->boatObjectIDs.empty());
+        EXPECT_EQ(gm->netFishInFlight, 0);
+    }
 }
 
 TEST_F(Fish, FleeingIsFasterForTwoAndAHalfSeconds) {

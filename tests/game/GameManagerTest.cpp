@@ -34,12 +34,15 @@ TEST(GameManagerLaunch, RestoresStoredProgressAndTheSceneStateItImplies) {
         {"first launch", {}, {}, {}, {}, false, "0", "100", "0/20", true, false, false, false},
         {"one tank", 1, 0, 40, 3, false, "1", "40", "3/20", true, false, true, false},
         {"two tanks, land closed", 2, 0, 0, 0, false, "2", "0", "0/20", false, true, true, false},
-        {"three tanks, land closed", 3, 0, 7, 0, false, "3", "7", "0/20", true, false, true, false},
+        {"three tanks, land closed", 3, 0, 7, 0, false, "3", "7", "0/20", false, true, true, false},
+        {"four tanks, land closed", 4, 0, 7, 0, false, "4", "7", "0/20", false, true, true, false},
         {"land open, no tank", 0, 1, 100, 0, true, "0", "100", "0/20", false, false, false, false},
         {"land open, two tanks", 2, 1, 100, 0, true, "2", "100", "0/20", false, false, true, false},
         {"carrying the capacity", {}, {}, {}, 20, false, "0", "100", "20/20", true, false, false, true},
         {"one below the capacity", {}, {}, {}, 19, false, "0", "100", "19/20", true, false, false, false},
         {"above the capacity", {}, {}, {}, 21, false, "0", "100", "21/20", true, false, false, false},
+        // No value the game writes is below 0: a damaged save's reads as 0.
+        {"below 0", -3, 0, -50, -5, false, "0", "0", "0/20", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -287,7 +287,16 @@ TEST_F(Station, EnteringAgainWhileOpenRecapturesTheReturnPoint) {
     ExpectNear(Cam().Position(), midway);
 }
 
-TEST_F(Station, ARelaunchStartsFromTheDesignBoatAndCapacity) {
+// The boat chosen is kept: a relaunch sails it again with its capacity, so a load bigger than
+// the first boat's is neither shown as 45/20 nor stops the net until the station is visited.
+TEST_F(Station, ARelaunchSailsTheBoatLastChosenWithItsCapacity) {
+    {
+        StationScene fresh;
+        fresh.Launch();
+        fresh.fx.Step();
+        EXPECT_EQ(fresh.su->curBoatIndex, 0) << "a new game starts on the design boat";
+        EXPECT_EQ(fresh.gm->playerCapacity, 20);
+    }
     Launch();
     SailIn();
     Press("Right");
@@ -295,11 +304,20 @@ TEST_F(Station, ARelaunchStartsFromTheDesignBoatAndCapacity) {
     Press("Cross");
     fx.Run(0.6);
     ASSERT_EQ(su->curBoatIndex, 1);
+    gm->playerCurrentItem = 50;
+    gm->SetPlayerItemCount();
     ASSERT_TRUE(fx.Restart()) << fx.Error();
-    fx.Step();
-    EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 0);
-    EXPECT_EQ(fx.GetScene().Instance<GameManager>()->playerCapacity, 20);
-    EXPECT_EQ(ShownOf("/Boat/Visual"), "100");
+    fx.Step(2);
+    GameManager* relaunched = fx.GetScene().Instance<GameManager>();
+    EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);
+    EXPECT_EQ(relaunched->playerCapacity, 50);
+    EXPECT_EQ(ShownOf("/Boat/Visual"), "010");
+    EXPECT_EQ(ShownOf("/Boat/Net"), "010");
+    EXPECT_EQ(relaunched->boatWaterCollider.Get(), fx.Find("/Boat/Water1"));
+    EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "50/50");
+    EXPECT_TRUE(fx.Get<PlayerMovement>("/Player")->imgMaxLoad->ActiveSelf()) << "the load is full";
+    EXPECT_NE(fx.Get<PlayerMovement>("/Player")->colliderWater.Get(), fx.Find("/Boat/Water1"))
+        << "ashore the player wades with its own collider";
 }
 
 }  // namespace

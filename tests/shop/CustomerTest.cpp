@@ -69,9 +69,43 @@ TEST_F(Customers, TheLimitIsAskedOnlyBeforeTheOrdersWait) {
     Order();  // the first has not come in yet: this one comes too
     fx.Run(2.0);
     EXPECT_EQ(cm->customerCountCurrent, 2);
-    Order();  // at the limit: dropped for good
+    Order();  // at the limit: it waits for a place
     fx.Run(2.5);
     EXPECT_EQ(cm->customerCountCurrent, 2);
+    EXPECT_EQ(cm->waitingOrders.size(), 1u);
+}
+
+// An order that finds the shop full is not lost: the fish it was for would stay in its tank
+// with no buyer, filling the tank for good. It comes in once a customer leaves.
+TEST_F(Customers, AnOrderAtTheLimitComesInWhenACustomerLeaves) {
+    cm->customerCountMax = 1;
+    PutFish(1);
+    PutFish(2);
+    fm->tankFishCounts[0] = 2;
+    Order();
+    fx.Run(2.1);
+    Order();  // the first is in: at the limit
+    fx.Run(5.0);
+    ASSERT_EQ(cm->customersInQueue.size(), 1u);
+    EXPECT_EQ(cm->waitingOrders.size(), 1u);
+    Queued(0)->moveToExit = true;
+    fx.Run(3.0);
+    EXPECT_TRUE(cm->waitingOrders.empty());
+    fx.Run(5.0);
+    ASSERT_EQ(cm->customersInQueue.size(), 1u);
+    EXPECT_NE(Queued(0)->fishObj, nullptr);
+    EXPECT_TRUE(Tank(0).items.empty()) << "both fish found their buyers";
+}
+
+// The fish rebuilt in the tanks at launch are for sale like those stored by hand.
+TEST_F(Customers, TheFishOfTheLastGameGetTheirBuyersAtLaunch) {
+    fx.Prefs().SetInt("tankFishCountsKey0", 2);
+    fx.Prefs().SetInt("tankFishCountsKey1", 1);
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    fx.Run(10.0);
+    EXPECT_EQ(cm->customersInQueue.size(), 3u);
+    EXPECT_TRUE(Tank(0).items.empty());
+    EXPECT_TRUE(Tank(1).items.empty());
 }
 
 TEST_F(Customers, PlaceNumbersFollowTheLineAsCustomersLeave) {

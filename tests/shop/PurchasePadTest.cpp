@@ -77,6 +77,7 @@ TEST_F(PurchasePad, TheLandPadTakesOneCoinAStepAndNothingOnceTheLandIsOpen) {
     fx.Run(1.0);
     EXPECT_EQ(gm->landExpansionStatus, 1);
     EXPECT_EQ(Stored("landExpandStatuskey"), 1);
+    EXPECT_EQ(Played("unlockMarket"), 1) << "the new land opens with the tank's sound";
     EXPECT_FALSE(Shown("/Land/WallV2"));
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank2"));
     EXPECT_EQ(gm->coinAmount, 70) << "the paid land takes no more coins";

@@ -67,8 +67,11 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
     StandIn("/Shop/Counter");
     EXPECT_EQ(gm->coinAmount, 160);
     EXPECT_EQ(Stored("coinAmountKey"), 160) << "closing the game now loses nothing";
+    EXPECT_EQ(fm->tankFishCounts[0], 0);
+    EXPECT_EQ(Stored("tankFishCountsKey0"), 0) << "nor sells the fish twice after a relaunch";
     EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100") << "shown at the stash";
     EXPECT_TRUE(Shown("/Shop/Counter/Marker"));
+    EXPECT_EQ(Played("coinFlipping"), 1) << "one sound for the whole line paying";
     fx.Run(0.5);
     StepOut();
     EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
@@ -81,15 +84,21 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
     EXPECT_EQ(Notes(), 3 * 27) << "three stacks of three layers";
     for (auto& c : cm->customersInQueue) EXPECT_TRUE(c->GetComponent<CustomerController>()->moveToExit);
 
-    // Everyone leaves; the tank's count falls with each.
+    // Everyone leaves, lowering no count again.
+    fm->tankFishCounts[0] = 2;
     fx.Run(3.0);
     EXPECT_TRUE(cm->customersInQueue.empty());
-    EXPECT_EQ(fm->tankFishCounts[0], 0);
+    EXPECT_EQ(fm->tankFishCounts[0], 2);
 
+    EXPECT_EQ(Played("coinFlipping"), 1) << "nobody paid again";
     StandIn("/Shop/Stash");
     EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
+    EXPECT_EQ(Played("coinFlyToStorage"), 1) << "the notes fly to the player";
     fx.Run(0.3);
     EXPECT_EQ(Notes(), 0);
+    StepOut();
+    StandIn("/Shop/Stash");
+    EXPECT_EQ(Played("coinFlyToStorage"), 1) << "no notes, no sound";
 }
 
 TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {

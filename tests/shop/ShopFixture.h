@@ -27,18 +27,22 @@ protected:
     void Launch() {
         ASSERT_TRUE(fx.Load(FixturePath("shop.json"))) << fx.Error();
         AddClips();
-        fx.Step();
-        Cache();
+        Settle();
     }
     void Relaunch() {
         ASSERT_TRUE(fx.Restart()) << fx.Error();
         AddClips();
-        fx.Step();
+        Settle();
+    }
+    // The first frame, and the next, where the launch orders buyers for the fish it found in
+    // the tanks: fish a test puts in afterwards are the test's own.
+    void Settle() {
+        fx.Step(2);
         Cache();
     }
     void AddClips() {
         for (const char* clip :
-             {"unlockMarket", "marketBuyProgression", "coinFlyToStorage", "catch0", "catch1"})
+             {"unlockMarket", "marketBuyProgression", "coinFlyToStorage", "coinFlipping", "catch0", "catch1"})
             fx.GetScene().Service<Audio>().Clips().Generate(clip, 0.05f, [](float) { return 0.0f; });
     }
     void Cache() {
@@ -54,11 +58,11 @@ protected:
     // Puts the player into a volume (or anywhere) and lets the physics see it.
     void StandIn(const std::string& path) {
         player->SetPosition(fx.Find(path)->Position());
-        fx.Step();
+        fx.Step(2);  // two frames hold at least one physics step
     }
     void StepOut() {
         player->SetPosition(Vec3(0, 0, -30));
-        fx.Step();
+        fx.Step(2);
     }
     // The player carries `n` more fish of `species`, as catches leave the counts.
     void Carry(int species, int n) {

@@ -53,6 +53,7 @@ TEST_F(StoreFish, StoresWhatFitsOneFishEverySevenTenthsThenStops) {
     }
     fx.Run(0.6);  // the last order's customer comes 2 s after it
     EXPECT_EQ(cm->customerCountCurrent, 3);
+    EXPECT_EQ(Played("catch1"), 3) << "each fish sounds as it splashes into the tank";
 }
 
 TEST_F(StoreFish, LeavingStopsAndAFullTankOrAMissingSpeciesNeverStarts) {

@@ -1,7 +1,9 @@
 #include "art/Sprites.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "art/MeshBuilder.h"
 
@@ -167,7 +169,7 @@ void DrawFish(Cell& c, unsigned body, unsigned belly, float length, float height
     }
 }
 
-void Draw(std::string_view name, Cell& c) {
+void DrawPicture(std::string_view name, Cell& c) {
     const Color white = Hex(0xFFFFFF);
     if (name == "Coin") {
         c.Circle({64, 68}, 58, kShade);
@@ -281,14 +283,51 @@ const char* const kNames[] = {"Coin",         "LevelBadge",     "Gear",  "Book",
 }  // namespace
 
 SpriteSheet::SpriteSheet() {
+    Lay();
+    Draw();
+}
+
+SpriteSheet::SpriteSheet(const std::string& bakedPath, std::string& error, bool& missing) {
+    missing = false;
+    Lay();
+    size_t want = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(bakedPath.c_str(), "rb"), std::fclose);
+    if (!f) {
+        error = bakedPath + ": cannot be opened";
+        missing = true;
+    } else {
+        pixels_.resize(want);
+        size_t got = std::fread(pixels_.data(), 1, want, f.get());
+        if (got == want && std::fgetc(f.get()) == EOF) return;
+        error = bakedPath + ": not a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                " sprite sheet (" + (got < want ? "too short" : "too long") + ")";
+    }
+    Draw();
+}
+
+bool SpriteSheet::Save(const std::string& path, std::string& error) const {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!f || std::fwrite(pixels_.data(), 1, pixels_.size(), f.get()) != pixels_.size() ||
+        std::fclose(f.release()) != 0) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+void SpriteSheet::Lay() {
+    names_.clear();
     for (const char* n : kNames) names_.emplace_back(n);
     int rows = (static_cast<int>(names_.size()) + kColumns - 1) / kColumns;
     width_ = kColumns * kCell;
     height_ = rows * kCell;
+}
+
+void SpriteSheet::Draw() {
     pixels_.assign(static_cast<size_t>(width_ * height_ * 4), 0);
     for (size_t i = 0; i < names_.size(); ++i) {
         Cell cell(kCell);
-        Draw(names_[i], cell);
+        DrawPicture(names_[i], cell);
         int ox = static_cast<int>(i % kColumns) * kCell, oy = static_cast<int>(i / kColumns) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
@@ -315,7 +354,19 @@ bool SpriteSheet::Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const {
 }
 
 const SpriteSheet& Sprites() {
+#ifdef NETFUL_BAKED_SPRITES
+    static const SpriteSheet sheet = [] {
+        std::string error;
+        bool missing = false;
+        SpriteSheet baked(NETFUL_BAKED_SPRITES, error, missing);
+        // Only the browser's data file has it; the node builds sharing this library draw quietly.
+        if (!error.empty() && !missing)
+            std::fprintf(stderr, "sprites: %s; drawing them instead\n", error.c_str());
+        return baked;
+    }();
+#else
     static const SpriteSheet sheet;
+#endif
     return sheet;
 }
 

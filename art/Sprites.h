@@ -15,6 +15,10 @@ public:
     static constexpr int kCell = 128;  // pixels per picture side
 
     SpriteSheet();
+    // The sheet drawn earlier (by a build step, say) and saved as Pixels(): taken as it is when it
+    // has the size the drawing gives; otherwise `error` says why (`missing` when there is no such
+    // file) and the sheet is drawn here.
+    SpriteSheet(const std::string& bakedPath, std::string& error, bool& missing);
     int Width() const { return width_; }
     int Height() const { return height_; }
     // RGBA, premultiplied by alpha, rows from the top.
@@ -23,13 +27,19 @@ public:
     bool Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const;
     const std::vector<std::string>& Names() const { return names_; }
 
+    // Writes Pixels() to `path`; false (with `error`) when the file cannot be written.
+    bool Save(const std::string& path, std::string& error) const;
+
 private:
+    void Lay();
+    void Draw();
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<std::string> names_;
 };
 
-// Drawn on first use and never changed after.
+// Made on first use and never changed after: read from the file the build baked when there is one
+// (NETFUL_BAKED_SPRITES), drawn otherwise.
 const SpriteSheet& Sprites();
 
 }  // namespace netful

@@ -1,4 +1,4 @@
-// A copy of the shipped island with its fish field as designed (14 x 10), with none, and with a
+// A copy of the shipped island with its fish field as designed, with none, and with a
 // field of 100 x 100, sailed by touch over the fish headless. Prints game seconds per wall second
 // and the split of a frame into its phases, against the island with no fish at all; and the cost
 // of one fish's drawn test, the field's shared view against the renderer's own test.
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,24 +107,28 @@ private:
     Preferences& p_;
 };
 
-std::string IslandWithField(int gridX, int gridZ, float spacing, float originX, float originZ) {
+std::string IslandText() {
     std::ifstream in(NETFUL_ASSETS "/scenes/island.json");
     std::stringstream s;
     s << in.rdbuf();
-    std::string text = s.str();
-    const std::string designed =
-        "\"gridX\": 14, \"gridZ\": 10, \"gridSpacingOffset\": 4, \"gridOrigin\": [-35, -3.5, 16]";
-    size_t at = text.find(designed);
-    if (at == std::string::npos) {
-        std::fprintf(stderr,
-                     "bench_fishfield: the island's field is no longer designed as this bench expects\n");
+    return s.str();
+}
+
+// The island with its field's grid replaced (the designed grid is found, whatever its values).
+std::string IslandWithField(int gridX, int gridZ, float spacing, float originX, float originZ) {
+    std::string text = IslandText();
+    static const std::regex designed(
+        R"("gridX": *[0-9]+, *"gridZ": *[0-9]+, *"gridSpacingOffset": *[0-9.]+, *"gridOrigin": *\[[^\]]*\])");
+    std::smatch m;
+    if (!std::regex_search(text, m, designed)) {
+        std::fprintf(stderr, "bench_fishfield: the island has no fish field grid to replace\n");
         std::exit(1);
     }
     char field[200];
     std::snprintf(field, sizeof field,
                   "\"gridX\": %d, \"gridZ\": %d, \"gridSpacingOffset\": %g, \"gridOrigin\": [%g, -3.5, %g]",
                   gridX, gridZ, spacing, originX, originZ);
-    return text.replace(at, designed.size(), field);
+    return text.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)), field);
 }
 
 // The island built as the runtime builds it, with the probes in between the engine's systems.
@@ -203,7 +208,7 @@ std::map<int, Figures> gFigures;
 
 void BM_IslandFrame(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    std::string text = side == 14  ? IslandWithField(14, 10, 4, -35, 16)
+    std::string text = side == 1   ? IslandText()
                        : side == 0 ? IslandWithField(0, 0, 4, -35, 16)
                                    : IslandWithField(side, side, 0.6f, -35, 10);
     auto run = std::make_unique<FieldRun>(text);
@@ -220,7 +225,7 @@ void BM_IslandFrame(benchmark::State& state) {
     state.counters["fish"] = f.fish;
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
 }
-BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(14)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 double gDrawnNs[2] = {0, 0};
 long gDrawnAllocs = -1;

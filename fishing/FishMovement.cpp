@@ -209,12 +209,6 @@ void FishMovement::Arrive(GameManager& gm) {
     // The leap would carry on moving the fish's height after it lies in the net.
     jump_.Kill();
     GivePlaceBack();
-    // The player stepped ashore while it flew: the catch has gone onto the trolley without it.
-    if (!gm.inBoat) {
-        caught = false;
-        scene.Destroy(&self);
-        return;
-    }
 
     gm.boatObjectIDs.push_back(stats.fishID);
     StartRoutine(gm.CatchVFXLimiter(), {&gm.Object()});

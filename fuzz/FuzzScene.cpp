@@ -2,7 +2,7 @@
 // game picked by the input's length (fresh, a tank bought, the land expansion paid with a full
 // load): two seconds of a drag that pushes the joystick forward and to the right, every button of
 // the scene clicked, and then the player (or the boat, aboard) taken to every trigger zone of the
-// scene in turn, a third of a second in each.
+// scene in turn, a third of a second in each, twice round.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -58,13 +58,18 @@ void VisitZones(SceneFixture& fx) {
     std::vector<Handle<SceneObject>> zones;
     for (auto& c : AllOf<Collider>(fx.GetScene()))
         if (c && c->isTrigger && zones.size() < kMostZones) zones.push_back(c->Object().Self());
-    for (auto& zone : zones) {
-        GameManager* gm = fx.GetScene().Instance<GameManager>();
-        if (!zone || !gm) return;
-        Handle<SceneObject> mover = gm->inBoat ? gm->boatObject : gm->player;
-        if (!mover) return;
-        mover->SetPosition(zone->Position());
-        fx.Run(1.0 / 3);
+    // Twice round, so that what the first round set off (boarding, say) meets its zones again once
+    // their lockouts are over (landing).
+    for (int round = 0; round < 2; ++round) {
+        for (auto& zone : zones) {
+            GameManager* gm = fx.GetScene().Instance<GameManager>();
+            if (!zone || !gm) return;
+            Handle<SceneObject> mover = gm->inBoat ? gm->boatObject : gm->player;
+            if (!mover) return;
+            mover->SetPosition(zone->Position());
+            fx.Run(1.0 / 3);
+        }
+        fx.Run(3.0);
     }
 }
 

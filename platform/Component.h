@@ -55,8 +55,9 @@ public:
     // into a clone, so every field that a template sets must be listed here.
     virtual void Reflect(Fields&) {}
 
-    // Checked once a scene file is loaded: a message naming the field and what to do, or empty
-    // when the design values keep to the limits the component relies on.
+    // Checked once a scene file is loaded and its references are in place: a message naming the
+    // field and what to do (several, one per line), or empty when the design values keep to the
+    // limits the component relies on. platform/DesignCheck.h has the helpers.
     virtual std::string CheckDesign() const { return {}; }
 
     // The published manager of class T in this component's scene, or null (see Scene::Publish).

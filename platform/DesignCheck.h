@@ -5,7 +5,7 @@
 //
 //   std::string PlayerCollision::CheckDesign() const {
 //       DesignProblems p;
-//       p.Add(NeedInScene<GameManager>(*this, "the game state that boarding reads"));
+//       p.Add(NeedInScene<GameManager>(*this, "GameManager", "boarding reads the game state"));
 //       return p.Text();
 //   }
 #include <algorithm>

@@ -124,6 +124,8 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
         stored(gm->coinAmountKey, 100, gm->coinAmount);
         stored(gm->playerCurrentItemkey, 0, gm->playerCurrentItem);
         stored(gm->landExpansionStatusKey, 0, gm->landExpansionStatus);
+        // What is still due on the land is stored once paying starts; before, the design price holds.
+        stored(gm->expandPriceKey, gm->expandPrice, gm->expandPrice);
         for (size_t i = 0; fm && i < species.size(); ++i)
             stored(Indexed(fm->playerFishCountsKey, i), 0, species[i]);
         for (size_t i = 0; fm && i < tanks.size(); ++i)

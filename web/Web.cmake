@@ -27,18 +27,33 @@ else()
 endif()
 add_custom_target(netful_web_font DEPENDS ${web_font})
 
+# The sprite sheet, drawn at build time by the same wasm code under node: the page uploads it as it
+# is rather than spending a good part of its start drawing it.
+set(web_sprites ${web_pack}/art/sprites.rgba)
+add_executable(netful_bake_sprites ${CMAKE_SOURCE_DIR}/web/bake/BakeSprites.cpp)
+target_link_libraries(netful_bake_sprites PRIVATE netful_art)
+target_link_options(netful_bake_sprites PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(OUTPUT ${web_sprites}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_pack}/art
+    COMMAND node $<TARGET_FILE:netful_bake_sprites> ${web_sprites}
+    DEPENDS netful_bake_sprites VERBATIM)
+add_custom_target(netful_web_sprites DEPENDS ${web_sprites})
+target_compile_definitions(netful_art PRIVATE NETFUL_BAKED_SPRITES="/assets/art/sprites.rgba")
+
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
 file(GLOB_RECURSE web_scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*)
 add_executable(netful_web ${web_srcs} ${CMAKE_SOURCE_DIR}/app/Frame.cpp ${CMAKE_SOURCE_DIR}/app/GameSounds.cpp)
-add_dependencies(netful_web netful_web_font)
+add_dependencies(netful_web netful_web_font netful_web_sprites)
 target_link_libraries(netful_web PRIVATE netful_game netful_backend netful_runtime)
 set_target_properties(netful_web PROPERTIES OUTPUT_NAME netful RUNTIME_OUTPUT_DIRECTORY ${web_out}
-    LINK_DEPENDS "${web_scene_files};${web_font}")
+    LINK_DEPENDS "${web_scene_files};${web_font};${web_sprites}")
 target_link_options(netful_web PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
-    "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${web_sprites}@/assets/art/sprites.rgba")
 add_custom_command(TARGET netful_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html ${web_out}/index.html)
 

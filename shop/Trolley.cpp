@@ -29,6 +29,8 @@ constexpr float kTransferDelay = 0.1f;  // seconds after the landing
 constexpr float kControlBack = 0.75f;   // seconds after the stack is built
 constexpr float kStackBase = 0.5f;      // units above the trolley for the first fish
 constexpr float kStackStep = 0.4f;      // units per fish below
+constexpr int kColumnHeight = 10;       // fish per column; a bigger load starts the next beside it
+constexpr float kColumnStep = 0.45f;    // units between columns, across the trolley
 const Vec3 kStackPunch{0.1f, 0.1f, 0.1f};
 constexpr float kStackPunchTime = 0.15f;  // seconds
 constexpr float kShrinkTime = 0.05f;      // seconds to half size on the trolley
@@ -42,6 +44,17 @@ constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
 constexpr float kPopupShrinkTime = 1;    // seconds
 constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
 constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind
+
+// Where the fish made when k are on the trolley stands: a column of ten, then the next column
+// beside it, alternating right and left of the first, so fifty fish pile up on the trolley
+// instead of a tower that leaves the screen.
+Vec3 StackSlot(const SceneObject& trolley, int k) {
+    int column = k / kColumnHeight;
+    int side = (column + 1) / 2 * (column % 2 == 1 ? 1 : -1);
+    Vec3 across = trolley.TransformDirection(Vec3(1, 0, 0)) * (kColumnStep * static_cast<float>(side));
+    float up = kStackBase + kStackStep * static_cast<float>(k % kColumnHeight);
+    return trolley.Position() + across + Vec3(0, up, 0);
+}
 
 int SpeciesOf(const SceneObject& fish) {
     auto* stats = fish.GetComponent<FishStats>();
@@ -86,7 +99,7 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     Tweens& tweens = TweensOf(*this);
     for (int id : order) {
         int k = gm->trolleyFishCount;
-        Vec3 at = trolley.Position() + Vec3(0, kStackBase + kStackStep * static_cast<float>(k), 0);
+        Vec3 at = StackSlot(trolley, k);
         SceneObject* fish = GetScene().Instantiate(*fm->allFishPrefabs[id - 1], at, Quat(1, 0, 0, 0));
         tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
         if (auto* wild = fish->GetComponent<FishMovement>()) {

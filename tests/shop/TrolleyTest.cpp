@@ -64,6 +64,24 @@ TEST_F(Trolley, LandingStacksOneStillFishPerCarriedFishInCatchOrder) {
     EXPECT_TRUE(gm->boatObjectIDs.empty()) << "the catches are on the trolley now";
 }
 
+// A big load piles up in columns of ten side by side rather than one tower off the screen.
+TEST_F(Trolley, ABigLoadPilesUpInColumnsOfTen) {
+    Carry(0, 25);
+    Land();
+    ASSERT_EQ(gm->trolleyFishCount, 25);
+    Vec3 base = trolley->Position();
+    float highest = 0;
+    for (int k = 0; k < 25; ++k) {
+        Vec3 at = gm->trolleyStackObjects[k]->Position() - base;
+        EXPECT_NEAR(at.y, 0.5f + 0.4f * static_cast<float>(k % 10), 1e-4f) << k;
+        highest = std::max(highest, at.y);
+    }
+    EXPECT_NEAR(gm->trolleyStackObjects[9]->Position().x - base.x, 0, 1e-4f);
+    EXPECT_NEAR(gm->trolleyStackObjects[10]->Position().x - base.x, 0.45f, 1e-4f) << "the second column";
+    EXPECT_NEAR(gm->trolleyStackObjects[20]->Position().x - base.x, -0.45f, 1e-4f) << "the third, other side";
+    EXPECT_LT(highest, 4.2f);
+}
+
 TEST_F(Trolley, UnloadsTopFirstIntoTheTankOfEachFishsLevelForOneHundredFiftyEach) {
     Carry(0, 2);
     Carry(1, 2);

@@ -6,6 +6,7 @@
 #include "platform/DesignCheck.h"
 #include "platform/Tween.h"
 #include "presentation/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace netful {
 
@@ -52,6 +53,7 @@ void UIManager::Reflect(Fields& f) {
     f("txtPlayerLevel", txtPlayerLevel);
     f("txtPlayerCurrentItemCount", txtPlayerCurrentItemCount);
     f("txtCoinAmount", txtCoinAmount);
+    f("collectionPictures", collectionPictures);
 }
 
 std::string UIManager::CheckDesign() const {
@@ -102,6 +104,7 @@ void UIManager::BtnCrossSettingsCB() {
 }
 
 void UIManager::BtnCollectionCB() {
+    ShowCollection();
     Show(panelGame, false);
     Show(panelCollection, true);
     PunchOpen(panelCollection);
@@ -117,6 +120,18 @@ void UIManager::ShowSoundSwitch() {
     Image* picture = btnSound ? btnSound->Object().GetComponent<Image>() : nullptr;
     if (!sm || !picture) return;
     picture->color = sm->soundOn ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+}
+
+void UIManager::ShowCollection() {
+    const GameManager* gm = Instance<GameManager>();
+    const int level = gm ? gm->playerLevel : 0;
+    for (size_t i = 0; i < collectionPictures.size(); ++i) {
+        Image* picture = collectionPictures[i] ? collectionPictures[i]->GetComponent<Image>() : nullptr;
+        if (!picture) continue;
+        // Species i is caught from level i + 1 on.
+        bool reached = static_cast<int>(i) < level;
+        picture->color = reached ? Color{1, 1, 1, 1} : Color{0.12f, 0.16f, 0.24f, 0.85f};
+    }
 }
 
 void UIManager::BtnCrossCollectionCB() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
@@ -28,6 +30,9 @@ public:
     Handle<Text> txtPlayerLevel;
     Handle<Text> txtPlayerCurrentItemCount;
     Handle<Text> txtCoinAmount;
+    // The collection's picture of each species, in species order; a species the player cannot
+    // catch yet is drawn as a dark shape.
+    std::vector<Handle<SceneObject>> collectionPictures;
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
@@ -41,6 +46,8 @@ public:
     // The speaker button switches the sound; it is drawn dimmed while the sound is off.
     void BtnSoundCB();
     void ShowSoundSwitch();
+    // Lights the collection's pictures of the species the player's level reaches.
+    void ShowCollection();
 };
 
 }  // namespace netful

@@ -215,6 +215,23 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     EXPECT_EQ(fx.Audio().Log().front().clip, "mountBoat");
 }
 
+// The collection lights up the species the player's level reaches; the rest are dark shapes.
+TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatch) {
+    auto lit = [&](int species) {
+        return fx.Get<Image>("/UI/Collection/Window/Fish" + std::to_string(species))->color.r == 1.0f;
+    };
+    Tap("/UI/Game/BtnCollection");
+    for (int s = 1; s <= 4; ++s) EXPECT_FALSE(lit(s)) << "a new player catches none yet: " << s;
+    fx.Run(0.3);  // the panel's pop
+    Tap("/UI/Collection/Window/BtnCross");
+    gm->playerLevel = 2;
+    Tap("/UI/Game/BtnCollection");
+    EXPECT_TRUE(lit(1));
+    EXPECT_TRUE(lit(2));
+    EXPECT_FALSE(lit(3));
+    EXPECT_FALSE(lit(4));
+}
+
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     Drag(kUp);
     fx.Run(0.5);

@@ -203,6 +203,8 @@ struct Figures {
     double frameUs = 0, spawnMs = 0;
     double phaseUs[kPhases] = {};
     int caught = 0;
+    int drawn = 0;  // fish drawn, and so swimming, at the end of the run
+    int visited = 0;  // fish the field's pass picks out to swim at the end
 };
 std::map<int, Figures> gFigures;
 
@@ -222,6 +224,14 @@ void BM_IslandFrame(benchmark::State& state) {
     for (int p = 0; p < kPhases; ++p)
         f.phaseUs[p] = run->watch.ns[p] / 1e3 / static_cast<double>(state.iterations());
     f.caught = static_cast<int>(run->gm->boatObjectIDs.size());
+    for (SceneObject* o : run->scene.Instance<FishSpawnManager>()->Object().Children())
+        if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
+    {
+        FishSpawnManager& field = *run->scene.Instance<FishSpawnManager>();
+        std::vector<FishMovement*> visited;
+        field.Fish().InView(field.View().SpaceOf(run->scene, &field.Object()), &field.Object(), visited);
+        f.visited = static_cast<int>(visited.size());
+    }
     state.counters["fish"] = f.fish;
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
 }
@@ -275,7 +285,7 @@ int main(int argc, char** argv) {
         if (none && side != 0) std::printf(", %.2fx the island with no fish", f.frameUs / none->frameUs);
         std::printf("\n  first frame (field laid): %.1f ms", f.spawnMs);
         if (f.fish) std::printf(", %.2f us a fish", f.spawnMs * 1e3 / f.fish);
-        std::printf("; fish netted: %d\n  split:", f.caught);
+        std::printf("; fish netted: %d; fish drawn (so swimming) at the end: %d, %d visited\n  split:", f.caught, f.drawn, f.visited);
         for (int p = 0; p < kPhases; ++p)
             std::printf("%s %s %.0f us (%.0f%%)", p ? "," : "", kPhaseNames[p], f.phaseUs[p],
                         100 * f.phaseUs[p] / f.frameUs);

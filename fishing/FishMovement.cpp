@@ -75,6 +75,7 @@ std::string WildFishDesignProblem(const SceneObject& fish) {
 
 FishMovement::~FishMovement() {
     GivePlaceBack();
+    LeaveField();
 }
 
 void FishMovement::Reflect(Fields& f) {
@@ -96,6 +97,17 @@ void FishMovement::FirstFrame() {
         Bounds b = meshR->WorldBounds();
         drawnRadius_ = glm::length(b.center - Object().Position()) + glm::length(b.extents);
     }
+    // A fish the field laid (or restocked) is stepped by the field from now on.
+    if (SceneObject* parent = Object().Parent())
+        if (auto* field = parent->GetComponent<FishSpawnManager>()) {
+            field_ = field;
+            field->Fish().Add(this, &Object(), filed_, drawnRadius_);
+        }
+}
+
+void FishMovement::LeaveField() {
+    if (FishSpawnManager* field = field_.Get()) field->Fish().Remove(filed_);
+    field_.Reset();
 }
 
 bool FishMovement::Drawn() {
@@ -120,6 +132,14 @@ bool FishMovement::DrawnIn(Vec3& inverseScale) {
 }
 
 void FishMovement::PhysicsStep() {
+    if (field_) {
+        HandPhysicsStepsOver();
+        return;
+    }
+    Swim();
+}
+
+void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
@@ -230,6 +250,7 @@ void FishMovement::Arrive(GameManager& gm) {
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
     gm.netObjects.push_back(self.Self());
+    LeaveField();
     if (gm.net) self.SetParent(gm.net.Get(), true);
     if (self.ChildCount() > 2) Show(self.GetChild(2), false);
     if (fm && self.ChildCount() > 0)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "fishing/FieldFish.h"
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Render.h"
@@ -9,6 +10,7 @@
 
 namespace netful {
 
+class FishSpawnManager;
 class GameManager;
 
 // Swims a wild fish straight ahead while it is drawn, turns it back at the sea's borders, makes
@@ -33,7 +35,11 @@ public:
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
     void FirstFrame() override;
+    // A fish of a field hands its steps to the field, which swims only the fish in view; any
+    // other fish swims itself.
     void PhysicsStep() override;
+    // One step straight ahead, if the fish may move and is drawn.
+    void Swim();
     void OnTriggerEnter(Collider& other) override;
 
     // One step of the flight into the net, taken every frame while `caught` holds.
@@ -54,10 +60,13 @@ private:
     void FallBack(GameManager& gm);
     void HoldPlace(GameManager& gm);
     void GivePlaceBack();
+    void LeaveField();
 
     float drawnRadius_ = 0;            // world units: a sphere about the fish that holds its model
     Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
+    Handle<FishSpawnManager> field_;   // the field that steps this fish, while it is one of its fish
+    FieldFish::Slot filed_ = -1;       // where that field keeps it
 };
 
 // What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and

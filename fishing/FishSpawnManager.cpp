@@ -54,6 +54,20 @@ void FishSpawnManager::FirstFrame() {
     if (gridX > 0 && gridZ > 0) StartRoutine(RestockRoutine());
 }
 
+void FishSpawnManager::PhysicsStep() {
+    // Only a drawn fish swims: one pass over the field's places picks out the fish in view, and
+    // only those are visited (each still makes its own test).
+    inView_.clear();
+    fish_.InView(view_.SpaceOf(GetScene(), &Object()), &Object(), inView_);
+    const size_t n = inView_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The fish and their objects lie apart in memory: ask for them a few ahead.
+        if (i + 8 < n) __builtin_prefetch(inView_[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(&inView_[i + 4]->Object());
+        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim();
+    }
+}
+
 Vec3 FishSpawnManager::GridPoint(int i, int j) const {
     return Vec3{gridOrigin.x + gridSpacingOffset * static_cast<float>(i), gridOrigin.y,
                 gridOrigin.z + gridSpacingOffset * static_cast<float>(j)};

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "fishing/FieldFish.h"
 #include "fishing/SeaView.h"
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
@@ -14,6 +15,8 @@ namespace netful {
 // Fills the sea at the start: a grid of points over the fishing area with one randomly chosen
 // fish template at each, facing a random heading. Fish taken out of the sea are replaced one at
 // a time, out of sight, so a long game never empties it.
+class FishMovement;
+
 class FishSpawnManager : public Behaviour {
 public:
     ~FishSpawnManager() override;
@@ -33,6 +36,8 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+    // Swims the field's fish that may be drawn; the rest hold still.
+    void PhysicsStep() override;
 
     void SpawnGrid();
     void PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn);
@@ -41,6 +46,8 @@ public:
 
     // What the field's fish test themselves against to know whether they are drawn.
     SeaView& View() { return view_; }
+    // The field's fish and their places, for its steps.
+    FieldFish& Fish() { return fish_; }
 
 private:
     // Replaces a fish taken out of the sea, at a grid point off screen, every restockEvery s.
@@ -48,6 +55,8 @@ private:
     Vec3 GridPoint(int i, int j) const;
 
     SeaView view_;
+    FieldFish fish_;
+    std::vector<FishMovement*> inView_;  // this step's fish to swim
 };
 
 }  // namespace netful

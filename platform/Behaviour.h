@@ -46,6 +46,11 @@ public:
     enum : uint8_t { kFrame = 1, kLate = 2, kPhysics = 4, kStay = 8 };
     uint8_t SkipMask() const { return skip_; }
 
+protected:
+    // For a behaviour that another steps from now on (a fish field stepping only its fish in
+    // view): the scene stops calling its PhysicsStep, for good.
+    void HandPhysicsStepsOver() { skip_ |= kPhysics; }
+
 private:
     friend class Scene;
     friend class RoutineScheduler;

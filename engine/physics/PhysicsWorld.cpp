@@ -350,23 +350,31 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
         grid_.Between(movers, set.proxy, boxes_, emit);
         return;
     }
-    // Few movers: every one against the whole set in one branch-free pass, hits gathered after.
+    // Few movers: every one against the whole set, a chunk at a time. The tests of a chunk are
+    // one branch-free pass the compiler can vectorise (no gathering in it); a mover meets few of
+    // the set, so the chunk is looked through only when it met something.
     constexpr size_t kChunk = 256;
-    uint32_t hits[kChunk];
+    uint8_t meet[kChunk];
     const size_t n = set.size();
+    const float* lo[3] = {set.lo[0].data(), set.lo[1].data(), set.lo[2].data()};
+    const float* hi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
     for (uint32_t m : movers) {
-        const Aabb& b = boxes_[m];
+        const Aabb b = boxes_[m];
         for (size_t base = 0; base < n; base += kChunk) {
-            const size_t end = std::min(n, base + kChunk);
-            uint32_t k = 0;
-            for (size_t i = base; i < end; ++i) {
-                hits[k] = static_cast<uint32_t>(i);
+            const size_t count = std::min(n - base, kChunk);
+            uint8_t any = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const size_t at = base + i;
                 // Integer ands, so the six tests compile to no branches.
-                k += uint32_t(b.min.x <= set.hi[0][i]) & uint32_t(set.lo[0][i] <= b.max.x) &
-                     uint32_t(b.min.y <= set.hi[1][i]) & uint32_t(set.lo[1][i] <= b.max.y) &
-                     uint32_t(b.min.z <= set.hi[2][i]) & uint32_t(set.lo[2][i] <= b.max.z);
+                uint8_t hit = uint8_t(b.min.x <= hi[0][at]) & uint8_t(lo[0][at] <= b.max.x) &
+                              uint8_t(b.min.y <= hi[1][at]) & uint8_t(lo[1][at] <= b.max.y) &
+                              uint8_t(b.min.z <= hi[2][at]) & uint8_t(lo[2][at] <= b.max.z);
+                meet[i] = hit;
+                any |= hit;
             }
-            for (uint32_t h = 0; h < k; ++h) emit(m, set.proxy[hits[h]]);
+            if (!any) continue;
+            for (size_t i = 0; i < count; ++i)
+                if (meet[i]) emit(m, set.proxy[base + i]);
         }
     }
 }

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "fishing/SeaView.h"
+#include "platform/Math.h"
+
+namespace netful {
+
+class FishMovement;
+class SceneObject;
+
+// A field's fish in the order the field laid them: a physics step tests them all against the
+// view in one tight pass, reading no more than each fish's place, and visits only the fish in
+// view, in the order they lie in memory. (A fish swims only while drawn, and a big sea is mostly
+// out of view.)
+class FieldFish {
+public:
+    // Kept by the fish, so that its removal finds its entry at once; -1 when not held.
+    using Slot = int32_t;
+
+    // `object` is the fish's own; `radius` holds its model, in world units.
+    void Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius);
+    void Remove(Slot& slot);
+    // Appends, in the order laid, every fish under `parent` whose sphere about its place touches
+    // the view (the test each fish makes of itself), and any fish no longer under it.
+    void InView(const SeaView::Space& space, const SceneObject* parent, std::vector<FishMovement*>& out);
+
+    size_t Count() const { return fish_.size() - dead_; }
+
+private:
+    void Compact();
+
+    std::vector<FishMovement*> fish_;  // null where a fish was removed, until compacted
+    std::vector<const SceneObject*> objects_;
+    std::vector<Slot*> slots_;
+    std::vector<float> radius_;
+    size_t dead_ = 0;
+};
+
+}  // namespace netful

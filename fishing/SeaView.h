@@ -30,16 +30,6 @@ public:
                 if (glm::dot(Vec3(planes[i]), local) + planes[i].w + radius * worldReach[i] < 0) return false;
             return planeCount > 0;
         }
-        // Some sphere of world radius `radius` centred in the box [lo, hi] may touch the view:
-        // false only when the box's nearest corner to some plane lies outside it by more.
-        bool MaySee(Vec3 lo, Vec3 hi, float radius) const {
-            for (int i = 0; i < planeCount; ++i) {
-                Vec3 n(planes[i]);
-                Vec3 corner(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
-                if (glm::dot(n, corner) + planes[i].w + radius * worldReach[i] < 0) return false;
-            }
-            return planeCount > 0;
-        }
     };
 
     // The space of `parent` for this frame, refreshed at the first ask of each frame.

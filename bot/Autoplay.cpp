@@ -92,7 +92,7 @@ bool Autoplay::Inside(const SceneObject& zone, Vec3 p, float margin) {
     auto* box = zone.GetComponent<BoxCollider>();
     Vec3 local = zone.InverseTransformPoint(p);
     if (box) {
-        Vec3 d = glm::abs(local - box->center) - box->size * 0.5f;
+        Vec3 d = glm::abs(local - box->center.get()) - box->size.get() * 0.5f;
         Vec3 scale = zone.LossyScale();
         return d.x * std::abs(scale.x) < -margin && d.z * std::abs(scale.z) < -margin;
     }
@@ -104,7 +104,7 @@ bool Autoplay::Inside(const SceneObject& zone, Vec3 p, float margin) {
 Autoplay::Circle Autoplay::Around(const SceneObject& zone, float margin) {
     Vec3 scale = glm::abs(zone.LossyScale());
     if (auto* box = zone.GetComponent<BoxCollider>()) {
-        float x = box->size.x * scale.x, z = box->size.z * scale.z;
+        float x = box->size->x * scale.x, z = box->size->z * scale.z;
         float half = 0.5f * std::sqrt(x * x + z * z);
         return {zone.TransformPoint(box->center), half + margin};
     }
@@ -149,8 +149,8 @@ bool Autoplay::Reachable(Scene&, GameManager& gm, Vec3 from, Vec3 to) const {
         if (!wall || !wall->ActiveInHierarchy()) continue;
         Vec3 a = wall->InverseTransformPoint(from), b = wall->InverseTransformPoint(to);
         auto* box = wall->GetComponent<BoxCollider>();
-        Vec3 c = box ? box->center : Vec3(0, 0, 0);
-        Vec3 half = box ? box->size * 0.5f : Vec3(0.5f, 0.5f, 0.5f);
+        Vec3 c = box ? box->center.get() : Vec3(0, 0, 0);
+        Vec3 half = box ? box->size.get() * 0.5f : Vec3(0.5f, 0.5f, 0.5f);
         // Slab test of the segment against the wall's box, in the plane.
         float t0 = 0, t1 = 1;
         bool hit = true;

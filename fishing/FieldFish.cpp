@@ -53,7 +53,7 @@ void FieldFish::InView(const SeaView::Space& space, const SceneObject* parent, s
     const size_t n = fish_.size();
     if (space.planeCount == 0 || n == 0) return;
     float x[kChunk], y[kChunk], z[kChunk];
-    uint8_t seen[kChunk];
+    int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
     for (size_t base = 0; base < n; base += kChunk) {
         const size_t count = std::min(n - base, kChunk);
         const SceneObject* const* objects = objects_.data() + base;
@@ -73,7 +73,7 @@ void FieldFish::InView(const SeaView::Space& space, const SceneObject* parent, s
             const Vec4 plane = space.planes[static_cast<size_t>(k)];
             const float reach = space.worldReach[static_cast<size_t>(k)];
             for (size_t i = 0; i < count; ++i)
-                seen[i] &= uint8_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
+                seen[i] &= int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
         }
         for (size_t i = 0; i < count; ++i) {
             FishMovement* fish = fish_[base + i];

@@ -10,8 +10,8 @@ namespace netful {
 class CharacterMover : public Collider {
 public:
     CharacterMover() : Collider(Kind::Mover) {}
-    float radius = 0.5f;  // scaled by the larger of the world scale's X and Z
-    float height = 2.0f;  // end to end, caps included; scaled by the world scale's Y
+    Watched<float> radius = 0.5f;  // scaled by the larger of the world scale's X and Z
+    Watched<float> height = 2.0f;  // end to end, caps included; scaled by the world scale's Y
 
     // Moves now (not at the next physics step). Returns true when it touched a solid collider.
     // Needs the scene's Physics service.

@@ -7,6 +7,7 @@
 
 #include "platform/Fields.h"
 #include "platform/Handle.h"
+#include "platform/Watched.h"
 
 namespace netful {
 
@@ -48,8 +49,9 @@ public:
     SceneObject& Object() const { return *object_; }
     Scene& GetScene() const;
 
-    // Disabled components get no calls; a disabled collider takes part in no overlaps.
-    bool enabled = true;
+    // Disabled components get no calls; a disabled collider takes part in no overlaps. Watched, so
+    // that the physics need not look at every collider every step to notice one switched.
+    Watched<bool> enabled = true;
 
     // Lists the design fields a scene file may set (see Fields.h). Also used to copy a component
     // into a clone, so every field that a template sets must be listed here.

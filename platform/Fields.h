@@ -17,6 +17,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Watched.h"
 
 namespace netful {
 
@@ -60,6 +61,12 @@ public:
         } else {
             Field(name, &value);
         }
+    }
+
+    // A watched value is listed as the plain value; whoever writes through the list changes it.
+    template <class T>
+    void operator()(const char* name, Watched<T>& value) {
+        (*this)(name, *value.Edit());
     }
 
     template <class T>

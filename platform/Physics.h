@@ -29,9 +29,10 @@ class TypeRegistry;
 // (LossyScale) and turned with the object.
 class Collider : public Component {
 public:
-    Vec3 center{0, 0, 0};  // local space
-    bool isTrigger = false;
-    std::string layer = "Default";  // one of the scene's layer names
+    // The design values are watched (see Watched.h): the physics looks at them only after a change.
+    Watched<Vec3> center = Vec3(0, 0, 0);  // local space
+    Watched<bool> isTrigger = false;
+    Watched<std::string> layer = std::string("Default");  // one of the scene's layer names
 
     // Unique and increasing in creation order; orders the events of a step.
     uint64_t Id() const { return id_; }
@@ -68,7 +69,7 @@ private:
 class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(Kind::Box) {}
-    Vec3 size{1, 1, 1};  // full edge lengths, local space
+    Watched<Vec3> size = Vec3(1, 1, 1);  // full edge lengths, local space
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
 };
@@ -76,7 +77,7 @@ public:
 class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(Kind::Sphere) {}
-    float radius = 0.5f;  // scaled by the largest axis of the world scale
+    Watched<float> radius = 0.5f;  // scaled by the largest axis of the world scale
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
 };
@@ -84,9 +85,9 @@ public:
 class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() : Collider(Kind::Capsule) {}
-    float radius = 0.5f;  // scaled by the larger of the two cross axes
-    float height = 2.0f;  // end to end, caps included
-    int direction = 1;    // local axis of the length: 0 = X, 1 = Y, 2 = Z
+    Watched<float> radius = 0.5f;  // scaled by the larger of the two cross axes
+    Watched<float> height = 2.0f;  // end to end, caps included
+    Watched<int> direction = 1;    // local axis of the length: 0 = X, 1 = Y, 2 = Z
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
 };

@@ -67,9 +67,9 @@ std::string NotNegative(const char* field, float value) {
 
 std::string BoxCollider::CheckDesign() const {
     for (int i = 0; i < 3; ++i)
-        if (size[i] < 0)
-            return std::string("field size: ") + "XYZ"[i] + " is " + Num(size[i]) +
-                   ", which is negative; sizes are never negative, use " + Num(-size[i]);
+        if (size.get()[i] < 0)
+            return std::string("field size: ") + "XYZ"[i] + " is " + Num(size.get()[i]) +
+                   ", which is negative; sizes are never negative, use " + Num(-size.get()[i]);
     return {};
 }
 

@@ -31,7 +31,7 @@ bool PhysicsWorld::MoveCharacter(CharacterMover& mover, Vec3 displacement) {
     Vec3 scale = glm::abs(obj.LossyScale());
     float r = std::abs(mover.radius) * std::max(scale.x, scale.z);
     float half = std::max(std::abs(mover.height) * scale.y * 0.5f - r, 0.0f);
-    const Vec3 start = obj.Position() + obj.Rotation() * (obj.LossyScale() * mover.center);
+    const Vec3 start = obj.Position() + obj.Rotation() * (obj.LossyScale() * mover.center.get());
     const float length = glm::length(displacement);
 
     Vec3 reach(r + length, half + r + length, r + length);

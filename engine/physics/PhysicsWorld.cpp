@@ -46,9 +46,9 @@ int PhysicsWorld::ResolveLayer(Collider& c) {
         SameName(layers_.Names()[static_cast<size_t>(c.layerIndex_)], c.layer))
         return c.layerIndex_;
     c.layerTableVersion_ = layers_.Version();
-    c.layerIndex_ = layers_.Find(c.layer);
+    c.layerIndex_ = layers_.Find(c.layer.get());
     if (c.layerIndex_ < 0)
-        Warn("layer " + c.layer, "collider on '" + c.Object().Path() + "': layer '" + c.layer +
+        Warn("layer " + c.layer.get(), "collider on '" + c.Object().Path() + "': layer '" + c.layer.get() +
                                      "' is not one of the scene's layers (" + layers_.List() +
                                      "); it takes part in nothing until it names one of them");
     return c.layerIndex_;
@@ -77,8 +77,8 @@ bool PhysicsWorld::Unchanged(const Collider& c) const {
     // Every collider every step: plain compares of what it was placed with.
     const Collider::Design& d = c.seen_;
     bool same = d.placed && (d.enabled == c.enabled) && (d.trigger == c.isTrigger) &&
-                (d.center.x == c.center.x) && (d.center.y == c.center.y) && (d.center.z == c.center.z) &&
-                (d.layerTable == layers_.Version()) && (d.layerSize == c.layer.size());
+                (d.center.x == c.center->x) && (d.center.y == c.center->y) && (d.center.z == c.center->z) &&
+                (d.layerTable == layers_.Version()) && (d.layerSize == c.layer->size());
     if (!same || LayerKey(c.layer) != d.layerKey) return false;
     switch (c.kind_) {
         case Collider::Kind::Box: {
@@ -105,7 +105,7 @@ Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
     d.enabled = c.enabled;
     d.trigger = c.isTrigger;
     d.layerKey = LayerKey(c.layer);
-    d.layerSize = static_cast<uint32_t>(c.layer.size());
+    d.layerSize = static_cast<uint32_t>(c.layer->size());
     d.layerTable = layers_.Version();
     d.placed = true;
     switch (c.kind_) {
@@ -147,7 +147,11 @@ void PhysicsWorld::Sync() {
                 else
                     Replace(*c);
             }
-    // Design values are plain fields: a change shows only by comparing.
+    // A change of a design value shows only by comparing, but every change is counted (the
+    // values are Watched): with none anywhere since the last look, there is nothing to compare.
+    if (WatchedEdits::count == editsSeen_ && layers_.Version() == layersSeen_) return;
+    editsSeen_ = WatchedEdits::count;
+    layersSeen_ = layers_.Version();
     ComponentList<Collider> all = scene_.ComponentsOf<Collider>();
     for (size_t i = 0; i < all.size(); ++i) {
         if (i + 8 < all.size()) {
@@ -183,7 +187,7 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
     const Quat rotation = obj.Rotation();
     const Vec3 lossy = obj.LossyScale();
     Vec3 scale = glm::abs(lossy);
-    s.center = c.center == Vec3(0) ? position : position + rotation * (lossy * c.center);
+    s.center = c.center == Vec3(0) ? position : position + rotation * (lossy * c.center.get());
     switch (c.kind_) {
         case Collider::Kind::Sphere:
             s.type = WorldShape::kSphere;
@@ -194,7 +198,7 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
             s.type = WorldShape::kBox;
             glm::mat3 m = glm::mat3_cast(rotation);
             for (int i = 0; i < 3; ++i) s.axis[i] = m[i];
-            s.half = glm::abs(static_cast<BoxCollider&>(c).size) * scale * 0.5f;
+            s.half = glm::abs(static_cast<BoxCollider&>(c).size.get()) * scale * 0.5f;
             break;
         }
         case Collider::Kind::Capsule: {

@@ -113,6 +113,8 @@ private:
     Set solids_[physics::LayerTable::kMaxLayers];
     std::vector<Scene::Changed> changed_;
     uint32_t look_ = 0;                                                 // counts Sync calls
+    uint64_t editsSeen_ = 0;   // the count of watched edits at the last compare of design values
+    uint32_t layersSeen_ = 0;  // and the layer table's version then
     std::vector<Handle<Collider>> redo_;                                // to place again at the next look
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;

@@ -66,10 +66,10 @@ SceneFileHooks Runtime::Hooks() {
     hooks.checkComponent = [&physics](const Component& c) -> std::string {
         if (std::string e = c.CheckDesign(); !e.empty()) return e;
         auto* collider = dynamic_cast<const Collider*>(&c);
-        if (!collider || physics.HasLayer(collider->layer)) return "";
+        if (!collider || physics.HasLayer(collider->layer.get())) return "";
         std::vector<std::string> names = physics.LayerNames();
-        return "field layer: '" + collider->layer + "' is not a layer of this scene" +
-               NearMiss(collider->layer, names) +
+        return "field layer: '" + collider->layer.get() + "' is not a layer of this scene" +
+               NearMiss(collider->layer.get(), names) +
                "; declare it under physics.layers (declared: " + JoinNames(names) + ")";
     };
     return hooks;

@@ -276,7 +276,7 @@ public:
                 Collider& a = *i->second;
                 Collider& b = *j->second;
                 if (!a.isTrigger && !b.isTrigger) continue;
-                if (!physics_.LayersMeet(a.layer, b.layer) || Owner(a) == Owner(b)) continue;
+                if (!physics_.LayersMeet(a.layer.get(), b.layer.get()) || Owner(a) == Owner(b)) continue;
                 if (physics::Overlap(ShapeOf(a), ShapeOf(b))) now.emplace_back(i->first, j->first);
             }
         Log log;
@@ -308,7 +308,7 @@ private:
     static bool Eligible(Collider& c) {
         return c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying();
     }
-    bool Known(const Collider& c) const { return physics_.HasLayer(c.layer); }
+    bool Known(const Collider& c) const { return physics_.HasLayer(c.layer.get()); }
     static SceneObject* Owner(Collider& c) {
         for (SceneObject* o = &c.Object(); o; o = o->Parent())
             if (o->GetComponent<Body>()) return o;
@@ -318,7 +318,7 @@ private:
         SceneObject& o = c.Object();
         physics::WorldShape s;
         Vec3 scale = glm::abs(o.LossyScale());
-        s.center = o.Position() + o.Rotation() * (o.LossyScale() * c.center);
+        s.center = o.Position() + o.Rotation() * (o.LossyScale() * c.center.get());
         if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
             s.type = physics::WorldShape::kSphere;
             s.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
@@ -327,7 +327,7 @@ private:
             s.type = physics::WorldShape::kBox;
             glm::mat3 m = glm::mat3_cast(o.Rotation());
             for (int i = 0; i < 3; ++i) s.axis[i] = m[i];
-            s.half = glm::abs(box.size) * scale * 0.5f;
+            s.half = glm::abs(box.size.get()) * scale * 0.5f;
         }
         return s;
     }

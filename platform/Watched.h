@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+namespace netful {
+
+// Counts every change of a watched value anywhere in the process. A system that keeps copies of
+// such values (the trigger physics, of every collider's design values) compares them all only
+// after the count moved, instead of every step; one scene's edit makes the others look too,
+// which costs a look, never an event.
+struct WatchedEdits {
+    static inline uint64_t count = 1;
+};
+
+// A value read like a plain one, whose changes are counted (see WatchedEdits). Assigning the value
+// it already holds is no change.
+template <class T>
+class Watched {
+public:
+    Watched() = default;
+    Watched(const T& v) : v_(v) {}  // NOLINT: reads and writes like the plain value
+    Watched(const Watched& o) : v_(o.v_) {}
+    Watched& operator=(const Watched& o) { return *this = o.v_; }
+    Watched& operator=(const T& v) {
+        if (!(v_ == v)) {
+            v_ = v;
+            ++WatchedEdits::count;
+        }
+        return *this;
+    }
+
+    operator const T&() const { return v_; }  // NOLINT
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+    // For writers that go through a plain pointer (the design-field list): counted as a change.
+    T* Edit() {
+        ++WatchedEdits::count;
+        return &v_;
+    }
+
+    template <class U>
+    friend bool operator==(const Watched& a, const U& b) {
+        return a.v_ == b;
+    }
+
+private:
+    T v_{};
+};
+
+}  // namespace netful

@@ -461,7 +461,7 @@ void PhysicsWorld::Diff() {
             Contact c = std::move(contacts_[i++]);
             c.pa = f.a;
             c.pb = f.b;
-            if (c.bodyA.Get() != bodyA || c.bodyB.Get() != bodyB) c.quietAt = kLoud;
+            if (c.bodyA.Get() != bodyA || c.bodyB.Get() != bodyB) c.quietAt = c.loudAt = kLoud;
             if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
             if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
             staying_.push_back(static_cast<uint32_t>(next_.size()));
@@ -529,8 +529,11 @@ void PhysicsWorld::Dispatch() {
         Contact& c = contacts_[k];
         if (c.gone || c.quietAt == behaviours || !Eligible(c.a.Get()) || !Eligible(c.b.Get())) continue;
         Report(Event::kStay, c);
-        if (k < contacts_.size() && !contacts_[k].gone && NobodyStays(contacts_[k]))
+        if (k >= contacts_.size() || contacts_[k].gone || contacts_[k].loudAt == behaviours) continue;
+        if (NobodyStays(contacts_[k]))
             contacts_[k].quietAt = behaviours;
+        else
+            contacts_[k].loudAt = behaviours;
     }
 }
 

@@ -72,6 +72,9 @@ private:
         // The scene's behaviour list version at which no behaviour of either side was found to
         // override OnTriggerStay: its stays go to nobody until behaviours come or go.
         uint64_t quietAt = kLoud;
+        // The version at which some behaviour of either side was found to want its stays: asking
+        // again before behaviours come or go would find the same.
+        uint64_t loudAt = kLoud;
     };
     static constexpr uint64_t kLoud = UINT64_MAX;
     bool NobodyStays(const Contact& c) const;

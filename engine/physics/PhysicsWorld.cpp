@@ -346,41 +346,70 @@ void PhysicsWorld::Touch(uint32_t p) {
     moved_.push_back(p);
 }
 
+namespace {
+constexpr size_t kChunk = 256;
+constexpr size_t kFewMovers = 4;  // fewer: each mover scans the set
+constexpr size_t kSmallSet = 32;  // no more in the set: each of it scans the movers
+
+// Calls hit(i) for each box i in [0, n) of the flat bounds lo and hi that meets `b`, a chunk at
+// a time. The tests of a chunk are one branch-free pass the compiler can vectorise (no gathering
+// in it); a box meets few of the others, so a chunk is looked through only when it met something.
+template <class Hit>
+void Scan(const Aabb& b, const float* const lo[3], const float* const hi[3], size_t n, Hit&& hit) {
+    int32_t meet[kChunk];  // as wide as the floats, so the tests vectorise without repacking
+    for (size_t base = 0; base < n; base += kChunk) {
+        const size_t count = std::min(n - base, kChunk);
+        int32_t any = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = base + i;
+            // Integer ands, so the six tests compile to no branches.
+            int32_t met = int32_t(b.min.x <= hi[0][at]) & int32_t(lo[0][at] <= b.max.x) &
+                          int32_t(b.min.y <= hi[1][at]) & int32_t(lo[1][at] <= b.max.y) &
+                          int32_t(b.min.z <= hi[2][at]) & int32_t(lo[2][at] <= b.max.z);
+            meet[i] = met;
+            any |= met;
+        }
+        if (!any) continue;
+        for (size_t i = 0; i < count; ++i)
+            if (meet[i]) hit(base + i);
+    }
+}
+}  // namespace
+
 template <class Emit>
 void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit) {
     if (movers.empty() || set.size() == 0) return;
-    // Many movers: a grid on the smaller side (or one branch-free pass when it is small).
-    if (movers.size() > 4) {
-        grid_.Between(movers, set.proxy, boxes_, emit);
+    const float* const setLo[3] = {set.lo[0].data(), set.lo[1].data(), set.lo[2].data()};
+    const float* const setHi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
+    if (movers.size() <= kFewMovers) {
+        // Few movers (the net, the player): each against the whole set.
+        for (uint32_t m : movers) Scan(boxes_[m], setLo, setHi, set.size(), [&](size_t i) { emit(m, set.proxy[i]); });
         return;
     }
-    // Few movers: every one against the whole set, a chunk at a time. The tests of a chunk are
-    // one branch-free pass the compiler can vectorise (no gathering in it); a mover meets few of
-    // the set, so the chunk is looked through only when it met something.
-    constexpr size_t kChunk = 256;
-    uint8_t meet[kChunk];
-    const size_t n = set.size();
-    const float* lo[3] = {set.lo[0].data(), set.lo[1].data(), set.lo[2].data()};
-    const float* hi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
-    for (uint32_t m : movers) {
-        const Aabb b = boxes_[m];
-        for (size_t base = 0; base < n; base += kChunk) {
-            const size_t count = std::min(n - base, kChunk);
-            uint8_t any = 0;
-            for (size_t i = 0; i < count; ++i) {
-                const size_t at = base + i;
-                // Integer ands, so the six tests compile to no branches.
-                uint8_t hit = uint8_t(b.min.x <= hi[0][at]) & uint8_t(lo[0][at] <= b.max.x) &
-                              uint8_t(b.min.y <= hi[1][at]) & uint8_t(lo[1][at] <= b.max.y) &
-                              uint8_t(b.min.z <= hi[2][at]) & uint8_t(lo[2][at] <= b.max.z);
-                meet[i] = hit;
-                any |= hit;
-            }
-            if (!any) continue;
-            for (size_t i = 0; i < count; ++i)
-                if (meet[i]) emit(m, set.proxy[base + i]);
+    if (set.size() <= kSmallSet) {
+        // Many movers against a handful (swimming fish against the sea's borders): each of the
+        // handful against all the movers, laid out flat for it once.
+        for (int k = 0; k < 3; ++k) {
+            moverLo_[k].resize(movers.size());
+            moverHi_[k].resize(movers.size());
         }
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const Aabb& b = boxes_[movers[i]];
+            for (int k = 0; k < 3; ++k) {
+                moverLo_[k][i] = b.min[k];
+                moverHi_[k][i] = b.max[k];
+            }
+        }
+        const float* const lo[3] = {moverLo_[0].data(), moverLo_[1].data(), moverLo_[2].data()};
+        const float* const hi[3] = {moverHi_[0].data(), moverHi_[1].data(), moverHi_[2].data()};
+        for (size_t j = 0; j < set.size(); ++j) {
+            const Aabb b{{setLo[0][j], setLo[1][j], setLo[2][j]}, {setHi[0][j], setHi[1][j], setHi[2][j]}};
+            Scan(b, lo, hi, movers.size(), [&](size_t i) { emit(movers[i], set.proxy[j]); });
+        }
+        return;
     }
+    // Many against many: a grid on the smaller side.
+    grid_.Between(movers, set.proxy, boxes_, emit);
 }
 
 void PhysicsWorld::FindPairs() {

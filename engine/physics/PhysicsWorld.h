@@ -122,6 +122,7 @@ private:
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;
     std::vector<uint32_t> setItems_;
+    std::vector<float> moverLo_[3], moverHi_[3];  // the movers' bounds laid flat, for a small set
     std::vector<Found> kept_, fresh_, found_;
 
     std::vector<Contact> contacts_;  // sorted by (idA, idB)

@@ -12,11 +12,11 @@
 
 namespace netful {
 
+class FishMovement;
+
 // Fills the sea at the start: a grid of points over the fishing area with one randomly chosen
 // fish template at each, facing a random heading. Fish taken out of the sea are replaced one at
 // a time, out of sight, so a long game never empties it.
-class FishMovement;
-
 class FishSpawnManager : public Behaviour {
 public:
     ~FishSpawnManager() override;
@@ -36,7 +36,8 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
-    // Swims the field's fish that may be drawn; the rest hold still.
+    // Swims the field's fish that may be drawn; the rest hold still (all of them, while the field
+    // is switched off).
     void PhysicsStep() override;
 
     void SpawnGrid();

@@ -224,14 +224,12 @@ void BM_IslandFrame(benchmark::State& state) {
     for (int p = 0; p < kPhases; ++p)
         f.phaseUs[p] = run->watch.ns[p] / 1e3 / static_cast<double>(state.iterations());
     f.caught = static_cast<int>(run->gm->boatObjectIDs.size());
-    for (SceneObject* o : run->scene.Instance<FishSpawnManager>()->Object().Children())
+    FishSpawnManager& field = *run->scene.Instance<FishSpawnManager>();
+    for (SceneObject* o : field.Object().Children())
         if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
-    {
-        FishSpawnManager& field = *run->scene.Instance<FishSpawnManager>();
-        std::vector<FishMovement*> visited;
-        field.Fish().InView(field.View().SpaceOf(run->scene, &field.Object()), &field.Object(), visited);
-        f.visited = static_cast<int>(visited.size());
-    }
+    std::vector<FishMovement*> visited;
+    field.Fish().InView(field.View().SpaceOf(run->scene, &field.Object()), &field.Object(), visited);
+    f.visited = static_cast<int>(visited.size());
     state.counters["fish"] = f.fish;
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
 }

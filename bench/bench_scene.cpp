@@ -32,8 +32,8 @@ constexpr int kWarmFrames = 60;
 constexpr int kFrames = 300;
 constexpr float kSea = 200;  // fish spread over -kSea..kSea in X and Z
 
-// A stand-in for the fish behaviour: swimming fish circle their home, still ones do nothing
-// (but are asked every frame, as a designer's fish would be).
+// A stand-in for the fish behaviour: swimming fish circle their home; a still one has nothing to
+// do and rests, so the frame steps cost it nothing.
 class Swimmer : public Behaviour {
 public:
     bool swimming = false;
@@ -44,7 +44,10 @@ public:
     }
     void StartUp() override { home_ = Object().LocalPosition(); }
     void FrameStep() override {
-        if (!swimming) return;
+        if (!swimming) {
+            Rest();
+            return;
+        }
         angle_ += speed * GameTime().deltaTime;
         Object().SetLocalPosition(home_ + Vec3(std::sin(angle_) * 3, 0, std::cos(angle_) * 3));
         Object().SetLocalEulerAngles({0, angle_ * kRadToDeg + 90, 0});

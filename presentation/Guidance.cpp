@@ -283,6 +283,7 @@ bool Guidance::Holds(const std::string& when, const Facts& f) const {
 bool Guidance::Resolve(const std::string& target, const Facts& f) {
     Scene& scene = GetScene();
     targetButton_ = false;
+    targetMoves_ = false;
     SceneObject* zone = nullptr;
     if (!target.empty() && target[0] == '/') {
         zone = scene.Find(target);
@@ -299,6 +300,7 @@ bool Guidance::Resolve(const std::string& target, const Facts& f) {
         targetObject_ = f.fish;
         targetPoint_ = {f.fish->Position().x, f.here.y, f.fish->Position().z};
         targetRadius_ = 1;
+        targetMoves_ = true;
         return true;
     } else if (target == "btnRight" || target == "btnCross") {
         ShipUpgrade* su = scene.Instance<ShipUpgrade>();
@@ -325,6 +327,10 @@ void Guidance::LateFrameStep() {
     if (key != lastState_) {
         lastState_ = key;
         int chosen = -1;
+        // A player standing in the target, doing a step that still holds, is not called away.
+        bool doing = step_ >= 0 && hasTarget_ && !targetButton_ && !targetMoves_ &&
+                     FlatDistance(f.here, targetPoint_) < targetRadius_ && Holds(stepWhen[static_cast<size_t>(step_)], f);
+        if (doing) chosen = step_;
         for (size_t i = 0; i < stepWhen.size() && chosen < 0; ++i)
             if (Holds(stepWhen[i], f)) chosen = static_cast<int>(i);
         if (chosen != step_) {

@@ -42,7 +42,7 @@ public:
     float showAtLeast = 2.0f;       // seconds the arrows show after the step changes
     float edgeInset = 90;           // reference pixels from the screen's sides and bottom
     float edgeTop = 470;            // reference pixels from the top: clear of the HUD
-    float fishClearance = 7;        // units: fish this near the station or the landing are not pointed at
+    float fishClearance = 10;       // units: fish this near the station or the landing are not pointed at
     int stockPerTank = 3;           // fish the guidance asks to stock into each tank by hand
     int biggerBoatAfterTanks = 3;   // tanks owned (or the new land) before it sends the player to the station
 
@@ -60,6 +60,7 @@ public:
     Vec3 TargetPoint() const { return targetPoint_; }
     float TargetRadius() const { return targetRadius_; }  // units from the point that count as there
     bool TargetIsButton() const { return targetButton_; }
+    bool TargetMoves() const { return targetMoves_; }  // the arrow follows a swimming fish
     Vec2 ButtonPoint() const { return buttonPoint_; }  // reference pixels
     bool ArrowsShown() const { return shown_; }
 
@@ -79,6 +80,7 @@ private:
     Vec3 targetPoint_{0, 0, 0};
     float targetRadius_ = 1;
     bool targetButton_ = false;
+    bool targetMoves_ = false;
     Vec2 buttonPoint_{0, 0};
     bool shown_ = true;
     double stepSince_ = 0;

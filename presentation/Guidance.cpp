@@ -29,7 +29,7 @@ constexpr float kGotNearer = 0.5f;  // units nearer the target that count as get
 const char* const kConditions[] = {"always",         "stationOpen",      "stationShowsSmaller", "atSea",
                                    "onLand",         "full",             "carrying",            "fishToCatch",
                                    "wantBiggerBoat", "moneyAtStash",     "customersWaiting",    "customersComing",
-                                   "canStock",       "trolleyLoaded",    "noTank",              "tankOnSale",
+                                   "canStock",       "trolleyLoaded",    "noTank",              "oneTank",             "tankOnSale",
                                    "canBuyTank",     "landOnSale",       "canBuyLand"};
 const char* const kTargets[] = {"tankPad", "stockTank", "nearestFish", "btnRight", "btnCross", "none"};
 
@@ -74,7 +74,7 @@ struct Guidance::Facts {
     bool stationOpen = false, stationShowsSmaller = false, atSea = false, full = false, carrying = false;
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
-    bool canBuyLand = false;
+    bool canBuyLand = false, oneTank = false;
     int stockTank = -1;          // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};          // the player's mover
@@ -82,7 +82,7 @@ struct Guidance::Facts {
         long long k = 0;
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
-                       landOnSale, canBuyLand, fish != nullptr})
+                       landOnSale, canBuyLand, oneTank, fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -180,6 +180,7 @@ Guidance::Facts Guidance::Read() const {
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;
     f.noTank = gm->playerLevel == 0;
+    f.oneTank = gm->playerLevel == 1;
     if (su) {
         f.stationOpen = su->upgrading;
         int last = static_cast<int>(su->boatObjects.size()) - 1;
@@ -269,6 +270,7 @@ bool Guidance::Holds(const std::string& when, const Facts& f) const {
                  : n == "canStock"            ? f.stockTank >= 0
                  : n == "trolleyLoaded"       ? f.trolleyLoaded
                  : n == "noTank"              ? f.noTank
+                 : n == "oneTank"             ? f.oneTank
                  : n == "tankOnSale"          ? f.tankOnSale
                  : n == "canBuyTank"          ? f.canBuyTank
                  : n == "landOnSale"          ? f.landOnSale

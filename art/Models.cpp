@@ -321,7 +321,7 @@ MeshData Tank() {
 
 MeshData TankWater() {
     MeshBuilder b;
-    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.14f), 1, 0.8f});
+    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.4f), 1, 0.8f});
     b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.35f), 0, 1});
     // Gravel and a plant on the floor.
     b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xF2D28B));

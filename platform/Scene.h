@@ -175,6 +175,8 @@ public:
         bool movedOnly;  // only its placement changed (not shown, parent, components, destroy)
     };
     void TakeChanged(std::vector<Changed>& out);
+    // Whether a watched object changed since the last TakeChanged.
+    bool ChangesPending() const { return !changed_.empty(); }
     void SetFramePhaseHook(FramePhaseHook hook, void* user) {
         phaseHook_ = hook;
         phaseUser_ = user;

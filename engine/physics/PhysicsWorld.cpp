@@ -22,21 +22,6 @@ bool PhysicsWorld::LayersMeet(std::string_view a, std::string_view b) const {
     return ia >= 0 && ib >= 0 && layers_.Meet(ia, ib);
 }
 
-size_t PhysicsWorld::ContactCount() const {
-    return static_cast<size_t>(
-        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return !c.gone; }));
-}
-
-std::string PhysicsWorld::DescribeContacts() const {
-    std::string out;
-    auto path = [](const Handle<Collider>& c) { return c ? c->Object().Path() : std::string("(gone)"); };
-    for (const Contact& c : contacts_) {
-        if (c.gone) continue;
-        out += "contact " + path(c.a) + " " + path(c.b) + "\n";
-    }
-    return out;
-}
-
 void PhysicsWorld::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
@@ -144,6 +129,7 @@ Collider::Design PhysicsWorld::DesignOf(const Collider& c) const {
 
 void PhysicsWorld::Sync() {
     if (++look_ == 0) look_ = 1;
+    editsAtSync_ = WatchedEdits::count;
     for (auto& h : redo_)
         if (Collider* c = h.Get()) Replace(*c);
     redo_.clear();
@@ -267,6 +253,7 @@ void PhysicsWorld::Replace(Collider& c) {
             p = static_cast<uint32_t>(proxies_.size());
             proxies_.emplace_back();
             boxes_.emplace_back();
+            touched_.push_back(0);
         }
         Proxy& np = proxies_[p];
         np.collider = &c;
@@ -287,6 +274,7 @@ void PhysicsWorld::Replace(Collider& c) {
     Proxy& px = proxies_[p];
     px.shape = shape;
     px.body = BodyOf(obj);
+    px.stayersAt = kStale;
     const Aabb box = physics::BoundsOf(shape);
     boxes_[p] = box;
     Set& set = SetOf(px);
@@ -294,6 +282,7 @@ void PhysicsWorld::Replace(Collider& c) {
         set.lo[k][px.dense] = box.min[k];
         set.hi[k][px.dense] = box.max[k];
     }
+    if (set.grid.Built()) set.grid.Place(p, box);
     Touch(p);
 }
 
@@ -320,6 +309,7 @@ void PhysicsWorld::Move(Collider& c) {
         set.lo[k][px.dense] = box.min[k];
         set.hi[k][px.dense] = box.max[k];
     }
+    if (set.grid.Built()) set.grid.Place(p, box);
     Touch(p);
 }
 
@@ -342,6 +332,7 @@ void PhysicsWorld::Remove(uint32_t p) {
         set.lo[k].pop_back();
         set.hi[k].pop_back();
     }
+    if (set.grid.Built()) set.grid.Take(p);
     px.collider->proxy_ = kNone;
     px.live = false;
     px.collider = nullptr;
@@ -351,300 +342,17 @@ void PhysicsWorld::Remove(uint32_t p) {
 }
 
 void PhysicsWorld::Touch(uint32_t p) {
-    if (proxies_[p].moved) return;
-    proxies_[p].moved = true;
+    if (touched_[p]) return;
+    touched_[p] = 1;
     moved_.push_back(p);
-}
-
-namespace {
-constexpr size_t kChunk = 256;
-constexpr size_t kFewMovers = 4;  // fewer: each mover scans the set
-constexpr size_t kSmallSet = 32;  // no more in the set: each of it scans the movers
-
-// Calls hit(i) for each box i in [0, n) of the flat bounds lo and hi that meets `b`, a chunk at
-// a time. The tests of a chunk are one branch-free pass the compiler can vectorise (no gathering
-// in it); a box meets few of the others, so a chunk is looked through only when it met something.
-template <class Hit>
-void Scan(const Aabb& b, const float* const lo[3], const float* const hi[3], size_t n, Hit&& hit) {
-    int32_t meet[kChunk];  // as wide as the floats, so the tests vectorise without repacking
-    for (size_t base = 0; base < n; base += kChunk) {
-        const size_t count = std::min(n - base, kChunk);
-        int32_t any = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = base + i;
-            // Integer ands, so the six tests compile to no branches.
-            int32_t met = int32_t(b.min.x <= hi[0][at]) & int32_t(lo[0][at] <= b.max.x) &
-                          int32_t(b.min.y <= hi[1][at]) & int32_t(lo[1][at] <= b.max.y) &
-                          int32_t(b.min.z <= hi[2][at]) & int32_t(lo[2][at] <= b.max.z);
-            meet[i] = met;
-            any |= met;
-        }
-        if (!any) continue;
-        for (size_t i = 0; i < count; ++i)
-            if (meet[i]) hit(base + i);
-    }
-}
-}  // namespace
-
-template <class Emit>
-void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit) {
-    if (movers.empty() || set.size() == 0) return;
-    const float* const setLo[3] = {set.lo[0].data(), set.lo[1].data(), set.lo[2].data()};
-    const float* const setHi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
-    if (movers.size() <= kFewMovers) {
-        // Few movers (the net, the player): each against the whole set.
-        for (uint32_t m : movers)
-            Scan(boxes_[m], setLo, setHi, set.size(), [&](size_t i) { emit(m, set.proxy[i]); });
-        return;
-    }
-    if (set.size() <= kSmallSet) {
-        // Many movers against a handful (swimming fish against the sea's borders): each of the
-        // handful against all the movers, laid out flat for it once.
-        for (int k = 0; k < 3; ++k) {
-            moverLo_[k].resize(movers.size());
-            moverHi_[k].resize(movers.size());
-        }
-        for (size_t i = 0; i < movers.size(); ++i) {
-            const Aabb& b = boxes_[movers[i]];
-            for (int k = 0; k < 3; ++k) {
-                moverLo_[k][i] = b.min[k];
-                moverHi_[k][i] = b.max[k];
-            }
-        }
-        const float* const lo[3] = {moverLo_[0].data(), moverLo_[1].data(), moverLo_[2].data()};
-        const float* const hi[3] = {moverHi_[0].data(), moverHi_[1].data(), moverHi_[2].data()};
-        for (size_t j = 0; j < set.size(); ++j) {
-            const Aabb b{{setLo[0][j], setLo[1][j], setLo[2][j]}, {setHi[0][j], setHi[1][j], setHi[2][j]}};
-            Scan(b, lo, hi, movers.size(), [&](size_t i) { emit(movers[i], set.proxy[j]); });
-        }
-        return;
-    }
-    // Many against many: a grid on the smaller side.
-    grid_.Between(movers, set.proxy, boxes_, emit);
-}
-
-void PhysicsWorld::FindPairs() {
-    // Pairs of two proxies that did not change stand as they were.
-    kept_.clear();
-    for (const Contact& c : contacts_)
-        if (!c.gone && !proxies_[c.pa].moved && !proxies_[c.pb].moved)
-            kept_.push_back({c.idA, c.idB, c.pa, c.pb});
-
-    fresh_.clear();
-    for (auto& byLayer : movers_)
-        for (auto& list : byLayer) list.clear();
-    for (uint32_t p : moved_)
-        if (proxies_[p].live) movers_[proxies_[p].trigger][proxies_[p].layer].push_back(p);
-    // A pair of two movers is met from both sides; the lower proxy keeps it.
-    auto emit = [this](uint32_t self, uint32_t other) {
-        if (self == other || (proxies_[other].moved && other < self)) return;
-        const Proxy& a = proxies_[self];
-        const Proxy& b = proxies_[other];
-        if (a.Owner() == b.Owner() || !physics::Overlap(a.shape, b.shape)) return;
-        if (a.id < b.id)
-            fresh_.push_back({a.id, b.id, self, other});
-        else
-            fresh_.push_back({b.id, a.id, other, self});
-    };
-    // Every pair needs a trigger: moved triggers against everything, moved solids against triggers.
-    const int n = layers_.Count();
-    for (int a = 0; a < n; ++a) {
-        const auto& movingTriggers = movers_[1][a];
-        const auto& movingSolids = movers_[0][a];
-        if (movingTriggers.empty() && movingSolids.empty()) continue;
-        for (int b = 0; b < n; ++b) {
-            if (!layers_.Meet(a, b)) continue;
-            Against(movingTriggers, triggers_[b], emit);
-            Against(movingTriggers, solids_[b], emit);
-            Against(movingSolids, triggers_[b], emit);
-        }
-    }
-    auto before = [](const Found& p, const Found& q) {
-        return p.idA < q.idA || (p.idA == q.idA && p.idB < q.idB);
-    };
-    std::sort(fresh_.begin(), fresh_.end(), before);
-    found_.clear();
-    std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(found_), before);
-
-    for (uint32_t p : moved_) proxies_[p].moved = false;
-    moved_.clear();
-    for (uint32_t p : freeLater_) freeProxies_.push_back(p);
-    freeLater_.clear();
-}
-
-void PhysicsWorld::Diff() {
-    next_.clear();
-    leaving_.clear();
-    entering_.clear();
-    staying_.clear();
-    size_t i = 0, j = 0;
-    auto before = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
-        return a1 < a2 || (a1 == a2 && b1 < b2);
-    };
-    while (i < contacts_.size() || j < found_.size()) {
-        if (i < contacts_.size() && contacts_[i].gone) {
-            ++i;
-            continue;
-        }
-        bool takeOld =
-            j == found_.size() || (i < contacts_.size() &&
-                                   before(contacts_[i].idA, contacts_[i].idB, found_[j].idA, found_[j].idB));
-        if (takeOld) {
-            leaving_.push_back(std::move(contacts_[i++]));
-            continue;
-        }
-        const Found& f = found_[j++];
-        SceneObject* bodyA = proxies_[f.a].body;
-        SceneObject* bodyB = proxies_[f.b].body;
-        bool same = i < contacts_.size() && contacts_[i].idA == f.idA && contacts_[i].idB == f.idB;
-        if (same) {
-            Contact c = std::move(contacts_[i++]);
-            c.pa = f.a;
-            c.pb = f.b;
-            if (c.bodyA.Get() != bodyA || c.bodyB.Get() != bodyB) c.quietAt = c.loudAt = kLoud;
-            if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
-            if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
-            staying_.push_back(static_cast<uint32_t>(next_.size()));
-            next_.push_back(std::move(c));
-        } else {
-            entering_.push_back(static_cast<uint32_t>(next_.size()));
-            next_.push_back(Contact{f.idA, f.idB, f.a, f.b, proxies_[f.a].collider, proxies_[f.b].collider,
-                                    bodyA, bodyB});
-        }
-    }
-    contacts_.swap(next_);
-    byColliderValid_ = false;
-}
-
-bool PhysicsWorld::Eligible(const Collider* c) const {
-    return c && c->enabled && !c->Object().Destroying() && c->Object().ActiveInHierarchy();
-}
-
-void PhysicsWorld::Deliver(Event kind, Collider& self, SceneObject* body, Collider& other) {
-    auto call = [&](SceneObject& obj) {
-        // The list may grow during a call; components added now wait for the next event.
-        const size_t n = obj.Components().size();
-        for (size_t i = 0; i < n && i < obj.Components().size(); ++i) {
-            Behaviour* b = obj.Components()[i]->As<Behaviour>();
-            if (!b || !b->IsActiveAndEnabled()) continue;
-            if (b->Resting() && (kind != Event::kStay || !(b->SkipMask() & Behaviour::kStay))) b->Wake();
-            if (kind == Event::kEnter)
-                b->OnTriggerEnter(other);
-            else if (kind == Event::kLeave)
-                b->OnTriggerLeave(other);
-            else if (!(b->SkipMask() & Behaviour::kStay))
-                b->OnTriggerStay(other);
-        }
-    };
-    SceneObject& own = self.Object();
-    call(own);
-    if (body && body != &own && body->Alive()) call(*body);
-}
-
-void PhysicsWorld::Report(Event kind, Contact& c) {
-    Collider* a = c.a.Get();
-    Collider* b = c.b.Get();
-    if (!a || !b) return;
-    Deliver(kind, *a, c.bodyA.Get(), *b);
-    Deliver(kind, *b, c.bodyB.Get(), *a);
-}
-
-void PhysicsWorld::Dispatch() {
-    for (auto& c : leaving_) Report(Event::kLeave, c);
-    leaving_.clear();
-    // A callback may switch colliders off or destroy objects: an enter or stay whose colliders
-    // are no longer in play is not reported (an unreported enter is forgotten, a stay turns into
-    // a leave at the next step).
-    for (uint32_t k : entering_) {
-        if (!Eligible(contacts_[k].a.Get()) || !Eligible(contacts_[k].b.Get())) {
-            contacts_[k].gone = true;
-            // Tested again next step, as if found afresh.
-            for (Collider* c : {contacts_[k].a.Get(), contacts_[k].b.Get()})
-                if (c && c->proxy_ != kNone) Touch(c->proxy_);
-            continue;
-        }
-        Report(Event::kEnter, contacts_[k]);
-    }
-    const uint64_t behaviours = scene_.ComponentsVersion<Behaviour>();
-    for (uint32_t k : staying_) {
-        Contact& c = contacts_[k];
-        if (c.gone || c.quietAt == behaviours || !Eligible(c.a.Get()) || !Eligible(c.b.Get())) continue;
-        Report(Event::kStay, c);
-        if (k >= contacts_.size() || contacts_[k].gone || contacts_[k].loudAt == behaviours) continue;
-        if (NobodyStays(contacts_[k]))
-            contacts_[k].quietAt = behaviours;
-        else
-            contacts_[k].loudAt = behaviours;
-    }
-}
-
-bool PhysicsWorld::NobodyStays(const Contact& c) const {
-    const Collider* a = c.a.Get();
-    const Collider* b = c.b.Get();
-    if (!a || !b) return false;
-    for (const SceneObject* o : {&a->Object(), c.bodyA.Get(), &b->Object(), c.bodyB.Get()}) {
-        if (!o) continue;
-        for (const auto& comp : o->Components())
-            if (const Behaviour* beh = comp->As<Behaviour>(); beh && !(beh->SkipMask() & Behaviour::kStay))
-                return false;
-    }
-    return true;
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {
     Sync();
     FindPairs();
-    Diff();
+    UpdateContacts();
+    EndPairs();
     Dispatch();
-}
-
-void PhysicsWorld::Forget(Collider& c) {
-    if (!byColliderValid_) {
-        byCollider_.clear();
-        for (size_t k = 0; k < contacts_.size(); ++k) {
-            if (contacts_[k].gone) continue;
-            byCollider_[contacts_[k].idA].push_back(static_cast<uint32_t>(k));
-            byCollider_[contacts_[k].idB].push_back(static_cast<uint32_t>(k));
-        }
-        byColliderValid_ = true;
-    }
-    auto it = byCollider_.find(c.Id());
-    if (it == byCollider_.end()) return;
-    std::vector<uint32_t> list = it->second;
-    for (uint32_t k : list) {
-        if (contacts_[k].gone) continue;
-        contacts_[k].gone = true;
-        // Copied: a callback may destroy more, which comes back here.
-        Contact copy = contacts_[k];
-        Report(Event::kLeave, copy);
-    }
-}
-
-void PhysicsWorld::Drop(Collider& c) {
-    if (c.proxy_ != kNone) Remove(c.proxy_);
-    Forget(c);
-}
-
-void PhysicsWorld::OnDestroying(SceneObject& obj) {
-    std::vector<Handle<Collider>> colliders;
-    for (const auto& comp : obj.Components())
-        if (Collider* c = comp->As<Collider>(); c && c->Alive()) colliders.emplace_back(c);
-    for (auto& h : colliders)
-        if (Collider* c = h.Get()) Drop(*c);
-}
-
-void PhysicsWorld::OnDestroyingComponent(Component& comp) {
-    if (Collider* c = comp.As<Collider>()) {
-        Drop(*c);
-    } else if (comp.As<Body>()) {
-        // The colliders it gathered belong to another body (or none) from now on.
-        std::vector<SceneObject*> tree{&comp.Object()};
-        for (size_t i = 0; i < tree.size(); ++i) {
-            for (auto* ch : tree[i]->Children()) tree.push_back(ch);
-            for (const auto& k : tree[i]->Components())
-                if (Collider* c = k->As<Collider>(); c && c->Alive()) redo_.emplace_back(c);
-        }
-    }
 }
 
 }  // namespace netful

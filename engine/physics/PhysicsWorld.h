@@ -8,6 +8,7 @@
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/PairGrid.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/StillGrid.h"
 #include "platform/Handle.h"
 #include "platform/Physics.h"
 
@@ -17,9 +18,9 @@ class Behaviour;
 
 // The trigger physics of one scene. Colliders keep their placed proxies between steps; a step
 // re-places only those whose object (or a parent) moved, was shown, hidden or reparented, or whose
-// design values changed, tests only those against the rest, keeps the pairs of untouched proxies
-// as they were, and diffs the pairs against the last step's sorted list into leave, enter and stay
-// events (the same events as testing every pair afresh).
+// design values changed, tests only those against the rest (a large set through a grid it keeps),
+// keeps the contacts of untouched proxies as they were, and updates the held contacts in place
+// into leave, enter and stay events (the same events as testing every pair afresh).
 class PhysicsWorld final : public Physics {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -51,14 +52,19 @@ private:
         int layer = 0;
         bool trigger = false;
         bool live = false;
-        bool moved = false;  // placed, changed or removed since the last step's pairs
         uint32_t dense = 0;  // place in its set
+        // The behaviours of its object and body that take stays, as of the scene's behaviour list
+        // version `stayersAt`: a stay costs a look at these, not at every component.
+        uint64_t stayersAt = kStale;
+        std::vector<Handle<Behaviour>> stayers;
         SceneObject* Owner() const { return body ? body : object; }
     };
+    static constexpr uint64_t kStale = UINT64_MAX;
     // Proxies of one layer and kind, bounds bound by bound, for branch-free scans.
     struct Set {
         std::vector<uint32_t> proxy;
         std::vector<float> lo[3], hi[3];
+        physics::StillGrid grid;  // built once few movers meet a large set
         size_t size() const { return proxy.size(); }
     };
     struct Found {
@@ -67,20 +73,34 @@ private:
     };
     // A pair reported entered and not yet left.
     struct Contact {
-        uint64_t idA, idB;
-        uint32_t pa, pb;  // proxies when found
+        uint64_t idA = 0, idB = 0;
         Handle<Collider> a, b;
         Handle<SceneObject> bodyA, bodyB;
         bool gone = false;  // left (or never entered); dropped at the next step
-        // The scene's behaviour list version at which no behaviour of either side was found to
-        // override OnTriggerStay: its stays go to nobody until behaviours come or go.
-        uint64_t quietAt = kLoud;
-        // The version at which some behaviour of either side was found to want its stays: asking
-        // again before behaviours come or go would find the same.
-        uint64_t loudAt = kLoud;
     };
-    static constexpr uint64_t kLoud = UINT64_MAX;
-    bool NobodyStays(const Contact& c) const;
+    bool Gone(uint32_t slot) const { return goneAt_[slot] != 0; }
+    void MarkGone(uint32_t slot) {
+        contacts_[slot].gone = true;
+        goneAt_[slot] = 1;
+        ++gone_;
+    }
+    // A held contact in id order, with what the step's walk needs without reading the contact.
+    struct Held {
+        uint64_t idA, idB;
+        uint32_t slot;    // in contacts_
+        uint32_t pa, pb;  // proxies when found
+        bool entered;     // this step
+        // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
+        // `takersAt`: a stay nobody takes costs this look and nothing else.
+        uint8_t takers = 0;
+        uint64_t takersAt = kStale;
+        // The colliders, good while the contact is not gone (a destroyed one takes its
+        // contacts with it).
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+    };
+    bool TakesStays(uint32_t p, uint64_t behaviours);
+    void DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every
@@ -96,8 +116,11 @@ private:
     int ResolveLayer(Collider& c);
     void FindPairs();
     template <class Emit>
-    void Against(const std::vector<uint32_t>& movers, const Set& set, Emit&& emit);
-    void Diff();
+    void Against(const std::vector<uint32_t>& movers, Set& set, Emit&& emit);
+    void UpdateContacts();
+    uint32_t NewContact(const Found& f);
+    void FreeContact(uint32_t slot);
+    void EndPairs();
     void Dispatch();
     bool Eligible(const Collider* c) const;
     void Deliver(Event kind, Collider& self, SceneObject* body, Collider& other);
@@ -113,26 +136,32 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<physics::Aabb> boxes_;  // by proxy
     std::vector<uint32_t> freeProxies_;
-    std::vector<uint32_t> moved_;      // proxies with `moved` set
+    std::vector<uint8_t> touched_;     // by proxy: placed, changed or removed since the last step's pairs
+    std::vector<uint32_t> moved_;      // proxies with `touched_` set
     std::vector<uint32_t> freeLater_;  // removed this step; freed once the pairs are found
     Set triggers_[physics::LayerTable::kMaxLayers];
     Set solids_[physics::LayerTable::kMaxLayers];
     std::vector<Scene::Changed> changed_;
-    uint32_t look_ = 0;                                                 // counts Sync calls
-    uint64_t editsSeen_ = 0;   // the count of watched edits at the last compare of design values
-    uint32_t layersSeen_ = 0;  // and the layer table's version then
-    std::vector<Handle<Collider>> redo_;                                // to place again at the next look
+    uint32_t look_ = 0;                   // counts Sync calls
+    uint64_t editsSeen_ = 0;              // the count of watched edits at the last compare of design values
+    uint32_t layersSeen_ = 0;             // and the layer table's version then
+    std::vector<Handle<Collider>> redo_;  // to place again at the next look
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;
     std::vector<uint32_t> setItems_;
     std::vector<float> moverLo_[3], moverHi_[3];  // the movers' bounds laid flat, for a small set
-    std::vector<Found> kept_, fresh_, found_;
+    std::vector<Found> fresh_;                    // pairs with a touched side found this step, sorted
 
-    std::vector<Contact> contacts_;  // sorted by (idA, idB)
-    std::vector<Contact> next_;
-    std::vector<Contact> leaving_;
-    std::vector<uint32_t> entering_, staying_;
-    // Contacts by collider id, built when a destroy needs it and dropped when contacts_ changes.
+    // Contacts keep their place while they hold; held_ orders them by (idA, idB).
+    std::vector<Contact> contacts_;
+    std::vector<uint32_t> freeContacts_;
+    std::vector<uint8_t> goneAt_;  // by contact: its `gone`, laid flat for the step's walks
+    std::vector<Held> held_, nextHeld_;
+    std::vector<uint32_t> leaving_;   // contacts that left this step, freed at the next
+    std::vector<uint32_t> entering_;  // into held_
+    size_t gone_ = 0;                 // held contacts marked gone
+    uint64_t editsAtSync_ = 0;  // the count of watched edits when the proxies were last brought up to date
+    // Contacts by collider id, built when a destroy needs it and dropped when held_ changes.
     std::unordered_map<uint64_t, std::vector<uint32_t>> byCollider_;
     bool byColliderValid_ = false;
 

@@ -370,7 +370,11 @@ private:
 
 // Fish swim, hide, switch off, change size and layer, change parents, die and are cloned; the
 // kept pairs and proxies must give exactly the events of testing everything afresh.
-TEST(Triggers, MatchTestingEveryPairAfreshWhateverChanges) {
+namespace {
+// A few fish swim among zones and a moving net while everything is switched, moved, reparented,
+// destroyed and cloned at random; `stillFish` more lie still over a wider sea (a set large enough
+// for the net to look through a lasting grid), one of them jumping now and then, a few of them large.
+void PlayAgainstEveryPairAfresh(int stillFish, int steps) {
     RegisterPhysicsTypes(TypeRegistry::Global());
     PhysicsScene s;
     ASSERT_EQ(s.physics.SetLayers({"Fish", "Zone", "Net"}, {{"Fish", "Fish"}, {"Zone", "Zone"}}), "");
@@ -406,16 +410,31 @@ TEST(Triggers, MatchTestingEveryPairAfreshWhateverChanges) {
     for (int i = 0; i < 30; ++i) fish(nullptr);
     for (int i = 0; i < 4; ++i) fish(school);
     for (int i = 0; i < 4; ++i) fish(shoal);
+    std::vector<Handle<SceneObject>> still;
+    for (int i = 0; i < stillFish; ++i) {
+        SceneObject* o = s.Object("S" + std::to_string(names++), {rnd(-30, 30), 0, rnd(-30, 30)});
+        SphereCollider* c = s.Sphere(o, i % 50 == 0 ? rnd(3, 6) : rnd(0.2f, 1.2f), false);
+        c->layer = "Fish";
+        s.Watch(o);
+        colliders.emplace_back(c);
+        still.emplace_back(o);
+    }
     movers.emplace_back(school);
     movers.emplace_back(shoal);
     SceneObject* prefab = s.scene.CreateTemplate("FishTemplate");
     s.Sphere(prefab, 0.7f, false)->layer = "Fish";
 
     EveryPairAfresh reference(s.physics);
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < steps; ++step) {
         for (auto& h : movers)
             if (SceneObject* o = h.Get(); o && rnd(0, 1) < 0.3f)
                 o->SetLocalPosition(o->LocalPosition() + Vec3(rnd(-1, 1), 0, rnd(-1, 1)));
+        if (!still.empty() && step % 3 == 0) {
+            const size_t pick = static_cast<size_t>(rnd(0, static_cast<float>(still.size()) - 0.01f));
+            const float x = rnd(-30, 30);
+            const float z = rnd(-30, 30);
+            if (SceneObject* o = still[pick].Get()) o->SetLocalPosition({x, 0, z});
+        }
         Collider* c =
             colliders[static_cast<size_t>(rnd(0, static_cast<float>(colliders.size()) - 0.01f))].Get();
         SceneObject* o = c ? &c->Object() : nullptr;
@@ -466,4 +485,10 @@ TEST(Triggers, MatchTestingEveryPairAfreshWhateverChanges) {
         Log got = s.Take();
         ASSERT_EQ(got, expected) << "at step " << step;
     }
+}
+}  // namespace
+
+TEST(Triggers, MatchTestingEveryPairAfreshWhateverChanges) {
+    PlayAgainstEveryPairAfresh(0, 400);
+    PlayAgainstEveryPairAfresh(700, 250);
 }

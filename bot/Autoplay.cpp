@@ -5,6 +5,7 @@
 
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishMovement.h"
+#include "fishing/FishSpawnManager.h"
 #include "fishing/FishStats.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -67,11 +68,14 @@ SceneObject* TaggedBelow(SceneObject* o, const char* tag) {
 
 void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
     if (!o->ActiveSelf()) return;
-    for (const char* tag : kZoneTags)
-        if (o->tag == tag && o->GetComponent<Collider>()) {
-            out.push_back(o);
-            break;
-        }
+    if (!o->tag.empty())
+        for (const char* tag : kZoneTags)
+            if (o->tag == tag && o->GetComponent<Collider>()) {
+                out.push_back(o);
+                break;
+            }
+    // A fish field holds only its fish, thousands of them and never a zone.
+    if (o->GetComponent<FishSpawnManager>()) return;
     for (SceneObject* c : o->Children()) Collect(c, out);
 }
 
@@ -336,6 +340,8 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
         FishStats* fish = field[i];
         if (!fish || !fish->Alive() || !fish->enabled) continue;
         SceneObject& o = fish->Object();
+        // Only a nearer fish could be chosen: the far ones need no closer look.
+        if (FlatDistance(o.Position(), here) * (chased_ == &o ? 0.7f : 1.0f) >= bestDistance) continue;
         if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
             fish->fishLevel > gm.playerLevel || o.IsDescendantOf(boat))
             continue;

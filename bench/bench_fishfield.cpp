@@ -206,8 +206,8 @@ struct Figures {
     double frameUs = 0, spawnMs = 0;
     double phaseUs[kPhases] = {};
     int caught = 0;
-    int drawn = 0;    // fish drawn, and so swimming, at the end of the run
-    int visited = 0;  // fish the field's pass picks out to swim at the end
+    int drawn = 0;    // fish drawn at the end of the run
+    int visited = 0;  // fish the field's pass picks out to swim at the end (drawn and near)
 };
 std::map<int, Figures> gFigures;
 
@@ -231,7 +231,8 @@ void BM_IslandFrame(benchmark::State& state) {
     for (SceneObject* o : field.Object().Children())
         if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
     std::vector<FishMovement*> visited;
-    field.Fish().InView(field.View().SpaceOf(run->scene, &field.Object()), &field.Object(), visited);
+    const SeaView::Space& space = field.View().SpaceOf(run->scene, &field.Object());
+    field.Fish().InView(space, field.SwimArea(space), &field.Object(), visited);
     f.visited = static_cast<int>(visited.size());
     state.counters["fish"] = f.fish;
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
@@ -328,7 +329,7 @@ int main(int argc, char** argv) {
         if (none && side != 0) std::printf(", %.2fx the island with no fish", f.frameUs / none->frameUs);
         std::printf("\n  first frame (field laid): %.1f ms", f.spawnMs);
         if (f.fish) std::printf(", %.2f us a fish", f.spawnMs * 1e3 / f.fish);
-        std::printf("; fish netted: %d; fish drawn (so swimming) at the end: %d, %d visited\n  split:",
+        std::printf("; fish netted: %d; fish drawn at the end: %d, of them near enough to swim: %d\n  split:",
                     f.caught, f.drawn, f.visited);
         for (int p = 0; p < kPhases; ++p)
             std::printf("%s %s %.0f us (%.0f%%)", p ? "," : "", kPhaseNames[p], f.phaseUs[p],

@@ -49,7 +49,8 @@ void FieldFish::Compact() {
     dead_ = 0;
 }
 
-void FieldFish::InView(const SeaView::Space& space, const SceneObject* parent, std::vector<FishMovement*>& out) {
+void FieldFish::InView(const SeaView::Space& space, const Near& near, const SceneObject* parent,
+                       std::vector<FishMovement*>& out) {
     const size_t n = fish_.size();
     if (space.planeCount == 0 || n == 0) return;
     float x[kChunk], y[kChunk], z[kChunk];
@@ -67,13 +68,27 @@ void FieldFish::InView(const SeaView::Space& space, const SceneObject* parent, s
             z[i] = p.z;
             seen[i] = 1;
         }
+        if (near.count > 0) {
+            // Over the ground only, the same numbers as Near::Holds.
+            const float reach2 = near.reach * near.reach;
+            for (size_t i = 0; i < count; ++i) {
+                int32_t in = 0;
+                for (int c = 0; c < near.count; ++c) {
+                    const float dx = x[i] - near.centers[static_cast<size_t>(c)].x;
+                    const float dz = z[i] - near.centers[static_cast<size_t>(c)].z;
+                    in |= int32_t(dx * dx + dz * dz <= reach2);
+                }
+                seen[i] = in;
+            }
+        }
         // Plane by plane over the chunk, written as the fish's own test so that it gives the same
         // numbers; branch-free, so the compiler can take several fish at once.
         for (int k = 0; k < space.planeCount; ++k) {
             const Vec4 plane = space.planes[static_cast<size_t>(k)];
             const float reach = space.worldReach[static_cast<size_t>(k)];
             for (size_t i = 0; i < count; ++i)
-                seen[i] &= int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
+                seen[i] &=
+                    int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
         }
         for (size_t i = 0; i < count; ++i) {
             FishMovement* fish = fish_[base + i];

@@ -13,8 +13,9 @@ namespace netful {
 namespace {
 
 // The field's pass picks out whom to swim; a fish it passes over would hold still while drawn.
-// Against each fish's own test, over random views and places, through moves by anyone, removals
-// and the compaction they bring: never one drawn fish missed, and none far out of view picked.
+// Against each fish's own test, over random views, places and swimming areas (none, or two
+// circles), through moves by anyone, removals and the compaction they bring: never one drawn fish
+// in the area missed, and none far out of view or outside the area picked.
 TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
     Random random(7);
     for (int round = 0; round < 20; ++round) {
@@ -25,6 +26,12 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
             Vec3 n(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
             space.planes[i] = Vec4(n * random.Range(0.5f, 2.0f), random.Range(0.0f, 6.0f));
             space.worldReach[i] = random.Range(0.5f, 2.0f);
+        }
+        FieldFish::Near near;
+        if (round % 2 == 1) {
+            near.count = 2;
+            for (Vec3& c : near.centers) c = Vec3(random.Range(-8.0f, 8.0f), 0, random.Range(-8.0f, 8.0f));
+            near.reach = random.Range(2.0f, 8.0f);
         }
         Scene scene;
         SceneObject* sea = scene.CreateObject("Sea");
@@ -50,7 +57,7 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
         std::vector<bool> held(slots.size(), true);
         auto check = [&] {
             std::vector<FishMovement*> picked;
-            field.InView(space, sea, picked);
+            field.InView(space, near, sea, picked);
             ASSERT_TRUE(std::is_sorted(picked.begin(), picked.end()));  // in the order laid
             for (size_t i = 0; i < slots.size(); ++i) {
                 bool isPicked = std::binary_search(picked.begin(), picked.end(), ids[i]);
@@ -60,11 +67,14 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
                 } else if (objects[i]->Parent() != sea) {
                     EXPECT_TRUE(isPicked) << "fish " << i << " under another parent";
                 } else {
-                    if (space.Sees(at, radius[i])) {
+                    if (space.Sees(at, radius[i]) && near.Holds(at)) {
                         EXPECT_TRUE(isPicked) << "drawn fish " << i << " passed over";
                     }
                     if (!space.Sees(at, radius[i] + 0.01f)) {
                         EXPECT_FALSE(isPicked) << "fish " << i << " out of view";
+                    }
+                    if (!near.Holds(at)) {
+                        EXPECT_FALSE(isPicked) << "fish " << i << " out of the swimming area";
                     }
                 }
             }

@@ -235,6 +235,8 @@ Guidance::Facts Guidance::Read() const {
             if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught || fish->fishLevel > gm->playerLevel)
                 continue;
             SceneObject& o = fish->Object();
+            // Only a nearer fish could be the one: the far ones of a big sea need no closer look.
+            if (!(FlatDistance(o.Position(), f.here) < best)) continue;
             if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) continue;
             auto* swim = o.GetComponent<FishMovement>();
             if (swim && (swim->fleeing || !swim->canMove)) continue;

@@ -183,6 +183,8 @@ public:
     }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
+    // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
+    uint64_t ShownVersion() const { return shownVersion_; }
 
 private:
     friend class SceneObject;
@@ -273,6 +275,7 @@ private:
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
+    uint64_t shownVersion_ = 0;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

@@ -20,6 +20,7 @@ void SceneObject::RefreshShown() {
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    ++scene_->shownVersion_;
     RefreshShown();
     scene_->NoteSubtreeChanged(this);
     // Behaviours that have never run their start-up call get it when first shown.

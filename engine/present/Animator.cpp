@@ -1,5 +1,7 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 
@@ -37,7 +39,9 @@ void Animator::Reflect(Fields& f) {
 }
 
 void Animator::ReflectState(Fields& f) {
-    // Read as it stands: CurrentState() could compile, and the dump must change nothing.
+    // Read as it stands: CurrentState() could compile, and the dump must change nothing (the
+    // clock's catching up gives what it would have shown anyway).
+    CatchUp();
     int state = current_;
     std::vector<int> values(values_.begin(), values_.end());
     f("state", state);
@@ -61,6 +65,8 @@ void Animator::Report(std::string message) const {
 }
 
 void Animator::Compile() const {
+    // The clock runs in the state it was in until now.
+    CatchUp();
     // Compared as they are (a vectorised compare of the text), not hashed a character at a time.
     if (compiled_ && states == compiledStates_ && parameters == compiledParameters_) return;
     std::vector<std::string> oldNames = std::move(names_);
@@ -89,7 +95,7 @@ void Animator::Compile() const {
         return index;
     };
 
-    for (const std::string& p : parameters) {
+    for (const std::string& p : parameters.get()) {
         std::string_view s = Trim(p);
         bool initial = false;
         if (size_t eq = s.find('='); eq != std::string_view::npos) {
@@ -107,7 +113,7 @@ void Animator::Compile() const {
         }
         declare(s, initial);
     }
-    for (const std::string& line : states) {
+    for (const std::string& line : states.get()) {
         std::string_view s = Trim(line);
         size_t colon = s.find(':');
         std::string_view name = Trim(s.substr(0, colon));
@@ -235,11 +241,31 @@ const std::string& Animator::CurrentState() const {
     return current_ >= 0 ? table_[current_].name : none;
 }
 
-void Animator::Advance(float dt) {
-    // The choice depends only on the compiled lines and the parameters, and both re-choose when
-    // they change; so a frame needs only to notice edited lines.
-    Compile();
-    stateTime_ += dt * speed;
+void AnimatorClock::Tick(float dt) {
+    if (!runs_.empty() && runs_.back().dt == dt && runs_.back().first + runs_.back().count == frames_)
+        ++runs_.back().count;
+    else
+        runs_.push_back({frames_, 1, dt});
+    ++frames_;
+}
+
+float AnimatorClock::Replay(float t, int64_t from, int64_t to, float speed) const {
+    // The runs are few and in order: find the first that reaches `from`.
+    size_t r = runs_.size();
+    while (r > 0 && runs_[r - 1].first + runs_[r - 1].count > from) --r;
+    for (; r < runs_.size() && runs_[r].first < to; ++r) {
+        const int64_t a = std::max(from, runs_[r].first);
+        const int64_t b = std::min(to, runs_[r].first + runs_[r].count);
+        const float step = runs_[r].dt * speed;
+        for (int64_t k = a; k < b; ++k) t += step;
+    }
+    return t;
+}
+
+void AnimatorClock::Forget(int64_t before) {
+    size_t keep = 0;
+    while (keep < runs_.size() && runs_[keep].first + runs_[keep].count <= before) ++keep;
+    runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(keep));
 }
 
 }  // namespace netful

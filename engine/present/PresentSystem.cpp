@@ -2,6 +2,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/Registry.h"
+#include "platform/Watched.h"
 
 namespace netful {
 
@@ -20,26 +21,61 @@ void PresentSystem::BeginFrame(Scene& scene) {
 
 void PresentSystem::Render(Scene& scene) {
     float dt = scene.GetTime().frameDeltaTime;
+    RunAnimators(scene, dt);
+    ComponentList<ParticleEffect> effects = scene.ComponentsOf<ParticleEffect>();
+    for (size_t i = 0; i < effects.size(); ++i)
+        effects[i]->Advance(dt, effects[i]->Object().ActiveInHierarchy());
+}
+
+void PresentSystem::Look(Animator& a, float dt) {
+    const bool run = a.enabled && a.Object().ActiveInHierarchy();
+    const int64_t now = animatorClock.Frames() - 1;  // this frame
+    if (!a.clock_) {
+        a.clock_ = &animatorClock;
+        a.running_ = false;
+    } else {
+        const bool edited =
+            a.compiled_ && !(a.states == a.compiledStates_ && a.parameters == a.compiledParameters_);
+        if (run == a.running_ && a.speed == a.speedSeen_ && !edited) return;  // runs on as it was
+        // The frames before this one as it was, then this one as it is.
+        if (a.running_) a.stateTime_ = animatorClock.Replay(a.stateTime_, a.synced_, now, a.speedSeen_);
+    }
+    // Counted as caught up, so that compiling adds nothing of this frame.
+    a.synced_ = now + 1;
+    if (run) {
+        a.Compile();
+        a.stateTime_ += dt * a.speed;
+    }
+    a.running_ = run;
+    a.speedSeen_ = a.speed;
+}
+
+void PresentSystem::RunAnimators(Scene& scene, float dt) {
+    animatorClock.Tick(dt);
+    // A frame where nothing was switched, shown, hidden, reparented, edited (enabled, speed and
+    // lines are watched values), added or removed leaves every animator's clock running as it
+    // was: none is visited. Otherwise each is looked at.
+    AnimatorLook seen{WatchedEdits::count, scene.ShownVersion(), scene.ReparentVersion(),
+                      scene.ComponentsVersion<Animator>()};
+    const bool look = seen.edits != animatorLook.edits || seen.shown != animatorLook.shown ||
+                      seen.reparent != animatorLook.reparent || seen.animators != animatorLook.animators;
+    // A long run of changing frame steps: bring every clock up to date and drop the steps.
+    const bool forget = animatorClock.Runs() > 4096;
+    if (!look && !forget) return;
+    animatorLook = seen;
     ComponentList<Animator> animators = scene.ComponentsOf<Animator>();
     for (size_t i = 0; i < animators.size(); ++i) {
-        // Animators lie apart in memory, each with its object and its lines elsewhere: ask for
-        // them a few animators ahead, in two stages.
+        // Animators lie apart in memory, each with its object elsewhere: ask a few ahead.
         if (i + 8 < animators.size()) {
             const char* far = reinterpret_cast<const char*>(animators[i + 8]);
             for (int line = 0; line < 6; ++line) __builtin_prefetch(far + 64 * line);
         }
-        if (i + 4 < animators.size()) {
-            const Animator* near = animators[i + 4];
-            __builtin_prefetch(&near->Object());
-            __builtin_prefetch(near->states.data());
-            __builtin_prefetch(near->parameters.data());
-        }
-        Animator* a = animators[i];
-        if (a->enabled && a->Object().ActiveInHierarchy()) a->Advance(dt);
+        if (i + 4 < animators.size()) __builtin_prefetch(&animators[i + 4]->Object());
+        Animator& a = *animators[i];
+        if (look) Look(a, dt);
+        if (forget) a.CatchUp();
     }
-    ComponentList<ParticleEffect> effects = scene.ComponentsOf<ParticleEffect>();
-    for (size_t i = 0; i < effects.size(); ++i)
-        effects[i]->Advance(dt, effects[i]->Object().ActiveInHierarchy());
+    if (forget) animatorClock.Forget(animatorClock.Frames());
 }
 
 WalkOrdered& CameraOrder(Scene& scene, WalkOrdered& fallback) {

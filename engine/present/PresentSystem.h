@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/present/WalkOrder.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Handle.h"
 #include "platform/Scene.h"
@@ -38,6 +39,18 @@ public:
         std::vector<Rect> laid;  // each one's rectangle in its own space, this pass
     };
     LayoutOrder layout;
+
+    // The animators' clock, and what the last look at every animator saw of the scene: while
+    // none of it changes, no animator can have started, stopped, changed speed or lines.
+    AnimatorClock animatorClock;
+    struct AnimatorLook {
+        uint64_t edits = ~0ull, shown = ~0ull, reparent = ~0ull, animators = ~0ull;
+    };
+    AnimatorLook animatorLook;
+
+private:
+    void RunAnimators(Scene& scene, float dt);
+    void Look(Animator& a, float dt);
 };
 
 // The system's kept orders, or fresh ones for a scene without the system.

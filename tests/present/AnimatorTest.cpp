@@ -102,3 +102,58 @@ TEST_F(PlayerAnimator, ChangedStateLinesKeepParameterValues) {
 }
 
 }  // namespace netful::testing
+
+namespace netful::testing {
+
+// An animator nobody reads is not visited every frame; whenever it is read its clock must show
+// exactly what running once a frame would have, through hiding (itself or a parent), switching
+// off, speed changes, reparenting, edited lines and changing frame steps. The reference adds the
+// steps of the frames it ran, one a frame, as the engine did.
+TEST_F(PresentScene, AnAnimatorLeftAloneKeepsTheClockOfOneRunEveryFrame) {
+    SceneObject* root = scene.CreateObject("Root");
+    SceneObject* model = scene.CreateObject("Model", root);
+    auto* anim = model->AddComponent<Animator>();
+    anim->states = {"Swim: Swim", "Idle:"};
+    float expected = 0;
+    std::string state = "Idle";
+    struct Change {
+        int frame;
+        const char* what;
+    };
+    const Change changes[] = {{30, "hide root"}, {45, "show root"}, {60, "speed 2.5"},  {75, "off"},
+                              {80, "on"},        {90, "read"},      {95, "hide self"},  {96, "show self"},
+                              {120, "reparent"}, {130, "lines"},    {150, "speed 0.5"}, {170, "read"}};
+    size_t next = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const float dt = frame < 100 ? kFrame : kFrame * (1 + static_cast<float>(frame % 3));
+        for (; next < std::size(changes) && changes[next].frame == frame; ++next) {
+            const std::string what = changes[next].what;
+            if (what == "hide root") root->SetActive(false);
+            if (what == "show root") root->SetActive(true);
+            if (what == "hide self") model->SetActive(false);
+            if (what == "show self") model->SetActive(true);
+            if (what == "off") anim->enabled = false;
+            if (what == "on") anim->enabled = true;
+            if (what == "speed 2.5") anim->speed = 2.5f;
+            if (what == "speed 0.5") anim->speed = 0.5f;
+            if (what == "reparent") model->SetParent(nullptr);
+            if (what == "read") {
+                EXPECT_EQ(anim->StateTime(), expected) << "at frame " << frame;
+            }
+            if (what == "lines") {
+                // The new first line holds: the clock starts again in the new state.
+                anim->states = {"Drift:", "Idle:"};
+                state = "Drift";
+            }
+        }
+        scene.Step(dt);
+        if (anim->enabled && model->ActiveInHierarchy()) {
+            if (frame == 130) expected = 0;
+            expected += dt * anim->speed;
+        }
+    }
+    EXPECT_EQ(anim->StateTime(), expected);
+    EXPECT_EQ(anim->CurrentState(), state);
+}
+
+}  // namespace netful::testing

@@ -153,8 +153,8 @@ bool PhysicsWorld::TakesStays(uint32_t p, uint64_t behaviours) {
     return !px.stayers.empty();
 }
 
-void PhysicsWorld::DeliverStay(uint32_t p, Collider& other, uint64_t behaviours) {
-    if (proxies_[p].stayersAt != behaviours) TakesStays(p, behaviours);
+bool PhysicsWorld::DeliverStay(uint32_t p, Collider& other, uint64_t behaviours) {
+    if (proxies_[p].stayersAt != behaviours && !TakesStays(p, behaviours)) return false;
     // Only these could take the stay: behaviours added since wait for the next event.
     const size_t n = proxies_[p].stayers.size();
     bool learned = false;
@@ -167,6 +167,7 @@ void PhysicsWorld::DeliverStay(uint32_t p, Collider& other, uint64_t behaviours)
         learned |= (b->SkipMask() & Behaviour::kStay) != 0;
     }
     if (learned) proxies_[p].stayersAt = kStale;
+    return !learned || TakesStays(p, behaviours);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -208,8 +209,9 @@ void PhysicsWorld::Dispatch() {
         // only a switch or a hide, show or destroy since (by this step's callbacks) needs a look.
         const bool settled = WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending();
         if (!settled && (!Eligible(a) || !Eligible(b))) continue;
-        if (toA) DeliverStay(h.pa, *b, behaviours);
-        if (toB) DeliverStay(h.pb, *a, behaviours);
+        // A side found to take none after all (its behaviours only now said so) is left out.
+        if (toA && !DeliverStay(h.pa, *b, behaviours)) h.takers &= static_cast<uint8_t>(~1u);
+        if (toB && !DeliverStay(h.pb, *a, behaviours)) h.takers &= static_cast<uint8_t>(~2u);
     }
 }
 

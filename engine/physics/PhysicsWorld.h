@@ -100,7 +100,7 @@ private:
         Collider* b = nullptr;
     };
     bool TakesStays(uint32_t p, uint64_t behaviours);
-    void DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
+    bool DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every

@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
+#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
@@ -20,6 +21,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
@@ -83,17 +85,18 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
             ++onTrolley;
             if (int s = SpeciesOf(*fish); s >= 0 && s < species) --missing[s];
         }
+    // Never more than the boat carries, whatever a count says: the work is bounded by the design.
+    int room = std::max(0, std::min(gm->playerCurrentItem, CarriedLimit(GetScene())) - onTrolley);
     std::vector<int> order;
+    order.reserve(static_cast<size_t>(room));
     for (int id : gm->boatObjectIDs)
-        if (id >= 1 && id <= species && missing[id - 1] > 0) {
+        if (static_cast<int>(order.size()) < room && id >= 1 && id <= species && missing[id - 1] > 0) {
             order.push_back(id);
             --missing[id - 1];
         }
-    for (int s = 0; s < species; ++s)
-        for (; missing[s] > 0; --missing[s]) order.push_back(s + 1);
+    for (int s = 0; s < species && static_cast<int>(order.size()) < room; ++s)
+        for (; missing[s] > 0 && static_cast<int>(order.size()) < room; --missing[s]) order.push_back(s + 1);
     gm->boatObjectIDs.clear();
-    int room = std::max(0, gm->playerCurrentItem - onTrolley);
-    if (static_cast<int>(order.size()) > room) order.resize(room);
 
     SceneObject& trolley = *gm->trolleyPos;
     Tweens& tweens = TweensOf(*this);
@@ -184,7 +187,7 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     SpendCarriedFish(level - 1, true);
     // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
     // while the fish is in the air loses neither; the label catches up when its coin lands.
-    gm->coinAmount += kTrolleyFishPay;
+    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, kTrolleyFishPay);
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;

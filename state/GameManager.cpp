@@ -8,6 +8,7 @@
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "state/SaveRepair.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/UIManager.h"
@@ -121,6 +122,7 @@ void GameManager::StartUp() {
 }
 
 void GameManager::FirstFrame() {
+    RepairSaveOnce(GetScene());
     // Close up until the first step widens the view.
     if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
     um = Instance<UIManager>();

@@ -132,17 +132,21 @@ TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
     EXPECT_NE(line.find("\"landExpanded\":false"), std::string::npos) << line;
 }
 
-TEST_F(Tools, CheckNamesTheFrameOfEachFaultCountsThemAndExitsOne) {
-    WriteSave({{"playerFishCountsKey0", 3}});  // three fish of a kind, but none carried in all
+// The check runs from the first frame: a save play could not have left is mended before it.
+TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
+    WriteSave({{"playerFishCountsKey0", 3}, {"coinAmountKey", -40}, {"playerLevelKey", 999}});
     Outcome o =
         Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
-    EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("netful: check: frame 1 at 0.017 s: playerCurrentItem 0 is not the sum of "
-                         "playerFishCounts, 3"),
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("netful: the save was repaired: level 999 -> 0 (no tanks owned); coins -40 -> 0; "
+                         "carried species 0 3 -> 0"),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("netful: check: 1 invariant violation\n"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("\"invariantViolations\":1,"), std::string::npos) << o.out;
+    EXPECT_EQ(o.err.find("check:"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("\"invariantViolations\":0,"), std::string::npos) << o.out;
+    // Written back once: the next launch finds nothing to mend.
+    o = Run({"--headless", "--save", Save(), "--seconds", "0", "--scene", kIsland});
+    EXPECT_EQ(o.err.find("repaired"), std::string::npos) << o.err;
 }
 
 TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {

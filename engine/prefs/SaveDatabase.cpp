@@ -1,6 +1,7 @@
 #include "engine/prefs/SaveDatabase.h"
 
 #include <climits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,10 @@ namespace netful {
 namespace {
 
 using Verdict = SaveDatabase::Verdict;
+
+// The log's pages between checkpoints, and the bytes it is cut back to after one.
+constexpr int kSaveLogPages = 8;
+constexpr int kSaveLogBytes = 32 * 1024;
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -125,6 +130,13 @@ Check Prepare(sqlite3* db, bool empty) {
     // never leave a half frame.
     rc = Exec(db, "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return FromCode(db, rc, "cannot set its sync mode");
+    // A small log: folded back into the file every few pages and cut back to a few pages after,
+    // so a nearly full disk still holds it. The default lets it grow to a thousand pages (4 MB)
+    // first, and with less free space than that every commit fails.
+    rc = Exec(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(kSaveLogPages)).c_str());
+    if (rc == SQLITE_OK)
+        rc = Exec(db, ("PRAGMA journal_size_limit = " + std::to_string(kSaveLogBytes)).c_str());
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot limit its log");
     if (empty) {
         rc = Exec(db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY, value INTEGER)");
         if (rc != SQLITE_OK) return FromCode(db, rc, "cannot create its table");

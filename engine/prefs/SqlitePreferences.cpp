@@ -128,16 +128,31 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 
 void SqlitePreferences::EndFrame() {
     if (unsaved.empty()) return;
-    if (needsRewrite && !RewriteUnsaved()) return;
-    if (!Step(commit.get(), "save the frame")) {
+    if (!CommitFrame()) {
+        // A full disk: the log folded into the file and cut back frees the room this frame needs,
+        // and once more room comes back the frames kept in memory are written then.
         Abandon();
-        return;
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        needsRewrite = true;
+        if (!CommitFrame()) {
+            if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
+            failing = true;
+            return;
+        }
     }
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();
-    if (!lastError.empty()) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    failing = false;
     lastError.clear();
+}
+
+bool SqlitePreferences::CommitFrame() {
+    if (needsRewrite && !RewriteUnsaved()) return false;
+    if (Step(commit.get(), "save the frame")) return true;
+    Abandon();
+    return false;
 }
 
 bool SqlitePreferences::Step(sqlite3_stmt* statement, const char* doing) {
@@ -146,10 +161,8 @@ bool SqlitePreferences::Step(sqlite3_stmt* statement, const char* doing) {
         sqlite3_reset(statement);
         return true;
     }
-    const bool firstFailure = lastError.empty();
     lastError = std::string("cannot ") + doing + " in '" + path + "': " + sqlite3_errmsg(db.get());
     sqlite3_reset(statement);
-    if (firstFailure) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
     needsRewrite = true;
     return false;
 }

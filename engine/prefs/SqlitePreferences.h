@@ -60,6 +60,8 @@ private:
     SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values);
     bool PrepareStatements();
     bool Step(sqlite3_stmt* statement, const char* doing);
+    // Writes again whatever a failure left unsaved, then commits; false when that fails too.
+    bool CommitFrame();
     bool Write(std::string_view key, int value);
     bool BeginIfNeeded();
     bool RewriteUnsaved();
@@ -75,6 +77,7 @@ private:
     bool inTransaction = false;
     bool needsRewrite = false;  // a write failed: the open transaction cannot be trusted
     std::string lastError;
+    bool failing = false;  // a frame could not be saved, and it was told
 };
 
 }  // namespace netful

@@ -13,6 +13,7 @@
 #include "app/Assets.h"
 #include "app/GameSounds.h"
 #include "bot/Autoplay.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #ifndef __EMSCRIPTEN__
@@ -37,22 +38,9 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
 constexpr double kDefaultScreenshotAt = 1;
 
-// The whole file, or "" with `error` saying why not.
+// The whole script or recording, or false with `error` saying why not.
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "it is a directory; give a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    if (in) s << in.rdbuf();
-    if (!in || in.bad()) {
-        error = std::string("cannot read it: ") + std::strerror(errno);
-        return false;
-    }
-    out = s.str();
-    return true;
+    return ReadBoundedFile(path, kMaxScriptFileBytes, out, error);
 }
 
 void Say(const std::string& message) {

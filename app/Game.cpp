@@ -71,6 +71,7 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
             Say(opened.message);
             break;
         case SqlitePreferences::OpenStatus::Locked:
+        case SqlitePreferences::OpenStatus::OtherName:
             Say(opened.message);
             return kExitSaveLocked;
         case SqlitePreferences::OpenStatus::Failed:

@@ -21,6 +21,7 @@ public:
         Opened,        // the save was read as it was, or created
         StartedClean,  // the save could not be read as ours: it was moved aside, a new one started
         Locked,        // another game has this save open: nothing was touched; do not run
+        OtherName,     // the save file has another name (a hard link): nothing was touched; do not run
         Failed,        // the save cannot be opened or created here: nothing was moved
     };
     struct OpenResult {

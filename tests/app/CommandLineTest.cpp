@@ -234,6 +234,14 @@ TEST_F(Binary, SaveHeldByAnotherGameStopsTheRunUntouched) {
     EXPECT_NE(o.err.find("is in use by another running game"), std::string::npos) << o.err;
 }
 
+TEST_F(Binary, ASaveWithASecondNameIsRefusedWithExitFour) {
+    { netful::SqlitePreferences::Open(Save()); }
+    fs::create_hard_link(Save(), dir / "other.db");
+    Outcome o = Run({"--headless", "--save", (dir / "other.db").string(), "--scene", Fixture("hello.json")});
+    EXPECT_EQ(o.code, 4);
+    EXPECT_NE(o.err.find("has 2 names (hard links) for one file"), std::string::npos) << o.err;
+}
+
 TEST_F(Binary, CorruptSaveIsMovedAsideAndTheRunGoesOn) {
     std::ofstream(Save(), std::ios::binary) << std::string(4096, 'x');
     Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("hello.json"), "--seconds", "1"});

@@ -62,6 +62,7 @@ std::string PlayerCollision::CheckDesign() const {
                                    "landing hands the carried fish to the trolley by species"));
     const Scene& scene = GetScene();
     const GameManager* game = FindInScene<GameManager>(scene);
+
     for (const char* tag : {"TankStoreArea", "bbqstorearea"}) {
         const SceneObject* area = FindTaggedInScene(scene, tag);
         if (!area) continue;

@@ -84,9 +84,10 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     gm->playerLevel += 1;
     gm->SetPlayerLevel();
     Show(gm->fishStoreArea, true);
+    // The second wall holds the unpaid land: once the land is paid it stays down.
     if (gm->playerLevel == 2) {
         Show(gm->landWallV1, false);
-        Show(gm->landWallV2, true);
+        Show(gm->landWallV2, gm->landExpansionStatus != 1);
     }
     TankStats* stats = pad.GetComponentInParent<TankStats>();
     int next = gm->playerLevel;

@@ -8,11 +8,11 @@
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
-#include "state/SaveRepair.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/UIManager.h"
 #include "shop/PlayerCollision.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
@@ -83,6 +83,8 @@ std::string GameManager::CheckDesign() const {
         p.Add(NeedObject(*this, "boatSitPosition", boatSitPosition, "boarding moves the player to it"));
         p.Add(NeedObject(*this, "boatStopPosition", boatStopPosition, "landing moves the player to it"));
         p.Add(NeedObject(*this, "boatWaitPos", boatWaitPos, "the boat sails back to it after landing"));
+        p.Add(NeedObject(*this, "trolleyPos", trolleyPos,
+                         "landing, and a launch with fish carried, stack the catch on it"));
         p.Add(NeedObjects(*this, "boatColliders", boatColliders, 1,
                           "boarding shows the water collider of the boat in use"));
         p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));

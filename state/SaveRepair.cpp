@@ -8,6 +8,7 @@
 #include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
@@ -135,6 +136,34 @@ void RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
     r.Set(gm.playerCurrentItemkey, "carried", 0, good, carried < 0 ? "" : why);
 }
 
+// The boat carries one load at a time, and fetches no more while a load of its own waits on the
+// trolley: its cargo is at most one load, what it put ashore at most two.
+void RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
+    auto table = [&](const std::string& base, const char* name, long long most) {
+        long long left = most;
+        for (size_t i = 0; i < species; ++i) {
+            std::string key = Key(base, i);
+            int stored = r.Get(key, 0);
+            int good = static_cast<int>(std::clamp<long long>(stored, 0, left));
+            left -= good;
+            r.Set(key, std::string(name) + " " + std::to_string(i), 0, good,
+                  stored < 0 ? "" : "the delivery boat carries " + std::to_string(limit));
+        }
+    };
+    table(boat.cargoKey, "delivery cargo", limit);
+    table(boat.ashoreKey, "delivered fish", 2LL * limit);
+    int status = r.Get(boat.boughtKey, 0);
+    if (status != 0 && status != 1) r.Set(boat.boughtKey, "delivery boat status", 0, 0, "1 is bought");
+    bool bought = r.Get(boat.boughtKey, 0) == 1;
+    if (r.Has(boat.priceKey)) {
+        int price = r.Get(boat.priceKey, boat.price);
+        int good = bought ? std::clamp(price, 0, boat.price)
+                          : (price <= 0 || price > boat.price ? boat.price : price);
+        r.Set(boat.priceKey, "delivery boat price", boat.price, good,
+              bought ? "it is bought" : "the design price is " + std::to_string(boat.price));
+    }
+}
+
 }  // namespace
 
 int CarriedLimit(const Scene& scene) {
@@ -187,6 +216,8 @@ std::string RepairSave(Scene& scene) {
     }
     RepairCarried(r, *gm, fm, CarriedLimit(scene));
 
+    if (DeliveryBoat* delivery = scene.Instance<DeliveryBoat>(); delivery && fm)
+        RepairDelivery(r, *delivery, fm->playerFishCounts.size(), CarriedLimit(scene));
     if (fm)
         for (size_t i = 0; i < fm->tankFishCounts.size(); ++i) {
             std::string key = Key(fm->tankFishCountsKey, i);

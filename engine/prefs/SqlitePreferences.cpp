@@ -176,9 +176,11 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 void SqlitePreferences::EndFrame() {
     if (unsaved.empty()) return;
     if (!CommitFrame()) {
-        // A full disk: the log folded into the file and cut back frees the room this frame needs,
-        // and once more room comes back the frames kept in memory are written then.
+        // A full disk: the log kept small from now on, folded into the file and cut back, frees
+        // the room this frame needs; and once more room comes back the frames kept in memory
+        // are written then.
         Abandon();
+        LimitSaveLog(db.get(), true);
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         needsRewrite = true;
         if (!CommitFrame()) {

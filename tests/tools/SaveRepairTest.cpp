@@ -165,6 +165,18 @@ TEST(SaveRepair, EachImpossibleValueIsBroughtToTheNearestPossibleOneAndWrittenBa
              return Store{{"tankFishCountsKey0", d.tankCapacity}, {"tankFishCountsKey1", 0}};
          },
          "tank 0 fish 1000000000 -> "},
+        {"a delivery cargo past one load",
+         {{"deliveryCargoKey0", 900}, {"deliveryCargoKey1", 5}},
+         [](const Design& d) {
+             return Store{{"deliveryCargoKey0", d.capacity}, {"deliveryCargoKey1", 0}};
+         },
+         "delivery cargo 0 900 -> 12"},
+        {"fewer than no fish delivered",
+         {{"deliveryAshoreKey2", -6}},
+         [](const Design&) {
+             return Store{{"deliveryAshoreKey2", 0}};
+         },
+         "delivered fish 2 -6 -> 0"},
         {"a negative launch count",
          {{"sessioncountkey", -4}},
          [](const Design&) {

@@ -33,6 +33,10 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("restockEvery", restockEvery);
 }
 
+void FishSpawnManager::ReflectState(Fields& f) {
+    f("totalItems", totalItems);
+}
+
 std::string FishSpawnManager::CheckDesign() const {
     if (itemsToPickFrom.empty()) return "field itemsToPickFrom: empty; name at least one fish template";
     for (size_t i = 0; i < itemsToPickFrom.size(); ++i) {

@@ -117,6 +117,16 @@ Routine DeliveryBoat::RestackAfterLaunch() {
     if (GameManager* gm = Instance<GameManager>()) StackAshore(*gm, ashore);
 }
 
+void DeliveryBoat::ReflectState(Fields& f) {
+    f("target", target);
+    f("goShop", goShop);
+    f("bought", bought);
+    f("price", price);
+    f("cargo", cargo);
+    f("ashore", ashore);
+    f("ashoreFish", ashoreFish_);
+}
+
 void DeliveryBoat::FrameStep() {
     GameManager* gm = Instance<GameManager>();
     if (!gm) return;

@@ -5,10 +5,10 @@
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
-#include "state/SaveRepair.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "state/GameManager.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 

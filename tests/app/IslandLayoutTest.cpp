@@ -95,8 +95,8 @@ protected:
             {"stash", ground(at("/Shop/MoneyStash"))},
         };
         for (int t = 0; t < owned; ++t)
-            places.push_back({"tank " + std::to_string(t),
-                              ground(lm->tankPrefabs[t]->Find("Built/Store")->Position())});
+            places.push_back(
+                {"tank " + std::to_string(t), ground(lm->tankPrefabs[t]->Find("Built/Store")->Position())});
         return places;
     }
 
@@ -120,9 +120,10 @@ TEST_P(IslandLayout, TheStraightLinesBetweenThePlacesAPlayerGoesToTakeNoCoins) {
             ASSERT_TRUE(Walk(*player, places[a].at, places[b].at))
                 << "from " << places[a].name << " to " << places[b].name << ": stuck at "
                 << player->Position().x << ", " << player->Position().z;
-            ASSERT_EQ(gm->coinAmount, kRich) << "paid on the way from " << places[a].name << " to "
-                                             << places[b].name;
-            ASSERT_FALSE(gm->inBoat) << "boarded on the way from " << places[a].name << " to " << places[b].name;
+            ASSERT_EQ(gm->coinAmount, kRich)
+                << "paid on the way from " << places[a].name << " to " << places[b].name;
+            ASSERT_FALSE(gm->inBoat) << "boarded on the way from " << places[a].name << " to "
+                                     << places[b].name;
         }
     EXPECT_EQ(lm->tankPrice, prices);
     EXPECT_EQ(gm->expandPrice, landPrice);
@@ -173,7 +174,8 @@ TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButto
     for (SceneObject* o : all) {
         const Canvas* canvas = CanvasOf(*o);
         if (!canvas) continue;
-        if (auto* t = o->GetComponent<Text>(); t && canvas->renderMode == Canvas::Mode::World) labels.push_back(t);
+        if (auto* t = o->GetComponent<Text>(); t && canvas->renderMode == Canvas::Mode::World)
+            labels.push_back(t);
         if (auto* b = o->GetComponent<Button>(); b && canvas->renderMode == Canvas::Mode::Screen)
             buttons.push_back(b);
     }

@@ -41,8 +41,10 @@ TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTan
     // No buyers: the fish stay in the tank for as long as the test watches them.
     scene.Instance<CustomerManager>()->customerCountMax = 0;
     TankStats& tank = *scene.Instance<LevelManager>()->tankPrefabs[0]->GetComponent<TankStats>();
-    const Bounds glass = fx.Find("/Shop/Tanks/Tank0/Built/Glass")->GetComponent<MeshRenderer>()->WorldBounds();
-    const Bounds water = fx.Find("/Shop/Tanks/Tank0/Built/Water")->GetComponent<MeshRenderer>()->WorldBounds();
+    const Bounds glass =
+        fx.Find("/Shop/Tanks/Tank0/Built/Glass")->GetComponent<MeshRenderer>()->WorldBounds();
+    const Bounds water =
+        fx.Find("/Shop/Tanks/Tank0/Built/Water")->GetComponent<MeshRenderer>()->WorldBounds();
     SceneObject& player = *fx.Find("/Player");
     const float playerHeight = 2 * player.GetChild(0)->GetComponent<MeshRenderer>()->WorldBounds().extents.y;
     ASSERT_EQ(tank.items.size(), 2u);
@@ -53,8 +55,9 @@ TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTan
     for (int frame = 0; frame < 60 * 3; ++frame) {
         fx.Step();
         for (size_t i = 2; i < tank.items.size(); ++i)
-            biggestInFlight = std::max(
-                biggestInFlight, Longest(tank.items[i]->GetChild(0)->GetComponent<MeshRenderer>()->WorldBounds()));
+            biggestInFlight =
+                std::max(biggestInFlight,
+                         Longest(tank.items[i]->GetChild(0)->GetComponent<MeshRenderer>()->WorldBounds()));
     }
     ASSERT_EQ(tank.items.size(), 5u);
     EXPECT_EQ(scene.Instance<FishManager>()->tankFishCounts[0], 5);
@@ -69,8 +72,8 @@ TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTan
             ASSERT_TRUE(fish);
             const MeshRenderer& model = *fish->GetChild(0)->GetComponent<MeshRenderer>();
             EXPECT_TRUE(Inside(fish->Position(), water))
-                << "a fish at " << fish->Position().x << ", " << fish->Position().y << ", " << fish->Position().z
-                << " after " << seconds << " s";
+                << "a fish at " << fish->Position().x << ", " << fish->Position().y << ", "
+                << fish->Position().z << " after " << seconds << " s";
             float length = model.Object().LocalScale().z * fish->LocalScale().z;
             EXPECT_GT(length, 0.2f * 2 * glass.extents.x);
             EXPECT_LT(length, 0.5f * 2 * glass.extents.x);

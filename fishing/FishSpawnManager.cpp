@@ -51,6 +51,12 @@ std::string FishSpawnManager::CheckDesign() const {
     if (!(swimReach >= 0))
         return "field swimReach: " + std::to_string(swimReach) +
                "; give the units about the boat and camera within which fish swim (0 for no limit)";
+    // Refused at load rather than found out of memory: each fish is a few kilobytes of scene.
+    long long fish = static_cast<long long>(std::max(gridX, 0)) * std::max(gridZ, 0);
+    if (fish > kMaxFieldFish)
+        return "fields gridX, gridZ: " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " is " +
+               std::to_string(fish) + " fish, more than the " + std::to_string(kMaxFieldFish) +
+               " a field may hold; make the grid smaller";
     if (!(restockEvery > 0))
         return "field restockEvery: " + std::to_string(restockEvery) +
                "; replacement fish need a time between them, in seconds above 0";

@@ -1,5 +1,7 @@
 // The held contacts of the trigger physics: updated in place each step from the pairs found with
 // a touched side, and turned into leave, enter and stay events for the behaviours.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -9,19 +11,51 @@ namespace netful {
 
 size_t PhysicsWorld::ContactCount() const {
     size_t n = 0;
-    for (const Held& h : held_) n += !contacts_[h.slot].gone;
+    for (const Contact& c : contacts_) n += c.held && !c.gone;
     return n;
 }
 
 std::string PhysicsWorld::DescribeContacts() const {
+    std::vector<uint32_t> held;
+    for (uint32_t k = 0; k < contacts_.size(); ++k)
+        if (contacts_[k].held && !contacts_[k].gone) held.push_back(k);
+    std::sort(held.begin(), held.end(), [this](uint32_t x, uint32_t y) {
+        return Sooner(contacts_[x].idA, contacts_[x].idB, contacts_[y].idA, contacts_[y].idB);
+    });
     std::string out;
     auto path = [](const Handle<Collider>& c) { return c ? c->Object().Path() : std::string("(gone)"); };
-    for (const Held& h : held_) {
-        const Contact& c = contacts_[h.slot];
-        if (c.gone) continue;
-        out += "contact " + path(c.a) + " " + path(c.b) + "\n";
-    }
+    for (uint32_t k : held) out += "contact " + path(contacts_[k].a) + " " + path(contacts_[k].b) + "\n";
     return out;
+}
+
+void PhysicsWorld::Unlist(uint32_t proxy, uint32_t at) {
+    std::vector<uint32_t>& list = byProxy_[proxy];
+    const uint32_t last = list.back();
+    list[at] = last;
+    Contact& moved = contacts_[last];
+    if (moved.pa == proxy)
+        moved.atA = at;
+    else
+        moved.atB = at;
+    list.pop_back();
+}
+
+void PhysicsWorld::Link(uint32_t slot) {
+    Contact& c = contacts_[slot];
+    if (byProxy_.size() < proxies_.size()) byProxy_.resize(proxies_.size());
+    c.atA = static_cast<uint32_t>(byProxy_[c.pa].size());
+    byProxy_[c.pa].push_back(slot);
+    c.atB = static_cast<uint32_t>(byProxy_[c.pb].size());
+    byProxy_[c.pb].push_back(slot);
+    c.held = true;
+}
+
+void PhysicsWorld::Unlink(uint32_t slot) {
+    Contact& c = contacts_[slot];
+    if (!c.held) return;
+    Unlist(c.pa, c.atA);
+    Unlist(c.pb, contacts_[slot].atB);
+    contacts_[slot].held = false;
 }
 
 uint32_t PhysicsWorld::NewContact(const Found& f) {
@@ -32,23 +66,31 @@ uint32_t PhysicsWorld::NewContact(const Found& f) {
     } else {
         slot = static_cast<uint32_t>(contacts_.size());
         contacts_.emplace_back();
-        goneAt_.push_back(0);
     }
     Contact& c = contacts_[slot];
+    const uint32_t generation = c.generation;
+    c = Contact{};
+    c.generation = generation;
     c.idA = f.idA;
     c.idB = f.idB;
     c.a = proxies_[f.a].collider;
     c.b = proxies_[f.b].collider;
+    c.ca = proxies_[f.a].collider;
+    c.cb = proxies_[f.b].collider;
     c.bodyA = proxies_[f.a].body;
     c.bodyB = proxies_[f.b].body;
-    c.gone = false;
-    goneAt_[slot] = 0;
+    c.pa = f.a;
+    c.pb = f.b;
+    c.entered = true;
+    Link(slot);
     return slot;
 }
 
 void PhysicsWorld::FreeContact(uint32_t slot) {
+    Unlink(slot);
+    const uint32_t generation = contacts_[slot].generation + 1;
     contacts_[slot] = Contact{};
-    goneAt_[slot] = 0;
+    contacts_[slot].generation = generation;
     freeContacts_.push_back(slot);
 }
 
@@ -56,55 +98,116 @@ void PhysicsWorld::UpdateContacts() {
     // Last step's leaves have been reported.
     for (uint32_t slot : leaving_) FreeContact(slot);
     leaving_.clear();
+    for (uint32_t slot : entering_) contacts_[slot].entered = false;
     entering_.clear();
-    nextHeld_.clear();
-    // A contact neither of whose proxies was touched holds as it was; one with a touched side
-    // holds only if its pair was found again. Both lists are in id order: one merge.
-    const bool anyGone = gone_ > 0;
-    size_t i = 0, j = 0;
-    auto enter = [&](const Found& f) {
-        entering_.push_back(static_cast<uint32_t>(nextHeld_.size()));
-        nextHeld_.push_back({f.idA, f.idB, NewContact(f), f.a, f.b, true, 0, kStale, proxies_[f.a].collider,
-                             proxies_[f.b].collider});
+    touchedContacts_.clear();
+    if (++step_ == 0) step_ = 1;
+    // A contact neither of whose proxies was touched holds as it was: only the contacts of the
+    // touched proxies are looked at. Each holds if its pair was found again.
+    if (byProxy_.size() < proxies_.size()) byProxy_.resize(proxies_.size());
+    size_t goneSeen = 0;
+    for (uint32_t p : moved_)
+        for (uint32_t slot : byProxy_[p]) {
+            Contact& c = contacts_[slot];
+            if (c.seen == step_) continue;
+            c.seen = step_;
+            goneSeen += c.gone;
+            touchedContacts_.push_back(slot);
+        }
+    if (goneSeen < gone_)  // a gone contact whose proxies stood still: taken all the same
+        for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
+            Contact& c = contacts_[slot];
+            if (!c.held || !c.gone || c.seen == step_) continue;
+            c.seen = step_;
+            touchedContacts_.push_back(slot);
+        }
+    std::sort(touchedContacts_.begin(), touchedContacts_.end(), [this](uint32_t x, uint32_t y) {
+        return Sooner(contacts_[x].idA, contacts_[x].idB, contacts_[y].idA, contacts_[y].idB);
+    });
+    // New contacts, and those whose sides were placed afresh, have their stays looked at anew.
+    std::vector<Stayer>& pending = nextStayers_;
+    pending.clear();
+    auto look = [&](uint32_t slot) {
+        Contact& c = contacts_[slot];
+        if (c.stays) return;
+        c.stays = true;
+        pending.push_back({c.idA, c.idB, slot, c.generation});
     };
-    while (i < held_.size() || j < fresh_.size()) {
-        if (j == fresh_.size() ||
-            (i < held_.size() && (held_[i].idA < fresh_[j].idA ||
-                                  (held_[i].idA == fresh_[j].idA && held_[i].idB < fresh_[j].idB)))) {
-            Held h = held_[i++];
-            if (anyGone && Gone(h.slot)) {
-                FreeContact(h.slot);
-            } else if (touched_[h.pa] | touched_[h.pb]) {
-                leaving_.push_back(h.slot);
+    size_t i = 0, j = 0;
+    while (i < touchedContacts_.size() || j < fresh_.size()) {
+        const bool oldOnly =
+            j == fresh_.size() || (i < touchedContacts_.size() &&
+                                   Sooner(contacts_[touchedContacts_[i]].idA,
+                                          contacts_[touchedContacts_[i]].idB, fresh_[j].idA, fresh_[j].idB));
+        if (oldOnly) {
+            const uint32_t slot = touchedContacts_[i++];
+            if (contacts_[slot].gone) {
+                FreeContact(slot);
             } else {
-                h.entered = false;
-                nextHeld_.push_back(h);
+                Unlink(slot);
+                leaving_.push_back(slot);
             }
             continue;
         }
         const Found& f = fresh_[j++];
-        if (i < held_.size() && held_[i].idA == f.idA && held_[i].idB == f.idB) {
-            Held h = held_[i++];
-            Contact& c = contacts_[h.slot];
-            if (Gone(h.slot)) {
+        if (i < touchedContacts_.size() && contacts_[touchedContacts_[i]].idA == f.idA &&
+            contacts_[touchedContacts_[i]].idB == f.idB) {
+            const uint32_t slot = touchedContacts_[i++];
+            if (contacts_[slot].gone) {
                 // Forgotten, so found afresh.
-                FreeContact(h.slot);
-                enter(f);
+                FreeContact(slot);
+                const uint32_t fresh = NewContact(f);
+                entering_.push_back(fresh);
+                look(fresh);
                 continue;
+            }
+            Contact& c = contacts_[slot];
+            if (c.pa != f.a || c.pb != f.b) {
+                Unlink(slot);
+                c.pa = f.a;
+                c.pb = f.b;
+                c.ca = proxies_[f.a].collider;
+                c.cb = proxies_[f.b].collider;
+                Link(slot);
             }
             SceneObject* bodyA = proxies_[f.a].body;
             SceneObject* bodyB = proxies_[f.b].body;
             if (c.bodyA.Get() != bodyA) c.bodyA = bodyA;
             if (c.bodyB.Get() != bodyB) c.bodyB = bodyB;
-            nextHeld_.push_back({f.idA, f.idB, h.slot, f.a, f.b, false, 0, kStale, proxies_[f.a].collider,
-                                 proxies_[f.b].collider});
+            if (proxies_[f.a].stayersAt == kStale || proxies_[f.b].stayersAt == kStale) {
+                c.takersAt = kStale;
+                look(slot);
+            }
             continue;
         }
-        enter(f);
+        const uint32_t slot = NewContact(f);
+        entering_.push_back(slot);
+        look(slot);
     }
     gone_ = 0;
-    held_.swap(nextHeld_);
-    byColliderValid_ = false;
+    // The stayers so far and the pending ones, both in id order, into one list.
+    if (!pending.empty()) {
+        std::vector<Stayer> merged;
+        merged.reserve(stayers_.size() + pending.size());
+        std::merge(stayers_.begin(), stayers_.end(), pending.begin(), pending.end(),
+                   std::back_inserter(merged),
+                   [](const Stayer& x, const Stayer& y) { return Sooner(x.idA, x.idB, y.idA, y.idB); });
+        stayers_.swap(merged);
+    }
+}
+
+void PhysicsWorld::GatherStayers(uint64_t behaviours) {
+    if (stayersAt_ == behaviours) return;
+    // Behaviours came or went: any held contact's stays may reach someone now.
+    stayersAt_ = behaviours;
+    stayers_.clear();
+    for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
+        Contact& c = contacts_[slot];
+        c.stays = c.held;
+        if (c.held) stayers_.push_back({c.idA, c.idB, slot, c.generation});
+    }
+    std::sort(stayers_.begin(), stayers_.end(),
+              [](const Stayer& x, const Stayer& y) { return Sooner(x.idA, x.idB, y.idA, y.idB); });
 }
 
 bool PhysicsWorld::Eligible(const Collider* c) const {
@@ -175,73 +278,80 @@ void PhysicsWorld::Dispatch() {
     // A callback may switch colliders off or destroy objects: an enter or stay whose colliders
     // are no longer in play is not reported (an unreported enter is forgotten, a stay turns into
     // a leave at the next step).
-    for (uint32_t k : entering_) {
-        Contact& c = contacts_[held_[k].slot];
+    for (uint32_t slot : entering_) {
+        Contact& c = contacts_[slot];
         if (c.gone) continue;
         if (!Eligible(c.a.Get()) || !Eligible(c.b.Get())) {
-            MarkGone(held_[k].slot);
+            MarkGone(slot);
             // Tested again next step, as if found afresh.
             for (Collider* col : {c.a.Get(), c.b.Get()})
                 if (col && col->proxy_ != kNone) Touch(col->proxy_);
             continue;
         }
-        Report(Event::kEnter, c);
+        Report(Event::kEnter, contacts_[slot]);
     }
     const uint64_t behaviours = scene_.ComponentsVersion<Behaviour>();
-    for (size_t k = 0; k < held_.size(); ++k) {
-        Held& h = held_[k];
-        if (h.entered) continue;
-        if (h.takersAt != behaviours) {
-            // A side that takes none now takes none until behaviours come or go (or the proxy
-            // is placed afresh, which finds the pair anew).
-            if (!proxies_[h.pa].live || !proxies_[h.pb].live) continue;
-            const bool a = TakesStays(h.pa, behaviours);
-            const bool b = TakesStays(h.pb, behaviours);
-            h.takers = static_cast<uint8_t>(int(a) | (int(b) << 1));
-            h.takersAt = behaviours;
+    GatherStayers(behaviours);
+    // In id order, the contacts whose stays may reach someone; one found to reach nobody (until
+    // behaviours come or go, or a side is placed afresh) leaves the list.
+    size_t kept = 0;
+    const size_t n = stayers_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const Stayer st = stayers_[k];
+        Contact& c = contacts_[st.slot];
+        if (c.generation != st.generation || !c.held) continue;
+        if (c.entered || c.gone) {
+            stayers_[kept++] = st;
+            continue;
         }
-        if (!h.takers) continue;
-        const bool toA = h.takers & 1, toB = h.takers & 2;
-        if (Gone(h.slot)) continue;  // a proxy removed since was dropped with its contacts
-        Collider* a = h.a;
-        Collider* b = h.b;
+        if (c.takersAt != behaviours) {
+            // A side that takes none now takes none until behaviours come or go (or the proxy
+            // is placed afresh, which looks again).
+            const bool a = TakesStays(c.pa, behaviours);
+            const bool b = TakesStays(c.pb, behaviours);
+            c.takers = static_cast<uint8_t>(int(a) | (int(b) << 1));
+            c.takersAt = behaviours;
+        }
+        if (!c.takers) {
+            c.stays = false;
+            continue;
+        }
+        stayers_[kept++] = st;
         // Every held contact's colliders were in play when the proxies were brought up to date;
         // only a switch or a hide, show or destroy since (by this step's callbacks) needs a look.
         const bool settled = WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending();
-        if (!settled && (!Eligible(a) || !Eligible(b))) continue;
+        if (!settled && (!Eligible(c.ca) || !Eligible(c.cb))) continue;
+        Collider& a = *c.ca;
+        Collider& b = *c.cb;
+        const uint32_t pa = c.pa, pb = c.pb;
+        const bool toA = c.takers & 1, toB = c.takers & 2;
         // A side found to take none after all (its behaviours only now said so) is left out.
-        if (toA && !DeliverStay(h.pa, *b, behaviours)) h.takers &= static_cast<uint8_t>(~1u);
-        if (toB && !DeliverStay(h.pb, *a, behaviours)) h.takers &= static_cast<uint8_t>(~2u);
+        if (toA && !DeliverStay(pa, b, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~1u);
+        if (toB && !DeliverStay(pb, a, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~2u);
     }
+    stayers_.resize(kept);
 }
 
-void PhysicsWorld::Forget(Collider& c) {
-    if (!byColliderValid_) {
-        byCollider_.clear();
-        for (const Held& h : held_) {
-            if (contacts_[h.slot].gone) continue;
-            byCollider_[h.idA].push_back(h.slot);
-            byCollider_[h.idB].push_back(h.slot);
-        }
-        byColliderValid_ = true;
-    }
-    auto it = byCollider_.find(c.Id());
-    if (it == byCollider_.end()) return;
-    std::vector<uint32_t> list = it->second;
+void PhysicsWorld::Forget(uint32_t proxy) {
+    if (proxy == kNone || proxy >= byProxy_.size()) return;
+    // Copied: a callback may destroy more, which comes back here.
+    std::vector<uint32_t> list = byProxy_[proxy];
+    std::sort(list.begin(), list.end(), [this](uint32_t x, uint32_t y) {
+        return Sooner(contacts_[x].idA, contacts_[x].idB, contacts_[y].idA, contacts_[y].idB);
+    });
     for (uint32_t slot : list) {
-        if (Gone(slot)) continue;
+        if (contacts_[slot].gone) continue;
         MarkGone(slot);
-        // Copied: a callback may destroy more, which comes back here.
         Contact copy = contacts_[slot];
         Report(Event::kLeave, copy);
     }
 }
 
 void PhysicsWorld::Drop(Collider& c) {
-    if (c.proxy_ != kNone) Remove(c.proxy_);
-    Forget(c);
+    const uint32_t p = c.proxy_;
+    if (p != kNone) Remove(p);
+    Forget(p);
 }
-
 void PhysicsWorld::OnDestroying(SceneObject& obj) {
     std::vector<Handle<Collider>> colliders;
     for (const auto& comp : obj.Components())

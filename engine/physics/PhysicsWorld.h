@@ -71,34 +71,41 @@ private:
         uint64_t idA, idB;  // idA < idB
         uint32_t a, b;      // proxies
     };
-    // A pair reported entered and not yet left.
+    // A pair reported entered and not yet left. It keeps its place while it holds, listed with
+    // both its proxies, so a step looks only at the contacts of what was touched.
     struct Contact {
         uint64_t idA = 0, idB = 0;
         Handle<Collider> a, b;
         Handle<SceneObject> bodyA, bodyB;
-        bool gone = false;  // left (or never entered); dropped at the next step
-    };
-    bool Gone(uint32_t slot) const { return goneAt_[slot] != 0; }
-    void MarkGone(uint32_t slot) {
-        contacts_[slot].gone = true;
-        goneAt_[slot] = 1;
-        ++gone_;
-    }
-    // A held contact in id order, with what the step's walk needs without reading the contact.
-    struct Held {
-        uint64_t idA, idB;
-        uint32_t slot;    // in contacts_
-        uint32_t pa, pb;  // proxies when found
-        bool entered;     // this step
+        // The colliders, good while the contact holds and is not gone (a destroyed one takes
+        // its contacts with it).
+        Collider* ca = nullptr;
+        Collider* cb = nullptr;
+        uint32_t pa = 0, pb = 0;    // proxies when found
+        uint32_t atA = 0, atB = 0;  // places in their lists
+        uint32_t generation = 0;    // moves on when the slot is freed
+        uint32_t seen = 0;          // the step that last took it as touched
+        bool held = false;          // listed with its proxies
+        bool gone = false;          // left (or never entered); dropped at the next step
+        bool entered = false;       // this step
+        bool stays = false;         // among the contacts whose stays are delivered
         // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
-        // `takersAt`: a stay nobody takes costs this look and nothing else.
+        // `takersAt`.
         uint8_t takers = 0;
         uint64_t takersAt = kStale;
-        // The colliders, good while the contact is not gone (a destroyed one takes its
-        // contacts with it).
-        Collider* a = nullptr;
-        Collider* b = nullptr;
     };
+    // A contact whose stays may reach someone, in id order (stale ones are dropped as found).
+    struct Stayer {
+        uint64_t idA, idB;
+        uint32_t slot, generation;
+    };
+    static bool Sooner(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+        return a1 < a2 || (a1 == a2 && b1 < b2);
+    }
+    void MarkGone(uint32_t slot) {
+        contacts_[slot].gone = true;
+        ++gone_;
+    }
     bool TakesStays(uint32_t p, uint64_t behaviours);
     bool DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
     enum class Event { kEnter, kStay, kLeave };
@@ -120,12 +127,16 @@ private:
     void UpdateContacts();
     uint32_t NewContact(const Found& f);
     void FreeContact(uint32_t slot);
+    void Link(uint32_t slot);
+    void Unlink(uint32_t slot);
+    void Unlist(uint32_t proxy, uint32_t at);
+    void GatherStayers(uint64_t behaviours);
     void EndPairs();
     void Dispatch();
     bool Eligible(const Collider* c) const;
     void Deliver(Event kind, Collider& self, SceneObject* body, Collider& other);
     void Report(Event kind, Contact& c);
-    void Forget(Collider& c);
+    void Forget(uint32_t proxy);
     void Drop(Collider& c);
     Collider::Design DesignOf(const Collider& c) const;
     bool Unchanged(const Collider& c) const;
@@ -152,18 +163,18 @@ private:
     std::vector<float> moverLo_[3], moverHi_[3];  // the movers' bounds laid flat, for a small set
     std::vector<Found> fresh_;                    // pairs with a touched side found this step, sorted
 
-    // Contacts keep their place while they hold; held_ orders them by (idA, idB).
     std::vector<Contact> contacts_;
     std::vector<uint32_t> freeContacts_;
-    std::vector<uint8_t> goneAt_;  // by contact: its `gone`, laid flat for the step's walks
-    std::vector<Held> held_, nextHeld_;
-    std::vector<uint32_t> leaving_;   // contacts that left this step, freed at the next
-    std::vector<uint32_t> entering_;  // into held_
-    size_t gone_ = 0;                 // held contacts marked gone
+    std::vector<std::vector<uint32_t>> byProxy_;  // held contacts of each proxy
+    size_t heldCount_ = 0;
+    std::vector<uint32_t> touchedContacts_;      // this step's contacts with a touched side, in id order
+    std::vector<uint32_t> leaving_;              // contacts that left this step, freed at the next
+    std::vector<uint32_t> entering_;             // in id order
+    std::vector<Stayer> stayers_, nextStayers_;  // in id order
+    uint64_t stayersAt_ = kStale;                // the behaviour list version they were gathered at
+    uint32_t step_ = 0;
+    size_t gone_ = 0;           // held contacts marked gone
     uint64_t editsAtSync_ = 0;  // the count of watched edits when the proxies were last brought up to date
-    // Contacts by collider id, built when a destroy needs it and dropped when held_ changes.
-    std::unordered_map<uint64_t, std::vector<uint32_t>> byCollider_;
-    bool byColliderValid_ = false;
 
     std::unordered_set<std::string> warned_;  // messages already printed, by key
 };

@@ -411,6 +411,15 @@ void PlayAgainstEveryPairAfresh(int stillFish, int steps) {
     for (int i = 0; i < 4; ++i) fish(school);
     for (int i = 0; i < 4; ++i) fish(shoal);
     std::vector<Handle<SceneObject>> still;
+    if (stillFish > 0) {
+        // A net wide enough to cover the sea: too big to look through the grid, it scans.
+        SceneObject* o = s.Object("Trawl", {0, 0, 0});
+        BoxCollider* b = s.Box(o, {70, 2, 70}, true);
+        b->layer = "Net";
+        s.Watch(o);
+        colliders.emplace_back(b);
+        movers.emplace_back(o);
+    }
     for (int i = 0; i < stillFish; ++i) {
         SceneObject* o = s.Object("S" + std::to_string(names++), {rnd(-30, 30), 0, rnd(-30, 30)});
         SphereCollider* c = s.Sphere(o, i % 50 == 0 ? rnd(3, 6) : rnd(0.2f, 1.2f), false);

@@ -17,6 +17,7 @@
 
 #include "bench/CountingAllocator.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/present/DrawList.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
@@ -191,21 +192,11 @@ struct PhaseClock {
     }
 };
 
-// What a drawing backend reads each frame: every shown mesh renderer's mesh and world matrix.
-double DrawList(Scene& scene, std::vector<std::pair<const std::string*, Mat4>>& items) {
+// What a drawing backend reads each frame: every shown mesh renderer with its world matrix, as the
+// engine keeps it (only the renderers whose objects moved are brought up to date).
+double DrawList(Scene& scene, size_t& drawn) {
     auto t0 = Clock::now();
-    items.clear();
-    ComponentList<MeshRenderer> meshes = scene.ComponentsOf<MeshRenderer>();
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        if (i + 8 < meshes.size()) __builtin_prefetch(meshes[i + 8]);
-        if (i + 4 < meshes.size()) {
-            const char* o = reinterpret_cast<const char*>(&meshes[i + 4]->Object());
-            for (int line = 0; line < 5; ++line) __builtin_prefetch(o + 64 * line);
-        }
-        MeshRenderer* m = meshes[i];
-        if (!m->enabled || !m->Object().ActiveInHierarchy()) continue;
-        items.emplace_back(&m->mesh, m->Object().World());
-    }
+    drawn = present::DrawItems(scene).size();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
@@ -223,7 +214,7 @@ void RunFrames(benchmark::State& state, int n, int moving, bool count, FrameFigu
     Scene& scene = rt->GetScene();
     const int every = count ? n / moving : moving > 0 ? 1000 / moving : 0;
     Spawn(scene, n, every, count ? moving : 1 << 30);
-    std::vector<std::pair<const std::string*, Mat4>> items;
+    size_t drawn = 0;
     for (int i = 0; i < kWarmFrames; ++i) rt->Step(kFrame);
     f = FrameFigures{};
     f.moving = count ? moving : every > 0 ? (n + every - 1) / every : 0;
@@ -234,7 +225,7 @@ void RunFrames(benchmark::State& state, int n, int moving, bool count, FrameFigu
         auto t0 = Clock::now();
         for (int i = 0; i < kFrames; ++i) {
             rt->Step(kFrame);
-            draw += DrawList(scene, items);
+            draw += DrawList(scene, drawn);
         }
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         scene.SetFramePhaseHook(nullptr, nullptr);
@@ -248,7 +239,7 @@ void RunFrames(benchmark::State& state, int n, int moving, bool count, FrameFigu
         f.total = seconds * 1e3 / kFrames;
     }
     state.counters["ms_per_frame"] = f.total;
-    state.counters["drawn"] = static_cast<double>(items.size());
+    state.counters["drawn"] = static_cast<double>(drawn);
 }
 
 void BM_Frame(benchmark::State& state) {

@@ -111,6 +111,8 @@ public:
         float stillFor = 1;  // seconds since it last moved
     };
     DrawCache drawCache;
+    // Its place in the engine's list of what is drawn (kept by the engine; none while not in it).
+    uint32_t drawSlot = UINT32_MAX;
 };
 
 // A flat picture in the object's XY plane, 1 unit per side at scale 1.

@@ -185,6 +185,14 @@ public:
     uint64_t ReparentVersion() const { return reparentVersion_; }
     // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
     uint64_t ShownVersion() const { return shownVersion_; }
+    // Once asked for, every object whose world placement changes is logged (once per round),
+    // for one keeper of state by placement (the engine's draw list); a round ends at each take.
+    void LogMoves() { logMoves_ = true; }
+    void TakeMoved(std::vector<Handle<SceneObject>>& out) {
+        out.swap(movedLog_);
+        movedLog_.clear();
+        if (++moveRound_ == 0) moveRound_ = 1;
+    }
 
 private:
     friend class SceneObject;
@@ -276,6 +284,9 @@ private:
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
     uint64_t shownVersion_ = 0;
+    bool logMoves_ = false;
+    uint32_t moveRound_ = 1;
+    std::vector<Handle<SceneObject>> movedLog_;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

@@ -170,8 +170,9 @@ private:
     bool isTemplate_ = false;
     // Queued for the systems that watch this object's components (see Scene::Watch).
     bool changeQueued_ = false;
-    bool movedOnly_ = false;  // while queued: nothing but its placement changed
-    uint32_t watched_ = 0;    // live watched components on this object
+    bool movedOnly_ = false;    // while queued: nothing but its placement changed
+    uint32_t watched_ = 0;      // live watched components on this object
+    uint32_t movedLogged_ = 0;  // the scene's move log round it was last logged in
 };
 
 template <class T>

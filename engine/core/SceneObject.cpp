@@ -29,6 +29,10 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::MarkMovedSlow() {
     worldDirty_ = true;
+    if (scene_->logMoves_ && movedLogged_ != scene_->moveRound_) {
+        movedLogged_ = scene_->moveRound_;
+        scene_->movedLog_.emplace_back(this);
+    }
     if (watched_ && !changeQueued_) scene_->QueueChanged(this, true);
     for (auto* c : children_) c->MarkMoved();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/present/DrawList.h"
 #include "engine/present/WalkOrder.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -47,6 +48,7 @@ public:
         uint64_t edits = ~0ull, shown = ~0ull, reparent = ~0ull, animators = ~0ull;
     };
     AnimatorLook animatorLook;
+    DrawList drawList;
 
 private:
     void RunAnimators(Scene& scene, float dt);

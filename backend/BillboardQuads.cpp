@@ -108,6 +108,23 @@ void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& o
                 size *= 1.2f + 2.2f * t;
                 break;
             }
+            case Style::Sparkle: {
+                // Born about the emitter, a star grows and shrinks where it was born, rising a
+                // little, big enough to catch the eye from the follow camera's height.
+                auto n = static_cast<uint32_t>(i) * 3u;
+                float heading = 2 * kPi * Hash01(n);
+                float reach = (0.25f + 0.5f * Hash01(n + 1)) * scale;
+                offset = Vec3(std::cos(heading) * reach, (0.2f + 0.5f * Hash01(n + 2) + 0.3f * t) * scale,
+                              std::sin(heading) * reach);
+                float twinkle = std::sin(kPi * t);
+                size *= 2.2f * twinkle;
+                Vec3 at = origin + offset;
+                Color core = Color(1, 1, 1, c.a * twinkle);
+                AddFacing(at, Vec2(0.5f * size, 0.07f * size), axes, c, QuadBatch::Shape::Solid, out);
+                AddFacing(at, Vec2(0.07f * size, 0.5f * size), axes, c, QuadBatch::Shape::Solid, out);
+                AddFacing(at, Vec2(0.14f * size), axes, core, QuadBatch::Shape::Disc, out);
+                continue;
+            }
             case Style::Confetti: {
                 offset = ParticleOffset(i, age * 1.4f, scale * 1.2f) + Vec3(0, 1.2f * age * scale, 0);
                 Color pick = confetti[static_cast<size_t>(i) % std::size(confetti)];

@@ -1,6 +1,7 @@
 #include "fishing/FishSpawnManager.h"
 
 #include "fishing/FishMovement.h"
+#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "state/GameManager.h"
@@ -29,6 +30,8 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("totalItemsLegend", totalItemsLegend);
     f("legendsToSpawn", legendsToSpawn);
     f("restockEvery", restockEvery);
+    f("legendRespawnTime", legendRespawnTime);
+    f("legendsDue", legendsDue);
 }
 
 std::string FishSpawnManager::CheckDesign() const {
@@ -39,6 +42,19 @@ std::string FishSpawnManager::CheckDesign() const {
         if (std::string e = WildFishDesignProblem(*itemsToPickFrom[i]); !e.empty())
             return "field itemsToPickFrom: entry " + std::to_string(i) + ": " + e;
     }
+    for (size_t i = 0; i < itemsToPickFromLegend.size(); ++i) {
+        const SceneObject* t = itemsToPickFromLegend[i].Get();
+        if (!t)
+            return "field itemsToPickFromLegend: entry " + std::to_string(i) + " is null; name a rare fish template";
+        if (std::string e = WildFishDesignProblem(*t); !e.empty())
+            return "field itemsToPickFromLegend: entry " + std::to_string(i) + ": " + e;
+        if (const FishStats* stats = t->GetComponent<FishStats>(); !stats->isRare)
+            return "field itemsToPickFromLegend: entry " + std::to_string(i) + ": '" + t->name +
+                   "' has isRare unset; a rare fish template sets it";
+    }
+    if (!(legendRespawnTime >= 0))
+        return "field legendRespawnTime: " + std::to_string(legendRespawnTime) +
+               "; a taken rare fish is replaced after 0 seconds or more";
     if (!(restockEvery > 0))
         return "field restockEvery: " + std::to_string(restockEvery) +
                "; replacement fish need a time between them, in seconds above 0";
@@ -52,9 +68,14 @@ void FishSpawnManager::StartUp() {
 void FishSpawnManager::FirstFrame() {
     SpawnGrid();
     if (gridX > 0 && gridZ > 0) StartRoutine(RestockRoutine());
+    // The first rare fish are owed from the start; they appear as soon as points out of sight
+    // are found.
+    if (gridX > 0 && gridZ > 0 && !itemsToPickFromLegend.empty())
+        legendsDue.assign(static_cast<size_t>(std::max(0, legendsToSpawn)), 0.0f);
 }
 
 void FishSpawnManager::PhysicsStep() {
+    StepLegends();
     // Only a drawn fish swims: one pass over the field's places picks out the fish in view, and
     // only those are visited (each still makes its own test).
     inView_.clear();
@@ -73,31 +94,82 @@ Vec3 FishSpawnManager::GridPoint(int i, int j) const {
                 gridOrigin.z + gridSpacingOffset * static_cast<float>(j)};
 }
 
+namespace {
+
+// A netted fish has its collider off until it leaves the sea with the landing.
+bool Wild(const SceneObject& fish) {
+    const FishMovement* move = fish.GetComponent<FishMovement>();
+    const Collider* body = fish.GetComponent<Collider>();
+    return move && move->enabled && body && body->enabled && !fish.Destroying();
+}
+
+bool Rare(const SceneObject& fish) {
+    const FishStats* stats = fish.GetComponent<FishStats>();
+    return stats && stats->isRare;
+}
+
+}  // namespace
+
 int FishSpawnManager::WildFishCount() const {
     int n = 0;
-    for (const SceneObject* fish : Object().Children()) {
-        const FishMovement* move = fish->GetComponent<FishMovement>();
-        const Collider* body = fish->GetComponent<Collider>();
-        // A netted fish has its collider off until it leaves the sea with the landing.
-        if (move && move->enabled && body && body->enabled && !fish->Destroying()) ++n;
-    }
+    for (const SceneObject* fish : Object().Children())
+        if (Wild(*fish) && !Rare(*fish)) ++n;
     return n;
 }
 
+int FishSpawnManager::WildLegendCount() const {
+    int n = 0;
+    for (const SceneObject* fish : Object().Children())
+        if (Wild(*fish) && Rare(*fish)) ++n;
+    return n;
+}
+
+bool FishSpawnManager::UnseenGridPoint(Vec3& at) {
+    if (gridX <= 0 || gridZ <= 0) return false;
+    // A fish popping up in view would look like a fault: only points out of sight take one.
+    const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
+    Random& random = GetScene().GetRandom();
+    for (int attempt = 0; attempt < kRestockTries; ++attempt) {
+        // Drawn one after the other, so every compiler makes the same point.
+        const int i = random.Range(0, gridX);
+        const int j = random.Range(0, gridZ);
+        Vec3 point = GridPoint(i, j);
+        if (space.Sees(Object().InverseTransformPoint(point), kUnseenMargin)) continue;
+        at = point;
+        return true;
+    }
+    return false;
+}
+
+void FishSpawnManager::StepLegends() {
+    if (itemsToPickFromLegend.empty()) return;
+    // A rare fish netted, or gone from the sea some other way, is owed again after a while.
+    for (size_t k = legends_.size(); k-- > 0;) {
+        SceneObject* fish = legends_[k].Get();
+        if (fish && fish->Parent() == &Object() && Wild(*fish)) continue;
+        legends_.erase(legends_.begin() + static_cast<std::ptrdiff_t>(k));
+        legendsDue.push_back(legendRespawnTime);
+    }
+    const float dt = GameTime().deltaTime;
+    for (size_t k = 0; k < legendsDue.size();) {
+        legendsDue[k] = std::max(0.0f, legendsDue[k] - dt);
+        const bool room = static_cast<int>(legends_.size()) < legendsToSpawn;
+        Vec3 at;
+        if (legendsDue[k] > 0 || !room || !UnseenGridPoint(at)) {
+            ++k;
+            continue;
+        }
+        legends_.push_back(PickAndSpawnLegend(at)->Self());
+        legendsDue.erase(legendsDue.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
 Routine FishSpawnManager::RestockRoutine() {
-    Scene& scene = GetScene();
     const int full = gridX * gridZ;
     while (true) {
         co_await Wait(restockEvery);
         if (WildFishCount() >= full) continue;
-        // A fish popping up in view would look like a fault: only points out of sight take one.
-        const SeaView::Space& space = view_.SpaceOf(scene, &Object());
-        for (int attempt = 0; attempt < kRestockTries; ++attempt) {
-            Vec3 at = GridPoint(scene.GetRandom().Range(0, gridX), scene.GetRandom().Range(0, gridZ));
-            if (space.Sees(Object().InverseTransformPoint(at), kUnseenMargin)) continue;
-            PickAndSpawn(at, Quat(1, 0, 0, 0));
-            break;
-        }
+        if (Vec3 at; UnseenGridPoint(at)) PickAndSpawn(at, Quat(1, 0, 0, 0));
     }
 }
 
@@ -118,6 +190,18 @@ void FishSpawnManager::PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn) 
     int heading = scene.GetRandom().Range(0, kHeadings);
     fish->SetEulerAngles(Vec3{0, static_cast<float>(heading), 0});
     totalItems += 1;
+}
+
+SceneObject* FishSpawnManager::PickAndSpawnLegend(Vec3 positionToSpawn) {
+    Scene& scene = GetScene();
+    int k = scene.GetRandom().Range(0, static_cast<int>(itemsToPickFromLegend.size()));
+    SceneObject* fish =
+        scene.Instantiate(*itemsToPickFromLegend[static_cast<size_t>(k)], positionToSpawn, Quat(1, 0, 0, 0));
+    fish->SetParent(&Object(), true);
+    int heading = scene.GetRandom().Range(0, kHeadings);
+    fish->SetEulerAngles(Vec3{0, static_cast<float>(heading), 0});
+    totalItemsLegend += 1;
+    return fish;
 }
 
 }  // namespace netful

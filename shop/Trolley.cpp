@@ -43,7 +43,7 @@ constexpr float kTankPunchTime = 0.15f;  // seconds
 constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
 constexpr float kPopupShrinkTime = 1;    // seconds
 constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
-constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind
+constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind; a rare form pays the rare factor times it
 
 // Where the fish made when k are on the trolley stands: a column of ten, then the next column
 // beside it, alternating right and left of the first, so fifty fish pile up on the trolley
@@ -61,6 +61,11 @@ int SpeciesOf(const SceneObject& fish) {
     return stats ? stats->fishLevel - 1 : -1;
 }
 
+bool IsRare(const SceneObject& fish) {
+    auto* stats = fish.GetComponent<FishStats>();
+    return stats && stats->isRare;
+}
+
 }  // namespace
 
 void PlayerCollision::TrolleyHandOver() {
@@ -75,13 +80,18 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     // and never more in all than the carried count. Fish already on it (from a landing before, or
     // none after a relaunch) count; the catches of this trip go on top in the order they came.
     int species = static_cast<int>(std::min(fm->playerFishCounts.size(), fm->allFishPrefabs.size()));
-    std::vector<int> missing(species, 0);
+    std::vector<int> missing(species, 0), rareMissing(species, 0);
     for (int s = 0; s < species; ++s) missing[s] = fm->playerFishCounts[s];
+    for (int s = 0; s < species && s < static_cast<int>(fm->playerRareFishCounts.size()); ++s)
+        rareMissing[s] = fm->HasRareForm(s) ? fm->playerRareFishCounts[s] : 0;
     int onTrolley = 0;
     for (auto& fish : gm->trolleyStackObjects)
         if (fish) {
             ++onTrolley;
-            if (int s = SpeciesOf(*fish); s >= 0 && s < species) --missing[s];
+            if (int s = SpeciesOf(*fish); s >= 0 && s < species) {
+                --missing[s];
+                if (IsRare(*fish)) --rareMissing[s];
+            }
         }
     std::vector<int> order;
     for (int id : gm->boatObjectIDs)
@@ -100,7 +110,12 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     for (int id : order) {
         int k = gm->trolleyFishCount;
         Vec3 at = StackSlot(trolley, k);
-        SceneObject* fish = GetScene().Instantiate(*fm->allFishPrefabs[id - 1], at, Quat(1, 0, 0, 0));
+        // The rare fish of a species are its first on the trolley: which of the catch they were
+        // is not kept, only how many.
+        bool rare = rareMissing[id - 1] > 0;
+        if (rare) --rareMissing[id - 1];
+        SceneObject& form = rare ? *fm->allRareFishPrefabs[id - 1] : *fm->allFishPrefabs[id - 1];
+        SceneObject* fish = GetScene().Instantiate(form, at, Quat(1, 0, 0, 0));
         tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
         if (auto* wild = fish->GetComponent<FishMovement>()) {
             wild->enabled = false;
@@ -125,16 +140,20 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     if (auto* pm = gm->player->GetComponent<PlayerMovement>()) pm->cantMove = false;
 }
 
-void PlayerCollision::RemoveTrolleyFish(int species) {
+void PlayerCollision::RemoveTrolleyFish(int species, bool rare) {
     auto& stack = gm->trolleyStackObjects;
-    for (size_t i = stack.size(); i-- > 0;) {
-        if (!stack[i] || SpeciesOf(*stack[i]) != species) continue;
-        GetScene().Destroy(stack[i].Get());
-        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
-        gm->trolleyFishCount = static_cast<int>(stack.size());
-        if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
-        return;
-    }
+    auto find = [&](bool sameForm) -> size_t {
+        for (size_t i = stack.size(); i-- > 0;)
+            if (stack[i] && SpeciesOf(*stack[i]) == species && (!sameForm || IsRare(*stack[i]) == rare)) return i;
+        return stack.size();
+    };
+    size_t i = find(true);
+    if (i == stack.size()) i = find(false);
+    if (i == stack.size()) return;
+    GetScene().Destroy(stack[i].Get());
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
+    gm->trolleyFishCount = static_cast<int>(stack.size());
+    if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
 }
 
 void PlayerCollision::StayFishStoreArea(Collider&) {
@@ -181,10 +200,12 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     gm->trolleyFishCount -= 1;
     if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
     stack.pop_back();
-    SpendCarriedFish(level - 1, true);
+    bool rare = IsRare(*fish);
+    SpendCarriedFish(level - 1, true, rare);
+    fm->CountSold(level - 1, rare);
     // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
     // while the fish is in the air loses neither; the label catches up when its coin lands.
-    gm->coinAmount += kTrolleyFishPay;
+    gm->coinAmount += rare ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;

@@ -10,10 +10,15 @@
 
 namespace netful {
 
-SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position) {
+SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position, bool rare) {
     Scene& scene = fm.GetScene();
-    SceneObject* fish = scene.Instantiate(*fm.allFishPrefabs[species], position, Quat(1, 0, 0, 0));
+    rare = rare && fm.HasRareForm(species);
+    SceneObject& form = rare ? *fm.allRareFishPrefabs[species] : *fm.allFishPrefabs[species];
+    SceneObject* fish = scene.Instantiate(form, position, Quat(1, 0, 0, 0));
     fish->tag = "Untagged";
+    // What the customer pays comes from the species' price, so the rare factor holds whatever
+    // the rare template says.
+    if (auto* stats = fish->GetComponent<FishStats>()) stats->fishPrice = fm.FishPrice(species, rare);
     if (auto* wild = fish->GetComponent<FishMovement>()) wild->enabled = false;
     fish->AddComponent<FishMoveInTank>()->inTank = false;
     if (auto* stats = fish->GetComponent<FishStats>(); stats && stats->progressBar) {
@@ -32,8 +37,10 @@ void RebuildTankFish(FishManager& fm, int tank) {
     SceneObject& root = *lm->tankPrefabs[tank];
     TankStats* stats = root.GetComponent<TankStats>();
     Vec3 drop = root.GetChild(1)->Position();
+    // The rare ones first: storing puts carried rare fish in before the rest.
+    int rare = tank < static_cast<int>(fm.tankRareFishCounts.size()) ? fm.tankRareFishCounts[tank] : 0;
     for (int n = 0; n < fm.tankFishCounts[tank]; ++n) {
-        SceneObject* fish = CloneTankFish(fm, tank, drop);
+        SceneObject* fish = CloneTankFish(fm, tank, drop, n < rare);
         fish->SetEulerAngles(Vec3(0, static_cast<float>(fm.GetScene().GetRandom().Range(0, 360)), 0));
         if (stats) stats->items.emplace_back(fish);
     }

@@ -21,7 +21,10 @@ void RunCounter::AfterFrame(Scene& scene) {
     const std::vector<int>& species = fm ? fm->playerFishCounts : kNone;
     const std::vector<int>& tanks = fm ? fm->tankFishCounts : kNone;
     int carried = std::accumulate(species.begin(), species.end(), 0);
+    const std::vector<int>& rare = fm ? fm->rareCaughtCounts : kNone;
+    int rareCaught = std::accumulate(rare.begin(), rare.end(), 0);
     if (!started_) {
+        rareCaught_ = rareCaught;
         started_ = true;
         carriedSpecies_ = carried;
         tankCounts_ = tanks;
@@ -29,6 +32,9 @@ void RunCounter::AfterFrame(Scene& scene) {
         coins_ = gm->coinAmount;
     }
     tally_.coinsEarned += std::max(0, gm->coinAmount - coins_);
+    // The collection's counts only rise, and the run counts from the save it started on.
+    tally_.rareCaught += std::max(0, rareCaught - rareCaught_);
+    rareCaught_ = rareCaught;
     coins_ = gm->coinAmount;
     // Catches raise the species counts and only storing lowers them; both never fall in one
     // frame, since one happens at sea and the other on land.
@@ -108,7 +114,8 @@ std::string ReportJson(const RunSummary& s) {
         s.tally.customersServed, s.invariantViolations);
     std::string out = buf;
     out.pop_back();
-    std::snprintf(buf, sizeof buf, ",\"coinsEarned\":%lld", s.tally.coinsEarned);
+    std::snprintf(buf, sizeof buf, ",\"coinsEarned\":%lld,\"rareCaught\":%lld", s.tally.coinsEarned,
+                  s.tally.rareCaught);
     out += buf;
     out += ",\"milestones\":{";
     for (size_t i = 0; i < s.tally.milestones.size(); ++i) {

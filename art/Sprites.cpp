@@ -136,7 +136,8 @@ void DrawFish(Cell& c, unsigned body, unsigned belly, float length, float height
               unsigned fin) {
     c.Circle({64, 66}, 60, kShade);
     c.Circle({64, 63}, 60, Hex(0xFFFFFF));
-    c.Circle({64, 63}, 54, Hex(rare ? 0xFFF3C4 : 0xE3F4FD));
+    // A rare form's card is night blue, so its gold shines and it tells from its species at a glance.
+    c.Circle({64, 63}, 54, Hex(rare ? 0x33457A : 0xE3F4FD));
     Vec2 centre(70, 63);
     Color b = Hex(body), dark = fin ? Hex(fin) : Hex(body) * 0.78f;
     dark.a = 1;
@@ -267,11 +268,14 @@ void DrawPicture(std::string_view name, Cell& c) {
             unsigned fin;
         };
         // Fish5 to Fish8 are the rare forms of the four species, as the models are.
-        const Spec specs[] = {
-            {0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},        {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
-            {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},        {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
-            {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},  {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
-            {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},  {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
+        const Spec specs[] = {{0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},
+                              {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
+                              {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},
+                              {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
+                              {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},
+                              {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
+                              {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
+                              {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
         int i = std::clamp(name[4] - '1', 0, 7);
         const Spec& s = specs[i];
         DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare, s.fin);

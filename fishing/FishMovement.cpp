@@ -11,8 +11,8 @@
 #include "platform/Scene.h"
 #include "platform/Trig.h"
 #include "player/PlayerMovement.h"
-#include "presentation/UIManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 
@@ -211,7 +211,8 @@ void FishMovement::NetContact() {
     StartRoutine(gm->CatchSFXLimiter(), {&gm->Object()});
     if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
-    jump_ = tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2 * leaps, LoopType::Yoyo);
+    jump_ =
+        tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2 * leaps, LoopType::Yoyo);
 }
 
 Routine FishMovement::CaughtDelay() {

@@ -45,7 +45,8 @@ std::string FishSpawnManager::CheckDesign() const {
     for (size_t i = 0; i < itemsToPickFromLegend.size(); ++i) {
         const SceneObject* t = itemsToPickFromLegend[i].Get();
         if (!t)
-            return "field itemsToPickFromLegend: entry " + std::to_string(i) + " is null; name a rare fish template";
+            return "field itemsToPickFromLegend: entry " + std::to_string(i) +
+                   " is null; name a rare fish template";
         if (std::string e = WildFishDesignProblem(*t); !e.empty())
             return "field itemsToPickFromLegend: entry " + std::to_string(i) + ": " + e;
         if (const FishStats* stats = t->GetComponent<FishStats>(); !stats->isRare)

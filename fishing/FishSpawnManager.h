@@ -30,9 +30,9 @@ public:
     float gridSpacingOffset = 1.0f;                          // units between neighbouring points
     Vec3 gridOrigin{0, 0, 0};                                // corner of the grid
     int totalItems = 0;                                      // fish spawned so far
-    int totalItemsLegend = 0;  // rare fish spawned so far
-    int legendsToSpawn = 5;    // most rare fish in the sea at once
-    float restockEvery = 5.0f;  // seconds between replacement fish while the sea is short of fish
+    int totalItemsLegend = 0;                                // rare fish spawned so far
+    int legendsToSpawn = 5;                                  // most rare fish in the sea at once
+    float restockEvery = 5.0f;     // seconds between replacement fish while the sea is short of fish
     float legendRespawnTime = 60;  // seconds from a rare fish leaving the sea to its replacement
     // Seconds until each rare fish still owed to the sea may appear; one owed at 0 waits for a
     // grid point out of sight.
@@ -71,7 +71,7 @@ private:
 
     SeaView view_;
     FieldFish fish_;
-    std::vector<FishMovement*> inView_;  // this step's fish to swim
+    std::vector<FishMovement*> inView_;         // this step's fish to swim
     std::vector<Handle<SceneObject>> legends_;  // the rare fish laid and still wild
 };
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/DesignCheck.h"
-#include "platform/Tween.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 #include "presentation/SoundManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
@@ -14,12 +14,12 @@ namespace netful {
 
 namespace {
 
-constexpr float kPunchTime = 0.2f;  // seconds
-constexpr int kPunchVibrato = 10;   // swings per second
-constexpr float kNewPopTime = 0.35f;   // seconds to grow in
-constexpr float kNewStay = 1.2f;       // seconds shown before it floats off
-constexpr float kNewRise = 160;        // reference pixels it floats up as it fades
-constexpr float kNewFadeTime = 0.5f;   // seconds
+constexpr float kPunchTime = 0.2f;    // seconds
+constexpr int kPunchVibrato = 10;     // swings per second
+constexpr float kNewPopTime = 0.35f;  // seconds to grow in
+constexpr float kNewStay = 1.2f;      // seconds shown before it floats off
+constexpr float kNewRise = 160;       // reference pixels it floats up as it fades
+constexpr float kNewFadeTime = 0.5f;  // seconds
 const Color kDarkShape{0.12f, 0.16f, 0.24f, 0.85f};
 
 // Pops the panel as it opens; restarting it mid-punch keeps the panel's size.
@@ -153,7 +153,7 @@ void UIManager::ShowCollection() {
         const int sold = count(rare ? fm->rareSoldCounts : fm->soldCounts, s);
         const std::string name = reached ? fm->NameOf(static_cast<int>(s), rare) : "???";
         text->text = name + "\nLevel " + std::to_string(s + 1) + "\nCaught " + std::to_string(caught) +
-                     "  Sold " + std::to_string(sold);
+                     "\nSold " + std::to_string(sold);
     }
 }
 
@@ -183,7 +183,8 @@ void UIManager::ShowNewFish(int species, bool rare) {
             tweens.Tint(*text, Color(Vec3(text->color), 0), kNewFadeTime).SetDelay(kNewStay);
     }
     scene.Destroy(flourish, kNewStay + kNewFadeTime);
-    if (SoundManager* sm = Instance<SoundManager>(); sm && !sm->unlockMarket.empty()) sm->PlaySFX(sm->unlockMarket);
+    if (SoundManager* sm = Instance<SoundManager>(); sm && !sm->unlockMarket.empty())
+        sm->PlaySFX(sm->unlockMarket);
 }
 
 void UIManager::BtnCrossCollectionCB() {

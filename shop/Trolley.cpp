@@ -43,7 +43,7 @@ constexpr float kTankPunchTime = 0.15f;  // seconds
 constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
 constexpr float kPopupShrinkTime = 1;    // seconds
 constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
-constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind; a rare form pays the rare factor times it
+constexpr int kTrolleyFishPay = 150;     // coins per fish of any kind, a rare form's times its factor
 
 // Where the fish made when k are on the trolley stands: a column of ten, then the next column
 // beside it, alternating right and left of the first, so fifty fish pile up on the trolley
@@ -144,7 +144,8 @@ void PlayerCollision::RemoveTrolleyFish(int species, bool rare) {
     auto& stack = gm->trolleyStackObjects;
     auto find = [&](bool sameForm) -> size_t {
         for (size_t i = stack.size(); i-- > 0;)
-            if (stack[i] && SpeciesOf(*stack[i]) == species && (!sameForm || IsRare(*stack[i]) == rare)) return i;
+            if (stack[i] && SpeciesOf(*stack[i]) == species && (!sameForm || IsRare(*stack[i]) == rare))
+                return i;
         return stack.size();
     };
     size_t i = find(true);

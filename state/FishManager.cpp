@@ -107,8 +107,8 @@ void FishManager::FirstFrame() {
 
 void FishManager::SizeTables() {
     const size_t species = playerFishCounts.size();
-    for (std::vector<int>* table : {&playerRareFishCounts, &tankRareFishCounts, &caughtCounts, &rareCaughtCounts,
-                                    &soldCounts, &rareSoldCounts})
+    for (std::vector<int>* table : {&playerRareFishCounts, &tankRareFishCounts, &caughtCounts,
+                                    &rareCaughtCounts, &soldCounts, &rareSoldCounts})
         table->resize(species, 0);
 }
 
@@ -167,7 +167,8 @@ bool FishManager::HasRareForm(int species) const {
 }
 
 int FishManager::FishPrice(int species, bool rare) const {
-    if (species < 0 || species >= static_cast<int>(allFishPrefabs.size()) || !allFishPrefabs[species]) return 0;
+    if (species < 0 || species >= static_cast<int>(allFishPrefabs.size()) || !allFishPrefabs[species])
+        return 0;
     const FishStats* stats = allFishPrefabs[static_cast<size_t>(species)]->GetComponent<FishStats>();
     int price = stats ? stats->fishPrice : 0;
     return rare ? price * rarePriceFactor : price;

@@ -18,7 +18,7 @@ public:
 
     int tankCapacity = 0;  // most fish one display tank holds
     std::string playerFishCountsKey = "playerFishCountsKey";
-    std::vector<int> playerFishCounts;  // carried fish per species
+    std::vector<int> playerFishCounts;                // carried fish per species
     std::vector<Handle<SceneObject>> allFishPrefabs;  // template per species
     std::vector<std::string> allFishSprites;          // picture name per species
     std::vector<std::string> allFishNames;

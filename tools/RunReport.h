@@ -36,7 +36,7 @@ private:
     std::vector<int> tankCounts_;
     int trolley_ = 0;
     int coins_ = 0;
-    int rareCaught_ = 0;  // the collection's rare catches, last frame
+    int rareCaught_ = 0;                        // the collection's rare catches, last frame
     std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
     std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
     void Milestone(const std::string& name, double time);

@@ -215,21 +215,35 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     EXPECT_EQ(fx.Audio().Log().front().clip, "mountBoat");
 }
 
-// The collection lights up the species the player's level reaches; the rest are dark shapes.
-TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatch) {
-    auto lit = [&](int species) {
-        return fx.Get<Image>("/UI/Collection/Window/Fish" + std::to_string(species))->color.r == 1.0f;
+// The collection lights up the species the player's level reaches, and their rare forms; the
+// rest are dark shapes. Beside each: its name, level and the counts caught and sold.
+TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatchAndHowManyCameAndWent) {
+    auto lit = [&](const std::string& entry) {
+        return fx.Get<Image>("/UI/Collection/Window/" + entry)->color.r == 1.0f;
+    };
+    auto info = [&](const std::string& entry) {
+        return fx.Get<Text>("/UI/Collection/Window/" + entry + "/Info")->text;
     };
     Tap("/UI/Game/BtnCollection");
-    for (int s = 1; s <= 4; ++s) EXPECT_FALSE(lit(s)) << "a new player catches none yet: " << s;
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_FALSE(lit("Fish" + std::to_string(s))) << "a new player catches none yet: " << s;
+        EXPECT_FALSE(lit("Rare" + std::to_string(s))) << s;
+    }
+    EXPECT_EQ(info("Rare1"), "???\nLevel 1\nCaught 0\nSold 0");
     fx.Run(0.3);  // the panel's pop
     Tap("/UI/Collection/Window/BtnCross");
     gm->playerLevel = 2;
+    FishManager* fm = fx.GetScene().Instance<FishManager>();
+    fm->caughtCounts[1] = 12;
+    fm->soldCounts[1] = 9;
+    fm->rareCaughtCounts[0] = 2;
+    fm->rareSoldCounts[0] = 1;
     Tap("/UI/Game/BtnCollection");
-    EXPECT_TRUE(lit(1));
-    EXPECT_TRUE(lit(2));
-    EXPECT_FALSE(lit(3));
-    EXPECT_FALSE(lit(4));
+    for (const char* entry : {"Fish1", "Fish2", "Rare1", "Rare2"}) EXPECT_TRUE(lit(entry)) << entry;
+    for (const char* entry : {"Fish3", "Fish4", "Rare3", "Rare4"}) EXPECT_FALSE(lit(entry)) << entry;
+    EXPECT_EQ(info("Fish2"), "Bluefin\nLevel 2\nCaught 12\nSold 9");
+    EXPECT_EQ(info("Rare1"), "Sunburst\nLevel 1\nCaught 2\nSold 1");
+    EXPECT_EQ(info("Rare4"), "???\nLevel 4\nCaught 0\nSold 0");
 }
 
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {

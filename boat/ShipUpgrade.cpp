@@ -61,6 +61,14 @@ void ShipUpgrade::Reflect(Fields& f) {
     f("btnCross", btnCross);
 }
 
+void ShipUpgrade::ReflectState(Fields& f) {
+    f("initCam", initCam);
+    f("canSwitch", canSwitch);
+    f("upgrading", upgrading);
+    bool switching = IsRunning(switching_);
+    f("switching", switching);
+}
+
 std::string ShipUpgrade::CheckDesign() const {
     int boats = static_cast<int>(boatObjects.size());
     if (boats == 0) return "field boatObjects: needs at least one display model";

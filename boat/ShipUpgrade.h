@@ -31,6 +31,7 @@ public:
     std::string boatIndexKey = "boatIndexKey";
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

@@ -38,6 +38,7 @@ public:
     float calmFor = 0;        // seconds of that rest still to go
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void FirstFrame() override;
     // A fish of a field hands its steps to the field, which swims only the fish in view; any

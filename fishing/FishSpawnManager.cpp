@@ -31,7 +31,12 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("legendsToSpawn", legendsToSpawn);
     f("restockEvery", restockEvery);
     f("legendRespawnTime", legendRespawnTime);
+}
+
+void FishSpawnManager::ReflectState(Fields& f) {
+    f("totalItems", totalItems);
     f("legendsDue", legendsDue);
+    f("legends_", legends_);
 }
 
 std::string FishSpawnManager::CheckDesign() const {

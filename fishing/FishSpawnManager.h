@@ -39,6 +39,7 @@ public:
     std::vector<float> legendsDue;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

@@ -30,6 +30,7 @@ public:
     float speed = 1;                      // playback speed, 1 = as designed
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
 
     // A stable id of a parameter name (32-bit FNV-1a), usable in place of the name.
     static int StringToHash(std::string_view name);

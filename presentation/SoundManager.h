@@ -26,6 +26,7 @@ public:
     std::string soundOffKey = "soundOffKey";  // 1 once the player switched the sound off
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
 

@@ -32,6 +32,17 @@ void CustomerController::Reflect(Fields& f) {
     f("fishBowl", fishBowl);
 }
 
+void CustomerController::ReflectState(Fields& f) {
+    f("targetPos", targetPos);
+    f("targetTankID", targetTankID);
+    f("moving", moving);
+    f("moveToCounter", moveToCounter);
+    f("fishObj", fishObj);
+    f("moveToExit", moveToExit);
+    f("paid", paid);
+    f("leftEmptyHanded", leftEmptyHanded);
+}
+
 std::string CustomerController::CheckDesign() const {
     if (!fishBowl) return "field fishBowl: null; name the bowl child the customer carries";
     if (speed <= 0)

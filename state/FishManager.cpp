@@ -49,6 +49,9 @@ void FishManager::Reflect(Fields& f) {
     f("allRareFishSprites", allRareFishSprites);
     f("allRareFishNames", allRareFishNames);
     f("rarePriceFactor", rarePriceFactor);
+}
+
+void FishManager::ReflectState(Fields& f) {
     f("playerRareFishCounts", playerRareFishCounts);
     f("tankRareFishCounts", tankRareFishCounts);
     f("caughtCounts", caughtCounts);

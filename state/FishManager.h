@@ -53,6 +53,7 @@ public:
     std::vector<int> rareSoldCounts;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

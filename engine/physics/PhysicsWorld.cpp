@@ -27,6 +27,16 @@ size_t PhysicsWorld::ContactCount() const {
         std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return !c.gone; }));
 }
 
+std::string PhysicsWorld::DescribeContacts() const {
+    std::string out;
+    auto path = [](const Handle<Collider>& c) { return c ? c->Object().Path() : std::string("(gone)"); };
+    for (const Contact& c : contacts_) {
+        if (c.gone) continue;
+        out += "contact " + path(c.a) + " " + path(c.b) + "\n";
+    }
+    return out;
+}
+
 void PhysicsWorld::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::fprintf(stderr, "netful: %s\n", message.c_str());
 }

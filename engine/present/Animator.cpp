@@ -36,6 +36,15 @@ void Animator::Reflect(Fields& f) {
     f("speed", speed);
 }
 
+void Animator::ReflectState(Fields& f) {
+    // Read as it stands: CurrentState() could compile, and the dump must change nothing.
+    int state = current_;
+    std::vector<int> values(values_.begin(), values_.end());
+    f("state", state);
+    f("stateTime", stateTime_);
+    f("values", values);
+}
+
 int Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
     for (char c : name) {

@@ -113,6 +113,7 @@ void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
 }
 
 void RoutineScheduler::Resume(uint32_t slot) {
+    if (slots_[slot].owner->Resting()) slots_[slot].owner->Wake();
     running_ = slot;
     slots_[slot].h.resume();
     running_ = -1;

@@ -6,6 +6,7 @@
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
+#include "platform/Behaviour.h"
 #include "platform/Trig.h"
 
 namespace netful {
@@ -149,6 +150,14 @@ void TweenEngine::Free(uint32_t index) {
     freeSlots_.push_back(index);
 }
 
+namespace {
+// A tween changes its object: behaviours resting on it look again.
+void WakeOn(SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (Behaviour* b = c->As<Behaviour>(); b && b->Resting()) b->Wake();
+}
+}  // namespace
+
 bool TweenEngine::TargetGone(const Slot& t) {
     return !t.life.Alive() || t.object->Destroying();
 }
@@ -211,6 +220,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
     }
     if (!done) return;
     bool complete = t->hasComplete;
+    if (t->life.Alive()) WakeOn(*t->object);
     End(*t);
     if (complete) actions_[index].onComplete();
 }
@@ -218,6 +228,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
 void TweenEngine::Start(uint32_t index) {
     Slot& t = slots_[index];
     SceneObject& o = *t.object;
+    WakeOn(o);
     switch (t.kind) {
         case TweenKind::Move:
             t.from = Vec4(o.Position(), 0);

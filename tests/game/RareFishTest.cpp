@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "fishing/FishSpawnManager.h"
 #include "platform/UI.h"
@@ -186,6 +191,50 @@ TEST(RareFish, TheFieldLaysThemOutOfSightUpToItsLimitAndReplacesATakenOneLater) 
             t.fx.Run(1.0);
             ASSERT_LE(t.field->WildLegendCount(), 2);
         }
+    }
+}
+
+// A rare fish design the game could not use is refused at load, naming the field.
+TEST(RareFish, DesignsTheGameCannotUseAreRefusedAtLoad) {
+    using nlohmann::json;
+    std::ifstream in(FixturePath("fishing.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const json base = json::parse(text.str(), nullptr, true, true);
+    auto fields = [](json& scene, const std::string& object, const std::string& type) -> json& {
+        for (json& o : scene["objects"])
+            if (o["name"] == object)
+                for (json& c : o["components"])
+                    if (c["type"] == type) return c["fields"];
+        static json none;
+        return none;
+    };
+    const std::string field = "scene 'test.json': /Sea: component FishSpawnManager: field ";
+    const std::string tables = "scene 'test.json': /FishManager: component FishManager: field ";
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        std::string message;
+    } cases[] = {
+        {"an ordinary fish among the rare ones",
+         [&](json& s) { fields(s, "Sea", "FishSpawnManager")["itemsToPickFromLegend"] = {"Fish1"}; },
+         field + "itemsToPickFromLegend: entry 0: 'Fish1' has isRare unset; a rare fish template sets it"},
+        {"a replacement time below 0",
+         [&](json& s) { fields(s, "Sea", "FishSpawnManager")["legendRespawnTime"] = -1; },
+         field + "legendRespawnTime: -1.000000; a taken rare fish is replaced after 0 seconds or more"},
+        {"a species' rare form of another species",
+         [&](json& s) { fields(s, "FishManager", "FishManager")["allRareFishPrefabs"] = {"Rare2"}; },
+         tables + "allRareFishPrefabs: entry 0 must name a fish template with isRare set and fishLevel 1"},
+        {"a rare fish that sells for less",
+         [&](json& s) { fields(s, "FishManager", "FishManager")["rarePriceFactor"] = 0; },
+         tables + "rarePriceFactor: 0; a rare fish sells for at least its species' price (1 or more)"},
+    };
+    for (const Case& c : cases) {
+        json scene = base;
+        c.edit(scene);
+        SceneFixture fx(RegisterGameTypes);
+        EXPECT_FALSE(fx.LoadText(scene.dump())) << c.what;
+        EXPECT_EQ(fx.Error(), c.message) << c.what;
     }
 }
 

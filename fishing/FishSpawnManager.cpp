@@ -1,5 +1,7 @@
 #include "fishing/FishSpawnManager.h"
 
+#include <algorithm>
+
 #include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
@@ -61,6 +63,12 @@ std::string FishSpawnManager::CheckDesign() const {
     if (!(legendRespawnTime >= 0))
         return "field legendRespawnTime: " + std::to_string(legendRespawnTime) +
                "; a taken rare fish is replaced after 0 seconds or more";
+    // Refused at load rather than found out of memory: each fish is a few kilobytes of scene.
+    long long fish = static_cast<long long>(std::max(gridX, 0)) * std::max(gridZ, 0);
+    if (fish > kMaxFieldFish)
+        return "fields gridX, gridZ: " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " is " +
+               std::to_string(fish) + " fish, more than the " + std::to_string(kMaxFieldFish) +
+               " a field may hold; make the grid smaller";
     if (!(restockEvery > 0))
         return "field restockEvery: " + std::to_string(restockEvery) +
                "; replacement fish need a time between them, in seconds above 0";

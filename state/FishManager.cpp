@@ -6,6 +6,7 @@
 #include "fishing/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "state/SaveRepair.h"
 #include "state/TankFishRebuild.h"
 
 namespace netful {
@@ -97,6 +98,7 @@ void FishManager::StartUp() {
 }
 
 void FishManager::FirstFrame() {
+    RepairSaveOnce(GetScene());
     SizeTables();
     GetPlayerFishCount();
     GetTankFishCount();

@@ -32,11 +32,11 @@ public:
 private:
     RunTally tally_;
     bool started_ = false;
-    int carriedSpecies_ = 0;
+    long long carriedSpecies_ = 0;
     std::vector<int> tankCounts_;
     int trolley_ = 0;
     int coins_ = 0;
-    int rareCaught_ = 0;                        // the collection's rare catches, last frame
+    long long rareCaught_ = 0;                  // the collection's rare catches, last frame
     std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
     std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
     void Milestone(const std::string& name, double time);

@@ -31,9 +31,9 @@ namespace netful {
 namespace {
 
 const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
-constexpr Vec2 kStick{540, 600};          // reference pixels: where the thumb goes down, low on the screen
-constexpr Vec2 kUp{0, 200};               // past the stick's rim, straight up: out to sea
-constexpr Vec2 kEast{200, 0};             // along the shore, toward the upgrade station
+constexpr Vec2 kStick{540, 600};  // reference pixels: where the thumb goes down, low on the screen
+constexpr Vec2 kUp{0, 200};       // past the stick's rim, straight up: out to sea
+constexpr Vec2 kEast{200, 0};     // along the shore, toward the upgrade station
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -369,6 +369,7 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
     const std::string fullText = std::to_string(full) + "/" + std::to_string(full);
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Prefs().SetInt("playerLevelKey", 4);
+    for (int i = 0; i < 4; ++i) fx.Prefs().SetInt("tankStatusKey" + std::to_string(i), 1);
     fx.Prefs().SetInt("playerCurrentItemkey", start);
     fx.Prefs().SetInt("playerFishCountsKey0", start);
     fx.Step();

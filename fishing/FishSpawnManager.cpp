@@ -38,6 +38,8 @@ void FishSpawnManager::Reflect(Fields& f) {
 void FishSpawnManager::ReflectState(Fields& f) {
     f("totalItems", totalItems);
     f("legendsDue", legendsDue);
+    f("legendSeed", legendSeed);
+    f("legendDraws", legendDraws);
     f("legends_", legends_);
 }
 
@@ -84,8 +86,13 @@ void FishSpawnManager::FirstFrame() {
     if (gridX > 0 && gridZ > 0) StartRoutine(RestockRoutine());
     // The first rare fish are owed from the start; they appear as soon as points out of sight
     // are found.
-    if (gridX > 0 && gridZ > 0 && !itemsToPickFromLegend.empty())
+    if (gridX > 0 && gridZ > 0 && !itemsToPickFromLegend.empty()) {
         legendsDue.assign(static_cast<size_t>(std::max(0, legendsToSpawn)), 0.0f);
+        // From a copy of the game's generator: the seed follows the game's, and taking it
+        // draws nothing from the game's own sequence.
+        Random copy = GetScene().GetRandom();
+        legendSeed = static_cast<int>(copy.NextU64() & 0x7fffffffu);
+    }
 }
 
 void FishSpawnManager::PhysicsStep() {
@@ -138,11 +145,17 @@ int FishSpawnManager::WildLegendCount() const {
     return n;
 }
 
-bool FishSpawnManager::UnseenGridPoint(Vec3& at) {
+Random FishSpawnManager::NextLegendRandom() {
+    const uint64_t seed = static_cast<uint64_t>(static_cast<uint32_t>(legendSeed)) << 32;
+    const uint64_t draw = static_cast<uint32_t>(legendDraws);
+    legendDraws += 1;
+    return Random(seed | draw);
+}
+
+bool FishSpawnManager::UnseenGridPoint(Vec3& at, Random& random) {
     if (gridX <= 0 || gridZ <= 0) return false;
     // A fish popping up in view would look like a fault: only points out of sight take one.
     const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
-    Random& random = GetScene().GetRandom();
     for (int attempt = 0; attempt < kRestockTries; ++attempt) {
         // Drawn one after the other, so every compiler makes the same point.
         const int i = random.Range(0, gridX);
@@ -168,12 +181,17 @@ void FishSpawnManager::StepLegends() {
     for (size_t k = 0; k < legendsDue.size();) {
         legendsDue[k] = std::max(0.0f, legendsDue[k] - dt);
         const bool room = static_cast<int>(legends_.size()) < legendsToSpawn;
-        Vec3 at;
-        if (legendsDue[k] > 0 || !room || !UnseenGridPoint(at)) {
+        if (legendsDue[k] > 0 || !room) {
             ++k;
             continue;
         }
-        legends_.push_back(PickAndSpawnLegend(at)->Self());
+        Random random = NextLegendRandom();
+        Vec3 at;
+        if (!UnseenGridPoint(at, random)) {
+            ++k;
+            continue;
+        }
+        legends_.push_back(PickAndSpawnLegend(at, random)->Self());
         legendsDue.erase(legendsDue.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
@@ -183,7 +201,7 @@ Routine FishSpawnManager::RestockRoutine() {
     while (true) {
         co_await Wait(restockEvery);
         if (WildFishCount() >= full) continue;
-        if (Vec3 at; UnseenGridPoint(at)) PickAndSpawn(at, Quat(1, 0, 0, 0));
+        if (Vec3 at; UnseenGridPoint(at, GetScene().GetRandom())) PickAndSpawn(at, Quat(1, 0, 0, 0));
     }
 }
 
@@ -206,13 +224,13 @@ void FishSpawnManager::PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn) 
     totalItems += 1;
 }
 
-SceneObject* FishSpawnManager::PickAndSpawnLegend(Vec3 positionToSpawn) {
+SceneObject* FishSpawnManager::PickAndSpawnLegend(Vec3 positionToSpawn, Random& random) {
     Scene& scene = GetScene();
-    int k = scene.GetRandom().Range(0, static_cast<int>(itemsToPickFromLegend.size()));
+    int k = random.Range(0, static_cast<int>(itemsToPickFromLegend.size()));
     SceneObject* fish =
         scene.Instantiate(*itemsToPickFromLegend[static_cast<size_t>(k)], positionToSpawn, Quat(1, 0, 0, 0));
     fish->SetParent(&Object(), true);
-    int heading = scene.GetRandom().Range(0, kHeadings);
+    int heading = random.Range(0, kHeadings);
     fish->SetEulerAngles(Vec3{0, static_cast<float>(heading), 0});
     totalItemsLegend += 1;
     return fish;

@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -40,6 +41,10 @@ public:
     // Seconds until each rare fish still owed to the sea may appear; one owed at 0 waits for a
     // grid point out of sight.
     std::vector<float> legendsDue;
+    // Rare fish draw their chances from a sequence of their own, so that laying them leaves the
+    // rest of the sea's (and the game's) chances as they would be without them.
+    int legendSeed = 0;
+    int legendDraws = 0;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -53,7 +58,7 @@ public:
     void SpawnGrid();
     void PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn);
     // A rare fish of a random rare template at the point, facing a random heading.
-    SceneObject* PickAndSpawnLegend(Vec3 positionToSpawn);
+    SceneObject* PickAndSpawnLegend(Vec3 positionToSpawn, Random& random);
     // Wild fish swimming in the field now: not netted, not flying, not in the net; rare ones
     // are counted apart.
     int WildFishCount() const;
@@ -69,7 +74,9 @@ private:
     Routine RestockRoutine();
     Vec3 GridPoint(int i, int j) const;
     // A grid point out of sight, found within a few random tries, or false.
-    bool UnseenGridPoint(Vec3& at);
+    bool UnseenGridPoint(Vec3& at, Random& random);
+    // The rare fish's next sequence of chances.
+    Random NextLegendRandom();
     // Owes the sea a rare fish for each that left it, and lays those due.
     void StepLegends();
 

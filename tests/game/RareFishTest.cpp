@@ -194,6 +194,20 @@ TEST(RareFish, TheFieldLaysThemOutOfSightUpToItsLimitAndReplacesATakenOneLater) 
     }
 }
 
+// The rare fish have chances of their own: laying them leaves the game's sequence as it would be
+// without them, so they change nothing else of a game.
+TEST(RareFish, LayingThemDrawsNothingFromTheGamesChances) {
+    auto next = [](int most) {
+        RareField t;
+        t.Spawn({36, 0, 40}, most, 5);
+        t.fx.Run(1.0);
+        EXPECT_EQ(t.field->WildLegendCount(), most);
+        Random copy = t.fx.GetScene().GetRandom();
+        return copy.NextU64();
+    };
+    EXPECT_EQ(next(0), next(3));
+}
+
 // A rare fish design the game could not use is refused at load, naming the field.
 TEST(RareFish, DesignsTheGameCannotUseAreRefusedAtLoad) {
     using nlohmann::json;

@@ -247,6 +247,8 @@ void FishMovement::Arrive(GameManager& gm) {
         fm->playerFishCounts[static_cast<size_t>(stats.fishLevel - 1)] += 1;
         fm->SetPlayerFishCount();
     }
+    if (counted)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
     gm.netObjects.push_back(self.Self());

@@ -24,7 +24,12 @@ Rect ParentLocalRect(const SceneObject& obj) {
     if (!p) return {};
     if (IsScreenCanvas(*p)) {
         Vec2 half = ScreenSize(p->GetScene()) * 0.5f;
-        return {-half, half};
+        Rect whole{-half, half};
+        const auto* rt = obj.GetComponent<RectTransform>();
+        const Screen* screen = p->GetScene().TryService<Screen>();
+        if (rt && rt->safeArea && screen)
+            return {whole.min + screen->SafeInsetLow(), whole.max - screen->SafeInsetHigh()};
+        return whole;
     }
     if (const auto* rt = p->GetComponent<RectTransform>()) return rt->LocalRect();
     return {};

@@ -50,7 +50,8 @@ void Runtime::NewScene() {
     Scene& scene = *scene_;
     scene.GetRandom().Seed(options_.seed);
     scene.Provide<Preferences>(prefs_.get());
-    InstallPresentation(scene, options_.audio ? options_.audio() : nullptr);
+    InstallPresentation(scene, options_.audio ? options_.audio() : nullptr,
+                        options_.haptics ? options_.haptics() : nullptr);
     InstallPhysics(scene);
     InstallTweens(scene);
     // Last, so that whatever the other systems store in their EndFrame is in this frame's commit.

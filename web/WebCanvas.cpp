@@ -31,6 +31,21 @@ EM_JS(void, netful_canvas_origin, (const char* selector, double* left, double* t
 });
 // clang-format on
 
+// The page keeps Module.netfulInsets = [top, right, bottom, left], the safe-area insets of the
+// viewport in CSS pixels; given here as the parts of them over the canvas.
+// clang-format off
+EM_JS(void, netful_canvas_insets, (const char* selector, double* out), {
+    var i = Module["netfulInsets"] || [0, 0, 0, 0];
+    var c = document.querySelector(UTF8ToString(selector));
+    var r = c ? c.getBoundingClientRect() : {left : 0, right : window.innerWidth};
+    var base = out >> 3;
+    HEAPF64[base] = i[0];
+    HEAPF64[base + 1] = Math.max(0, i[1] - (window.innerWidth - r.right));
+    HEAPF64[base + 2] = i[2];
+    HEAPF64[base + 3] = Math.max(0, i[3] - r.left);
+});
+// clang-format on
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     auto* canvas = static_cast<WebCanvas*>(user);
     int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kDown
@@ -105,7 +120,18 @@ void WebCanvas::Fit(int& width, int& height) {
     netful_canvas_origin(selector_.c_str(), &left_, &top_);
     if (screen_ && cssWidth > 0 && cssHeight > 0) {
         screen_->FitWindow(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+        double insets[4] = {0, 0, 0, 0};
+        netful_canvas_insets(selector_.c_str(), insets);
+        screen_->insetTop = static_cast<float>(insets[0]);
+        screen_->insetRight = static_cast<float>(insets[1]);
+        screen_->insetBottom = static_cast<float>(insets[2]);
+        screen_->insetLeft = static_cast<float>(insets[3]);
     }
+}
+
+void WebCanvas::Finish() {
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void* WebCanvas::GlFunction(const char* name) {

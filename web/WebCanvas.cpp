@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,10 @@ namespace netful {
 namespace {
 
 enum Kind { kDown, kMove, kUp, kCancel };
+
+// Phones of three device pixels to the CSS pixel look no sharper drawn at three than at two from
+// a hand's length away, and three costs the GPU 2.25 times the pixels of two.
+constexpr double kMostPixelsPerCssPixel = 2;
 
 // Where a cancelled touch ends: off every button, so a cancel never clicks one.
 constexpr float kNowhere = -1e6f;
@@ -110,7 +115,7 @@ WebCanvas::~WebCanvas() {
 void WebCanvas::Fit(int& width, int& height) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCssPixel);
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int have = 0, haveHeight = 0;

@@ -113,6 +113,13 @@ public:
     void AskForPicture() { pictureWanted_ = true; }
     const PictureSummary& Picture() const { return picture_; }
     double FirstFrameMs() const { return firstFrameMs_; }
+    // Milliseconds the page's thread spends on a frame (stepping and handing the drawing over),
+    // averaged over the last frames.
+    double FrameCpuMs() const { return frameCpuMs_; }
+    bool Paused() const { return paused_; }
+    // The first frame after the last time the game was put away, and its game time step.
+    long long BackFrame() const { return backFrame_; }
+    double BackStep() const { return backStep_; }
     const RenderStats& Stats() const { return renderer_->Stats(); }
     SceneObject* Player() const { return player_.Get(); }
 
@@ -125,10 +132,14 @@ private:
     bool pictureWanted_ = false;
     PictureSummary picture_;
     double firstFrameMs_ = -1;
+    double frameCpuMs_ = 0;
     bool soundsMade_ = false;
     SlotPreferences* save_ = nullptr;  // the runtime's store when it is the browser's save
     bool saveFailed_ = false;
     bool paused_ = false;
+    bool back_ = false;  // this frame is the first since the game was put away
+    long long backFrame_ = -1;
+    double backStep_ = 0;
     double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
     Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
 };
@@ -190,6 +201,7 @@ void WebGame::Frame() {
     }
     if (paused_) {
         paused_ = false;
+        back_ = true;
         clock_.Resume();
         nextDue_ = 0;
     }
@@ -211,6 +223,12 @@ void WebGame::Frame() {
     int width = 0, height = 0;
     canvas_.Fit(width, height);
     PlayFrame(*runtime_, *renderer_, clock_.Next(now), width, height);
+    frameCpuMs_ += (emscripten_get_now() - now * 1000 - frameCpuMs_) * 0.05;
+    if (back_) {
+        back_ = false;
+        backFrame_ = runtime_->GetScene().GetTime().frameCount;
+        backStep_ = runtime_->GetScene().GetTime().deltaTime;
+    }
     if (pictureWanted_) {
         // Read before the browser shows the frame: afterwards the drawing buffer is cleared.
         picture_ = Summarise(renderer_->ReadPixels(width, height), width, height);
@@ -282,15 +300,21 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
     netful::Scene& scene = theGame->GetRuntime().GetScene();
     json = "{";
     char buf[256];
-    std::snprintf(buf, sizeof buf, "\"frame\":%lld,\"time\":%.4f,\"firstFrameMs\":%.1f,",
+    std::snprintf(buf, sizeof buf, "\"frame\":%lld,\"time\":%.4f,\"firstFrameMs\":%.1f,\"frameCpuMs\":%.2f,",
                   static_cast<long long>(scene.GetTime().frameCount), scene.GetTime().time,
-                  theGame->FirstFrameMs());
+                  theGame->FirstFrameMs(), theGame->FrameCpuMs());
     json += buf;
     if (netful::SceneObject* player = theGame->Player()) {
         netful::Vec3 p = player->Position();
         std::snprintf(buf, sizeof buf, "\"player\":[%.4f,%.4f,%.4f],", p.x, p.y, p.z);
         json += buf;
     }
+    std::snprintf(buf, sizeof buf, "\"paused\":%s,\"back\":{\"frame\":%lld,\"step\":%.6f},",
+                  theGame->Paused() ? "true" : "false", theGame->BackFrame(), theGame->BackStep());
+    json += buf;
+    netful::SceneObject* vibrate = scene.Find("/UI/Settings/Window/BtnVibrate");
+    json +=
+        std::string("\"vibrationOffered\":") + (vibrate && vibrate->ActiveSelf() ? "true" : "false") + ",";
     netful::SceneObject* settings = scene.Find("/UI/Settings");
     json += std::string("\"settingsOpen\":") +
             (settings && settings->ActiveInHierarchy() ? "true" : "false") + ",";

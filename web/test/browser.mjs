@@ -18,3 +18,32 @@ export function chromiumPath() {
     return "";
   }
 }
+
+// The running game's hooks (window.netful), for tests that drive a page of their own.
+export const gameState = (page) => page.evaluate(() => window.netful.state());
+
+// Waits for the first frame; fails with the page's own message when it could not start.
+export async function started(page) {
+  await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed, null,
+                             { timeout: 120000 });
+  const failed = await page.evaluate(() => window.netfulFailed);
+  if (failed !== undefined) throw new Error(`the page says: ${failed}`);
+}
+
+export async function waitFrames(page, n) {
+  const start = (await gameState(page)).frame;
+  await page.waitForFunction((target) => window.netful.state().frame >= target, start + n);
+}
+
+// The page's own animation frames, whether or not the game plays in them: a wait that takes the
+// same time as a few game frames without asking the game for anything.
+export function animationFrames(page, n) {
+  return page.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+    next(count);
+  }), n);
+}
+
+export async function tapRect(page, rect) {
+  await page.touchscreen.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+}

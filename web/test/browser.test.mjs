@@ -195,7 +195,9 @@ test("a save that cannot be read is kept aside and the game starts clean", async
   assert.equal((await state()).coins, 100, "a new game starts with the default coins");
   const kept = await page.evaluate(() => window.localStorage.getItem("netful.save.corrupt-1"));
   assert.equal(kept, "not a save");
-  assert.match(await page.textContent("#note"), /could not be read.*kept as/);
+  assert.equal(await page.textContent("#note"),
+               "Your saved game could not be read, so a new game has started. " +
+               "The old save is kept as 'netful.save.corrupt-1' in this browser's storage.");
 });
 
 test("a second tab takes the save over and the first one stops", async (t) => {
@@ -225,6 +227,9 @@ test("on a desktop browser the mouse steers and clicks, in the page's portrait c
     return [r.left, r.top, r.width, r.height];
   });
   assert.ok(Math.abs(box[2] - 405) < 1 && box[3] === 720 && box[0] > 400, `the canvas is at ${box}`);
+  assert.equal(await p.isVisible("#turn"), false, "a wide screen shows the column, not the turn-upright screen");
+  assert.equal((await p.evaluate(() => window.netful.state())).vibrationOffered, false,
+               "a desktop has no motor: no vibration switch");
   const start = (await p.evaluate(() => window.netful.state())).player;
   await p.mouse.move(box[0] + box[2] / 2, box[1] + 560);
   await p.mouse.down();

@@ -1,5 +1,11 @@
 // How the tests start Debian's chromium: never a browser a tool downloads.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before } from "node:test";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -46,4 +52,39 @@ export function animationFrames(page, n) {
 
 export async function tapRect(page, rect) {
   await page.touchscreen.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+}
+
+// Starts Debian's chromium for a file of tests: { browser }, or { cannotStart } saying why not,
+// for the tests to skip with.
+export async function launch() {
+  const executablePath = chromiumPath();
+  if (!executablePath) return { cannotStart: "no chromium on PATH (Debian's package: chromium)" };
+  try {
+    return { browser: await chromium.launch({ executablePath, args: chromiumArgs }) };
+  } catch (e) {
+    return { cannotStart: `chromium cannot start here: ${String(e.message).split("\n")[0]}` };
+  }
+}
+
+// For a file of browser tests: serves the built site and starts chromium before its tests, and
+// stops both after them. The result holds `browser` and the site's `address` once started;
+// `skip(t)` skips a test (true) where chromium cannot start here.
+export function useBrowser(site, shots, needs) {
+  const web = { browser: null, address: "", cannotStart: "", server: null };
+  before(async () => {
+    fs.mkdirSync(shots, { recursive: true });
+    assert.ok(fs.existsSync(path.join(site, needs)), `no web build in ${site}; run scripts/web --build-only`);
+    ({ server: web.server, url: web.address } = await serve(site));
+    ({ browser: web.browser, cannotStart: web.cannotStart = "" } = await launch());
+  });
+  after(async () => {
+    if (web.browser) await web.browser.close();
+    if (web.server) web.server.close();
+  });
+  web.skip = (t) => {
+    if (!web.cannotStart) return false;
+    t.skip(web.cannotStart);
+    return true;
+  };
+  return web;
 }

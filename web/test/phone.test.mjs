@@ -6,11 +6,10 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
 import {
-  animationFrames, chromiumArgs, chromiumPath, gameState, phone, started, tapRect, waitFrames,
+  animationFrames, gameState, phone, started, tapRect, useBrowser, waitFrames,
 } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
@@ -19,40 +18,13 @@ const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/
 const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
 const built = ["index.html", "netful.js", "netful.wasm", "netful.data", "manifest.webmanifest", "icon-192.png",
                "icon-512.png", "icon-maskable-512.png"];
-let browser, server, address;
-let cannotStart = "";
+const web = useBrowser(site, shots, "sw.js");
 
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  assert.ok(fs.existsSync(path.join(site, "sw.js")), `no web build in ${site}; run scripts/web --build-only`);
-  ({ server, url: address } = await serve(site));
-  const executablePath = chromiumPath();
-  if (!executablePath) {
-    cannotStart = "no chromium on PATH (Debian's package: chromium)";
-    return;
-  }
-  try {
-    browser = await chromium.launch({ executablePath, args: chromiumArgs });
-  } catch (e) {
-    cannotStart = `chromium cannot start here: ${String(e.message).split("\n")[0]}`;
-  }
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-function skipWithoutBrowser(t) {
-  if (!cannotStart) return false;
-  t.skip(cannotStart);
-  return true;
-}
 
 // A page in a context of its own, closed when the test ends: pages left open go on drawing and
 // slow every later test down.
 async function newPhone(t, options = {}, init) {
-  const context = await browser.newContext({ ...phone, ...options });
+  const context = await web.browser.newContext({ ...phone, ...options });
   t.after(() => context.close().catch(() => {}));
   context.setDefaultTimeout(120000);  // SwiftShader draws on the CPU: a busy machine is slow, not wrong
   if (init) await context.addInitScript(init);
@@ -63,7 +35,7 @@ async function newPhone(t, options = {}, init) {
   return { context, page };
 }
 
-async function open(page, url = address) {
+async function open(page, url = web.address) {
   await page.goto(url);
   await started(page);
   await waitFrames(page, 3);
@@ -125,7 +97,7 @@ test("the manifest, its icons and the worker come with the types an installing b
   } finally {
     served.kill();
   }
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
 
   const { page } = await newPhone(t);
   await open(page);
@@ -164,7 +136,7 @@ test("the manifest, its icons and the worker come with the types an installing b
 });
 
 test("after one visit the game starts with the network off", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const { context, page } = await newPhone(t);
   await open(page);
   const builds = await untilCached(page, (b) => Object.keys(b).length === 1);
@@ -182,7 +154,7 @@ test("after one visit the game starts with the network off", async (t) => {
 });
 
 test("a new build replaces the kept one whole, and the old one is deleted", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), "netful-site-"));
   fs.cpSync(site, copy, { recursive: true });
   const own = await serve(copy);
@@ -199,19 +171,27 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<head>", '<head>\n<meta name="netful-build" content="next">'));
 
     const isNext = () => page.evaluate(() => !!document.querySelector('meta[name="netful-build"]'));
+    // The next visit finds the new worker; it fills its cache and takes over, deleting the old one.
+    const next = `netful-${key}0`;
+    await page.reload();
+    await started(page);
     let builds = null;
     for (let i = 0; i < 10 && !builds; ++i) {
       try {
-        await page.reload();
-        await started(page);  // a page still loading when the new build takes over starts again
-        if (await isNext()) builds = await untilCached(page, (b) => Object.keys(b).length === 1 && !(first in b));
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        builds = await untilCached(page, (b) => Object.keys(b).join() === next);
       } catch (e) {
+        // A page still loading when the new build took over starts again on it.
         if (!/context was destroyed|navigat/i.test(String(e))) throw e;
+        await started(page);
       }
     }
-    assert.ok(builds, "the page never came up on the new build");
-    assert.deepEqual(Object.keys(builds), [`netful-${key}0`], "only the new build's cache is left");
-    assert.deepEqual(builds[`netful-${key}0`], [...built].sort());
+    assert.ok(builds, "the new build never took over");
+    assert.ok(!(first in builds), "the old build's cache is deleted");
+    assert.deepEqual(builds[next], [...built].sort(), "the new build is kept whole");
+    await page.reload();
+    await started(page);
+    assert.ok(await isNext(), "the page comes up on the new build");
 
     await context.setOffline(true);
     await page.reload();
@@ -224,7 +204,7 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
 });
 
 test("put away, the game stops where it is with its save made durable, and goes on from there", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   // A stand-in for the screen's wake lock, which headless chromium does not grant.
   const { page } = await newPhone(t, {}, () => {
     window.locksTaken = 0;
@@ -296,7 +276,7 @@ async function checkButtons(page, paths, viewport, shown = true) {
 }
 
 test("on the smallest phone every button is a comfortable touch, and held sideways the game waits upright", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const viewport = { width: 320, height: 568 };
   const { page } = await newPhone(t, { viewport }, () => {
     navigator.vibrate = () => true;  // so the vibration switch shows too
@@ -332,7 +312,7 @@ test("on the smallest phone every button is a comfortable touch, and held sidewa
 });
 
 test("the HUD keeps clear of a notch and the home bar", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const { page } = await newPhone(t);
   await open(page);
   const before = await page.evaluate(() => ({ gear: window.netful.rect("/UI/Game/BtnSettings"),
@@ -365,7 +345,7 @@ async function catchFish(page, cdp, n) {
 }
 
 test("a catch buzzes the phone while the vibration switch is on, and not while it is off", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const { context, page } = await newPhone(t, {}, () => {
     window.buzzes = [];
     navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };

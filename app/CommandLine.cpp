@@ -34,6 +34,10 @@ bool CheckToolFlags(const CommandLine& c, std::string& error) {
             return false;
         }
     }
+    if (c.guided && !c.autoplay) {
+        error = "--guided says how the bot plays; add --autoplay";
+        return false;
+    }
     if (c.autoplay && !c.input.empty()) {
         error = "--autoplay and --input both give the input; give one";
         return false;
@@ -64,6 +68,7 @@ std::string Usage() {
            "                     gives, write that frame to FILE as PNG and exit\n"
            "  --at S             game seconds of the screenshot (default 1)\n"
            "  --autoplay         the bot plays the game by itself (windowed or headless)\n"
+           "  --guided           with --autoplay: the bot follows only the on-screen guidance\n"
            "  --report           print one JSON line about the run at exit\n"
            "  --check            check the game's invariants after every frame; exit 1 on any fault\n"
            "  --save-dump        print every stored key and value of the save, sorted, and exit\n"
@@ -96,7 +101,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                           flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
                           flag == "--at" || flag == "--record" || flag == "--replay";
         bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save" ||
-                        flag == "--autoplay" || flag == "--report" || flag == "--check" ||
+                        flag == "--autoplay" || flag == "--guided" || flag == "--report" || flag == "--check" ||
                         flag == "--save-dump";
         if (!takesValue && !isSwitch) {
             error = "unknown flag '" + flag + "'; see netful --help";
@@ -141,6 +146,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
         } else if (flag == "--autoplay") {
             out.autoplay = true;
+        } else if (flag == "--guided") {
+            out.guided = true;
         } else if (flag == "--report") {
             out.report = true;
         } else if (flag == "--check") {

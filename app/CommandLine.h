@@ -29,6 +29,7 @@ struct CommandLine {
     std::string screenshot;  // a PNG of the frame at `at`, drawn offscreen, then exit
     double at = -1;          // game seconds of the screenshot; < 0: not given
     bool autoplay = false;   // the bot plays, through the same touches a person makes
+    bool guided = false;     // with autoplay: the bot follows only the on-screen guidance
     bool report = false;     // one JSON line about the run at exit
     bool check = false;      // the game's invariants after every frame
     bool saveDump = false;   // print the save's keys and values, then exit

@@ -13,6 +13,7 @@
 #include "app/Assets.h"
 #include "app/GameSounds.h"
 #include "bot/Autoplay.h"
+#include "bot/GuidedPlay.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #ifndef __EMSCRIPTEN__
@@ -128,7 +129,7 @@ std::string SceneFromAssets(const CommandLine& flags, int& code) {
 
 // Everything that watches or drives a run: the bot, the recorder, the counts and the checks.
 struct Watchers {
-    std::unique_ptr<Autoplay> bot;
+    std::unique_ptr<TouchBot> bot;
     bool botLog = false;  // tell each change of the bot's goal
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InvariantCheck> check;
@@ -311,7 +312,11 @@ int RunGame(const CommandLine& flags) {
     if (!script.events.empty()) scene.Service<Input>().PlayScript(std::move(script));
 
     Watchers w;
-    if (flags.autoplay) w.bot = std::make_unique<Autoplay>(seed);
+    if (flags.autoplay && flags.guided) {
+        w.bot = std::make_unique<GuidedPlay>(seed);
+    } else if (flags.autoplay) {
+        w.bot = std::make_unique<Autoplay>(seed);
+    }
     w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     if (!flags.record.empty()) {

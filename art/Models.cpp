@@ -321,7 +321,7 @@ MeshData Tank() {
 
 MeshData TankWater() {
     MeshBuilder b;
-    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.14f), 1, 0.8f});
+    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.4f), 1, 0.8f});
     b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.35f), 0, 1});
     // Gravel and a plant on the floor.
     b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xF2D28B));
@@ -385,14 +385,34 @@ MeshData Stash() {
     return b.Take();
 }
 
-MeshData Pad() {
+// A flat tile that takes its kind's colour, on a white rim; the boat zones' tiles carry an up
+// arrow (step on), the shop's carry a picture lying on them instead.
+MeshData Pad(bool arrow) {
     MeshBuilder b;
     b.Box({0, 0.35f, 0}, {2, 0.7f, 2}, Solid(0xFFFFFF));
-    b.Box({0, 0.5f, 0}, {1.7f, 1.0f, 1.7f}, Tinted(0xFFB300));
-    // An up arrow: step on.
-    b.Solid({{-0.35f, 1.0f, 0.05f}, {0.35f, 1.0f, 0.05f}, {0, 1.0f, 0.6f}, {0, 1.1f, 0.2f}},
-            {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {0, 2, 3}}, Solid(0xFFFFFF));
-    b.Box({0, 1.03f, -0.25f}, {0.3f, 0.06f, 0.6f}, Solid(0xFFFFFF));
+    b.Box({0, 0.5f, 0}, {1.76f, 1.0f, 1.76f}, Tinted(0xFFB300));
+    if (arrow) {
+        b.Solid({{-0.35f, 1.0f, 0.05f}, {0.35f, 1.0f, 0.05f}, {0, 1.0f, 0.6f}, {0, 1.1f, 0.2f}},
+                {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {0, 2, 3}}, Solid(0xFFFFFF));
+        b.Box({0, 1.03f, -0.25f}, {0.3f, 0.06f, 0.6f}, Solid(0xFFFFFF));
+    }
+    return b.Take();
+}
+
+// The guidance arrow: a chunky amber arrow pointing down at its target, drawn as a flat arrow
+// given depth (it reads best facing the camera), a white rim round its face; about a unit tall.
+MeshData GuideArrow() {
+    MeshBuilder b;
+    const Paint face = Solid(0xFFB300, 0.3f), white = Solid(0xFFFFFF);
+    const float d = 0.14f;  // half the depth
+    b.Box({0, 0.95f, 0}, {0.62f, 0.7f, 2 * d}, white);
+    b.Box({0, 0.97f, 0}, {0.5f, 0.72f, 2 * d + 0.08f}, face);
+    b.Solid({{-0.72f, 0.64f, -d}, {0.72f, 0.64f, -d}, {0, -0.08f, -d}, {-0.72f, 0.64f, d}, {0.72f, 0.64f, d},
+             {0, -0.08f, d}},
+            {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}, white);
+    b.Solid({{-0.62f, 0.66f, -d - 0.04f}, {0.62f, 0.66f, -d - 0.04f}, {0, 0.02f, -d - 0.04f},
+             {-0.62f, 0.66f, d + 0.04f}, {0.62f, 0.66f, d + 0.04f}, {0, 0.02f, d + 0.04f}},
+            {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}, face);
     return b.Take();
 }
 
@@ -679,7 +699,9 @@ ModelCatalogue::ModelCatalogue() {
     Add(Describe("Banknote"), {{"", {Banknote()}, 1}}, true);
     Add(Describe("Counter"), {{"", {Counter()}, 1}}, true);
     Add(Describe("Stash"), {{"", {Stash()}, 1}}, true);
-    Add(Describe("Pad"), {{"", {Pad()}, 1}}, true);
+    Add(Describe("Pad"), {{"", {Pad(false)}, 1}}, true);
+    Add(Describe("PadArrow"), {{"", {Pad(true)}, 1}}, true);
+    Add(Describe("GuideArrow"), {{"", {GuideArrow()}, 1}});
     Add(Describe("Palm", Motion::Still, 0.9f), {{"", {Palm()}, 1}});
     Add(Describe("Rock"), {{"", {Rock()}, 1}});
     Add(Describe("Bush", Motion::Still, 0.6f), {{"", {Bush()}, 1}});

@@ -271,6 +271,48 @@ void DrawPicture(std::string_view name, Cell& c) {
         c.Circle({64, 70}, 54, Hex(0x000000, 0.25f));
         c.Circle({64, 64}, 54, white);
         c.Circle({64, 64}, 40, Hex(0xEAF2F8));
+    } else if (name == "Stock") {
+        // Stock a tank: a fish above an arrow going down into it, white with a dark edge.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5 : 0;
+            Color col = pass == 0 ? Hex(0x1B5E20, 0.6f) : white;
+            c.Ellipse({58, 34}, {28 + o, 15 + o}, 0, col);
+            c.Polygon({{28 - o, 34}, {12 - o, 20 - o}, {12 - o, 48 + o}}, col);
+            c.Line({{64, 58}, {64, 88}}, 16 + 2 * o, col);
+            c.Polygon({{40 - o, 82 - o * 0.5f}, {88 + o, 82 - o * 0.5f}, {64, 112 + o}}, col);
+            c.Line({{24, 118}, {104, 118}}, 8 + 2 * o, col);
+        }
+        c.Circle({74, 30}, 4, Hex(0x1B5E20));
+    } else if (name == "Trolley") {
+        // Unload the trolley for coins: a trolley and a coin, white with a dark edge.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5 : 0;
+            Color col = pass == 0 ? Hex(0x0D47A1, 0.6f) : white;
+            c.Line({{10, 30}, {24, 30}, {34, 86}, {100, 86}}, 9 + 2 * o, col);
+            c.Polygon({{28 - o, 40 - o}, {112 + o, 40 - o}, {102 + o, 76 + o}, {34 - o, 76 + o}}, col);
+            c.Circle({44, 104}, 10 + o, col);
+            c.Circle({92, 104}, 10 + o, col);
+        }
+        c.Circle({84, 38}, 26, Hex(0xE09200));
+        c.Circle({84, 36}, 23, Hex(0xFFC107));
+        Star(c, {84, 36}, 12, 5, Hex(0xE09200));
+    } else if (name == "Land") {
+        // Buy the land: a fence and a flag on it.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5 : 0;
+            Color col = pass == 0 ? Hex(0x8A5A00, 0.6f) : white;
+            for (float x : {22.0f, 52.0f, 82.0f, 108.0f}) c.Line({{x, 72}, {x, 118}}, 12 + 2 * o, col);
+            c.Line({{14, 84}, {116, 84}}, 8 + 2 * o, col);
+            c.Line({{14, 104}, {116, 104}}, 8 + 2 * o, col);
+            c.Line({{64, 14}, {64, 78}}, 7 + 2 * o, col);
+        }
+        c.Polygon({{67, 14}, {108, 26}, {67, 40}}, Hex(0xE53935));
+    } else if (name == "EdgeArrow") {
+        // At the screen's edge, pointing the way to a target out of view (to the right as drawn).
+        c.Circle({64, 68}, 56, kShade);
+        c.Circle({64, 64}, 56, white);
+        c.Line({{50, 34}, {84, 64}, {50, 94}}, 24, Hex(0xC77C00));
+        c.Line({{50, 32}, {84, 62}, {50, 92}}, 18, Hex(0xFFB300));
     } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
         struct Spec {
             unsigned body, belly;
@@ -291,7 +333,8 @@ void DrawPicture(std::string_view name, Cell& c) {
 const char* const kNames[] = {"Coin",         "LevelBadge",     "Gear",  "Book",  "Speaker", "Phone",
                               "ArrowLeft",    "ArrowRight",     "Cross", "Hand",  "MaxLoad", "Banknote",
                               "JoystickBase", "JoystickHandle", "Fish1", "Fish2", "Fish3",   "Fish4",
-                              "Fish5",        "Fish6",          "Fish7", "Fish8"};
+                              "Fish5",        "Fish6",          "Fish7", "Fish8",   "Stock", "Trolley",
+                              "Land",         "EdgeArrow"};
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // A copy of the shipped island with its fish field as designed, with none, and with a
 // field of 100 x 100, sailed by touch over the fish headless. Prints game seconds per wall second
-// and the split of a frame into its phases, against the island with no fish at all; and the cost
-// of one fish's drawn test, the field's shared view against the renderer's own test.
+// and the split of a frame into its phases, against the island with no fish at all; the island
+// and the 100 x 100 field played by the bot from a new game, headless, in game seconds per wall
+// second; and the cost of one fish's drawn test, the field's shared view against the renderer's
+// own test.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/CountingAllocator.h"
+#include "bot/Autoplay.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
@@ -203,7 +206,7 @@ struct Figures {
     double frameUs = 0, spawnMs = 0;
     double phaseUs[kPhases] = {};
     int caught = 0;
-    int drawn = 0;  // fish drawn, and so swimming, at the end of the run
+    int drawn = 0;    // fish drawn, and so swimming, at the end of the run
     int visited = 0;  // fish the field's pass picks out to swim at the end
 };
 std::map<int, Figures> gFigures;
@@ -234,6 +237,48 @@ void BM_IslandFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
 }
 BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The game as `netful --headless --autoplay` plays it, from a new game: the runtime with the
+// bot's touches before each frame.
+constexpr double kBotSeconds = 120;
+struct BotFigures {
+    double gamePerWall = 0;
+    int fish = 0, caught = 0;
+};
+std::map<int, BotFigures> gBot;
+
+void BM_BotPlayed(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const std::string text = side == 1 ? IslandText() : IslandWithField(side, side, 0.6f, -35, 10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        RuntimeOptions options;
+        options.registerTypes = RegisterGameTypes;
+        options.seed = 3;
+        Runtime runtime(std::make_unique<MemoryPreferences>(), options);
+        if (!runtime.LoadText(text, "island.json").Ok()) {
+            state.SkipWithError("the island did not load");
+            return;
+        }
+        Autoplay bot(3);
+        state.ResumeTiming();
+        const auto frames = static_cast<int>(kBotSeconds / Runtime::kFrameTime + 0.5);
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) {
+            bot.BeforeFrame(runtime.GetScene());
+            runtime.Step();
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.PauseTiming();
+        BotFigures& f = gBot[side];
+        f.gamePerWall = kBotSeconds / wall;
+        f.fish = runtime.GetScene().Instance<FishSpawnManager>()->totalItems;
+        f.caught = static_cast<int>(runtime.GetScene().Instance<GameManager>()->boatObjectIDs.size());
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] = gBot[side].gamePerWall;
+}
+BENCHMARK(BM_BotPlayed)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double gDrawnNs[2] = {0, 0};
 long gDrawnAllocs = -1;
@@ -283,12 +328,19 @@ int main(int argc, char** argv) {
         if (none && side != 0) std::printf(", %.2fx the island with no fish", f.frameUs / none->frameUs);
         std::printf("\n  first frame (field laid): %.1f ms", f.spawnMs);
         if (f.fish) std::printf(", %.2f us a fish", f.spawnMs * 1e3 / f.fish);
-        std::printf("; fish netted: %d; fish drawn (so swimming) at the end: %d, %d visited\n  split:", f.caught, f.drawn, f.visited);
+        std::printf("; fish netted: %d; fish drawn (so swimming) at the end: %d, %d visited\n  split:",
+                    f.caught, f.drawn, f.visited);
         for (int p = 0; p < kPhases; ++p)
             std::printf("%s %s %.0f us (%.0f%%)", p ? "," : "", kPhaseNames[p], f.phaseUs[p],
                         100 * f.phaseUs[p] / f.frameUs);
         std::printf("\n");
     }
+    for (auto& [side, f] : gBot)
+        std::printf(
+            "\n%s (%d fish) played by the bot from a new game, headless, %.0f game s: %.0fx real time; "
+            "fish carried at the end: %d\n",
+            side == 1 ? "the island as designed" : "the island with a 100 x 100 field", f.fish, kBotSeconds,
+            f.gamePerWall, f.caught);
     if (gDrawnNs[0] > 0 && gDrawnNs[1] > 0)
         std::printf(
             "\ndrawn test per fish over 10,000: field's view %.1f ns, renderer's own %.1f ns; ratio %.1fx; "

@@ -1,6 +1,7 @@
 // The cost of one frame that sets 20 keys: our store (one transaction per frame, WAL, sync
 // NORMAL) against SQLite committing and syncing every set on its own (WAL, sync FULL,
-// autocommit), both on a file in the system temp folder, in the same run.
+// autocommit), and against each of the two changes alone (one transaction per frame with sync
+// FULL; a commit per set with sync NORMAL), all on files in the system temp folder, in one run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -61,15 +62,16 @@ void OurStore(benchmark::State& state) {
     if (!opened.store->LastError().empty()) state.SkipWithError(opened.store->LastError().c_str());
 }
 
-void CommitAndSyncEverySet(benchmark::State& state) {
+// Plain SQLite: an upsert per set, with `sync` as the synchronous mode, in one transaction per
+// frame when `batch` is set or committed set by set otherwise.
+void PlainSqlite(benchmark::State& state, const char* sync, bool batch) {
     TempFolder folder;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    const std::string setup = std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = ") + sync +
+                              "; CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);";
     const bool ready = sqlite3_open(folder.Path("baseline.db").c_str(), &db) == SQLITE_OK &&
-                       sqlite3_exec(db,
-                                    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-                                    "CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);",
-                                    nullptr, nullptr, nullptr) == SQLITE_OK &&
+                       sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                        sqlite3_prepare_v2(db,
                                           "INSERT INTO preferences(key, value) VALUES(?1, ?2) "
                                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -80,12 +82,14 @@ void CommitAndSyncEverySet(benchmark::State& state) {
     bool failed = false;
     for (auto _ : state) {
         ++frame;
+        if (batch) failed = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
         for (const std::string& key : keys) {
             sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(upsert, 2, frame);
             failed = sqlite3_step(upsert) != SQLITE_DONE || failed;
             sqlite3_reset(upsert);
         }
+        if (batch) failed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
         if (failed) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
@@ -95,9 +99,27 @@ void CommitAndSyncEverySet(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+void CommitAndSyncEverySet(benchmark::State& state) {
+    PlainSqlite(state, "FULL", false);
+}
+void BatchOnly(benchmark::State& state) {
+    PlainSqlite(state, "FULL", true);
+}
+void SyncOnly(benchmark::State& state) {
+    PlainSqlite(state, "NORMAL", false);
+}
+
 BENCHMARK(OurStore)->Name("Frame20Keys/Ours")->UseRealTime()->Unit(benchmark::kNanosecond);
 BENCHMARK(CommitAndSyncEverySet)
     ->Name("Frame20Keys/CommitAndSyncEverySet")
+    ->UseRealTime()
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BatchOnly)
+    ->Name("Frame20Keys/OneCommitPerFrameSyncFull")
+    ->UseRealTime()
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK(SyncOnly)
+    ->Name("Frame20Keys/CommitEverySetSyncNormal")
     ->UseRealTime()
     ->Unit(benchmark::kNanosecond);
 
@@ -127,12 +149,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto ours = reporter.nsPerFrame.find("Frame20Keys/Ours");
-    const auto baseline = reporter.nsPerFrame.find("Frame20Keys/CommitAndSyncEverySet");
-    if (ours == reporter.nsPerFrame.end() || baseline == reporter.nsPerFrame.end() || ours->second <= 0)
-        return 0;
+    if (ours == reporter.nsPerFrame.end() || ours->second <= 0) return 0;
     std::printf("temp folder: %s\n", std::filesystem::temp_directory_path().c_str());
-    std::printf("ours (one transaction per frame, sync NORMAL): %.0f ns per frame\n", ours->second);
-    std::printf("baseline (commit and sync FULL per set): %.0f ns per frame\n", baseline->second);
-    std::printf("ratio baseline/ours: %.1fx\n", baseline->second / ours->second);
+    std::printf("%-52s %14s %10s\n", "store", "ns per frame", "vs ours");
+    const std::pair<const char*, const char*> rows[] = {
+        {"Frame20Keys/Ours", "ours (one transaction per frame, sync NORMAL)"},
+        {"Frame20Keys/OneCommitPerFrameSyncFull", "batching only (one commit per frame, sync FULL)"},
+        {"Frame20Keys/CommitEverySetSyncNormal", "syncing only (commit per set, sync NORMAL)"},
+        {"Frame20Keys/CommitAndSyncEverySet", "neither (commit per set, sync FULL)"},
+    };
+    for (const auto& [name, label] : rows) {
+        const auto it = reporter.nsPerFrame.find(name);
+        if (it == reporter.nsPerFrame.end()) continue;
+        std::printf("%-52s %14.0f %9.1fx\n", label, it->second, it->second / ours->second);
+    }
     return 0;
 }

@@ -32,8 +32,8 @@ constexpr int kWarmFrames = 60;
 constexpr int kFrames = 300;
 constexpr float kSea = 200;  // fish spread over -kSea..kSea in X and Z
 
-// A stand-in for the fish behaviour: swimming fish circle their home, still ones do nothing
-// (but are asked every frame, as a designer's fish would be).
+// A stand-in for the fish behaviour: swimming fish circle their home; a still one has nothing to
+// do and rests, so the frame steps cost it nothing.
 class Swimmer : public Behaviour {
 public:
     bool swimming = false;
@@ -44,7 +44,10 @@ public:
     }
     void StartUp() override { home_ = Object().LocalPosition(); }
     void FrameStep() override {
-        if (!swimming) return;
+        if (!swimming) {
+            Rest();
+            return;
+        }
         angle_ += speed * GameTime().deltaTime;
         Object().SetLocalPosition(home_ + Vec3(std::sin(angle_) * 3, 0, std::cos(angle_) * 3));
         Object().SetLocalEulerAngles({0, angle_ * kRadToDeg + 90, 0});
@@ -152,8 +155,8 @@ float Uniform(uint32_t& s, float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(Lcg(s) >> 8) / static_cast<float>(1u << 24);
 }
 
-// Clones n fish spread over the sea; every `swimEvery`-th one swims (0: none).
-std::vector<SceneObject*> Spawn(Scene& scene, int n, int swimEvery) {
+// Clones n fish spread over the sea; every `swimEvery`-th one swims (0: none), up to `most`.
+std::vector<SceneObject*> Spawn(Scene& scene, int n, int swimEvery, int most = 1 << 30) {
     const SceneObject& fish = *scene.FindTemplate("Fish");
     uint32_t seed = 12345;
     std::vector<SceneObject*> out;
@@ -161,7 +164,8 @@ std::vector<SceneObject*> Spawn(Scene& scene, int n, int swimEvery) {
     for (int i = 0; i < n; ++i) {
         Vec3 p{Uniform(seed, -kSea, kSea), Uniform(seed, -3, 0), Uniform(seed, -kSea, kSea)};
         SceneObject* o = scene.Instantiate(fish, p, QuatFromEuler({0, Uniform(seed, 0, 360), 0}));
-        if (swimEvery > 0 && i % swimEvery == 0) o->GetComponent<Swimmer>()->swimming = true;
+        if (swimEvery > 0 && i % swimEvery == 0 && i / swimEvery < most)
+            o->GetComponent<Swimmer>()->swimming = true;
         out.push_back(o);
     }
     return out;
@@ -213,17 +217,16 @@ struct FrameFigures {
 };
 std::map<std::pair<int, int>, FrameFigures> gFrames;  // (fish, moving per thousand)
 
-void BM_Frame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const int permille = static_cast<int>(state.range(1));
+// Frames over n fish of which `moving` swim (a share per thousand, or a count when `count` is set).
+void RunFrames(benchmark::State& state, int n, int moving, bool count, FrameFigures& f) {
     auto rt = LoadSea();
     Scene& scene = rt->GetScene();
-    Spawn(scene, n, permille > 0 ? 1000 / permille : 0);
+    const int every = count ? n / moving : moving > 0 ? 1000 / moving : 0;
+    Spawn(scene, n, every, count ? moving : 1 << 30);
     std::vector<std::pair<const std::string*, Mat4>> items;
     for (int i = 0; i < kWarmFrames; ++i) rt->Step(kFrame);
-    FrameFigures& f = gFrames[{n, permille}];
     f = FrameFigures{};
-    f.moving = permille > 0 ? (n + 1000 / permille - 1) / (1000 / permille) : 0;
+    f.moving = count ? moving : every > 0 ? (n + every - 1) / every : 0;
     for (auto _ : state) {
         PhaseClock clock;
         scene.SetFramePhaseHook(&PhaseClock::Hook, &clock);
@@ -246,6 +249,20 @@ void BM_Frame(benchmark::State& state) {
     }
     state.counters["ms_per_frame"] = f.total;
     state.counters["drawn"] = static_cast<double>(items.size());
+}
+
+void BM_Frame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int permille = static_cast<int>(state.range(1));
+    RunFrames(state, n, permille, false, gFrames[{n, permille}]);
+}
+
+// The same number swimming in a small and a big sea: the frame must follow what moves.
+constexpr int kFixedMoving = 300;
+std::map<int, FrameFigures> gFixedMoving;  // by fish
+void BM_FrameFixedMoving(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RunFrames(state, n, kFixedMoving, true, gFixedMoving[n]);
 }
 
 struct CloneFigures {
@@ -324,6 +341,12 @@ BENCHMARK(BM_Frame)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFixedMoving)
+    ->Arg(1000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clone)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByHand)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -354,6 +377,18 @@ int main(int argc, char** argv) {
                 "10,000 fish with %d swimming: %.3f ms a headless frame (aim: under 2 ms), %.3f ms with the "
                 "draw list\n",
                 aim->second.moving, aim->second.step, aim->second.total);
+    }
+    if (gFixedMoving.count(1000) && gFixedMoving.count(50000)) {
+        const FrameFigures& small = gFixedMoving[1000];
+        const FrameFigures& big = gFixedMoving[50000];
+        std::printf(
+            "\n%d swimming: 1,000 fish %.3f ms a headless frame (%.3f with the draw list), 50,000 fish %.3f "
+            "(%.3f); 50,000 against 1,000: %.2fx (%.2fx with the draw list; aim: at most 2x)\n",
+            kFixedMoving, small.step, small.total, big.step, big.total, big.step / small.step,
+            big.total / small.total);
+        std::printf("  split at 50,000:");
+        for (int p = 0; p <= kPhases; ++p) std::printf("%s %s %.3f", p ? "," : "", kPhaseNames[p], big.ms[p]);
+        std::printf("\n");
     }
     if (!gClones.empty()) {
         std::printf("\n%-7s %16s %16s %16s %16s %10s\n", "fish", "clone us/fish", "clone allocs",

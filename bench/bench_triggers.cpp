@@ -1,9 +1,12 @@
 // Trigger physics at sea in the game's shape: N fish spheres among 8 box zones, one of them the net
-// that sails a circle and turns; none, 5% or all of the fish swim fixed back-and-forth paths, the
-// rest hold still. 50 steps a second, one thread. Ours (the engine's Physics in a real Scene,
-// events delivered to a behaviour on each zone) against a tight brute-force loop over flat arrays
-// testing every fish against every zone without branches, and against Bullet 3's collision world
-// (dynamic AABB tree broadphase, sphere-box narrowphase, overlapping pairs diffed each step). All
+// that sails a circle and turns; none, 3%, 5% or all of the fish swim fixed back-and-forth paths,
+// the rest hold still. 50 steps a second, one thread. Ours (the engine's Physics in a real Scene,
+// events delivered to a behaviour on each zone) against a brute-force loop over flat arrays that
+// tests every fish against every zone every step, written tightly (one bounds pass per zone into a
+// byte mask the compiler vectorises, the mask scanned eight bytes at a time, the exact test only on
+// hits, each zone's sorted list of fish inside diffed against the last step's), and against Bullet
+// 3 used the cheapest way for triggers (its dynamic AABB tree broadphase told only of what moved,
+// its cached overlapping pairs put through the same exact test, no narrowphase dispatcher). All
 // three turn the overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish
 // order. Ours must match the loop exactly; the run checks and prints it, with ns per fish per step
 // and the ratios of the loop and of Bullet to ours.
@@ -13,8 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -81,9 +84,16 @@ std::vector<FishPath> MakeFish(int n) {
     return fish;
 }
 
-// Fish that swim: every one at 1000 per thousand, every twentieth at 50, none at 0.
+// Fish that swim: every one at 1000 per thousand, every twentieth at 50, every 33rd at 30, none at 0.
 bool Swims(size_t fish, int permille) {
     return permille >= 1000 || (permille > 0 && fish % static_cast<size_t>(1000 / permille) == 0);
+}
+
+std::vector<size_t> SwimmingFish(int n, int permille) {
+    std::vector<size_t> swimming;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        if (Swims(i, permille)) swimming.push_back(i);
+    return swimming;
 }
 
 Vec3 FishAt(const FishPath& f, int step) {
@@ -124,35 +134,6 @@ struct Stream {
     }
 };
 
-// Turns each step's sorted overlap list (zone << 32 | fish) into leaves, enters, stays.
-class PairDiff {
-public:
-    void Step(std::vector<uint64_t>& now, Stream& out) {
-        std::sort(now.begin(), now.end());
-        size_t i = 0, j = 0;
-        enters_.clear();
-        stays_.clear();
-        while (i < last_.size() || j < now.size()) {
-            if (j == now.size() || (i < last_.size() && last_[i] < now[j])) {
-                out.Put(Stream::kLeave, int(last_[i] >> 32), uint32_t(last_[i]));
-                ++i;
-            } else if (i == last_.size() || now[j] < last_[i]) {
-                enters_.push_back(now[j++]);
-            } else {
-                stays_.push_back(now[j++]);
-                ++i;
-            }
-        }
-        for (uint64_t p : enters_) out.Put(Stream::kEnter, int(p >> 32), uint32_t(p));
-        for (uint64_t p : stays_) out.Put(Stream::kStay, int(p >> 32), uint32_t(p));
-        out.EndStep();
-        last_.swap(now);
-    }
-
-private:
-    std::vector<uint64_t> last_, enters_, stays_;
-};
-
 struct Result {
     double nsPerFishStep = 0;
     int steps = 0;
@@ -160,7 +141,7 @@ struct Result {
 };
 std::map<std::tuple<int, int, int>, Result> gResults;  // (implementation, fish, swimming per thousand)
 enum Impl { kOurs, kLoop, kBullet };
-const char* kImplNames[] = {"ours", "tight loop", "bullet"};
+const char* kImplNames[] = {"ours", "byte-mask loop", "bullet"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -209,9 +190,7 @@ private:
 void BM_Ours(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int permille = static_cast<int>(state.range(1));
-    std::vector<size_t> swimming;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-        if (Swims(i, permille)) swimming.push_back(i);
+    const std::vector<size_t> swimming = SwimmingFish(n, permille);
     Scene scene;
     Physics& physics = InstallPhysics(scene);
     physics.SetLayers({"Fish", "Zone"}, {{"Fish", "Fish"}, {"Zone", "Zone"}});
@@ -289,153 +268,184 @@ inline bool SphereTouchesBox(float x, float y, float z, float r, const Box& b) {
     return glm::dot(e, e) <= r * r;
 }
 
-// The reference: fish in flat arrays; each zone's bounds against every fish in one pass with no
-// branch, the exact test for the few that meet them, then one more pass sorting the changes into
-// leaves, enters and stays without a branch either.
+// Turns one zone's sorted fish inside, last step's and this step's, into its leaves, enters and
+// stays (each in fish order).
+struct ZoneDiff {
+    std::vector<uint32_t> leaves, enters, stays;
+    void Of(const std::vector<uint32_t>& was, const std::vector<uint32_t>& is) {
+        leaves.clear();
+        enters.clear();
+        stays.clear();
+        size_t i = 0, j = 0;
+        while (i < was.size() && j < is.size()) {
+            if (was[i] < is[j])
+                leaves.push_back(was[i++]);
+            else if (is[j] < was[i])
+                enters.push_back(is[j++]);
+            else {
+                stays.push_back(is[j++]);
+                ++i;
+            }
+        }
+        leaves.insert(leaves.end(), was.begin() + static_cast<std::ptrdiff_t>(i), was.end());
+        enters.insert(enters.end(), is.begin() + static_cast<std::ptrdiff_t>(j), is.end());
+    }
+};
+
+void PutZoneDiffs(const ZoneDiff (&diffs)[kZones], Stream& stream) {
+    for (int z = 0; z < kZones; ++z)
+        for (uint32_t f : diffs[z].leaves) stream.Put(Stream::kLeave, z, f);
+    for (int z = 0; z < kZones; ++z)
+        for (uint32_t f : diffs[z].enters) stream.Put(Stream::kEnter, z, f);
+    for (int z = 0; z < kZones; ++z)
+        for (uint32_t f : diffs[z].stays) stream.Put(Stream::kStay, z, f);
+    stream.EndStep();
+}
+
+// The reference: every fish's bounds in flat arrays (rewritten only for the fish that moved);
+// each zone's bounds against every fish in one branch-free pass into a byte mask, the mask read
+// eight bytes at a time and the exact test run only where a byte is set, which gives that zone's
+// fish inside in order, diffed against the last step's.
 void BM_BruteForce(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int permille = static_cast<int>(state.range(1));
     const size_t count = static_cast<size_t>(n);
+    const size_t padded = (count + 7) / 8 * 8;
+    const std::vector<size_t> swimming = SwimmingFish(n, permille);
     std::vector<float> xs(count), ys(count), zs(count), radii(count);
-    std::vector<uint8_t> inside(count * kZones, 0), now(count);
-    std::vector<uint32_t> candidates(count);
-    std::vector<uint32_t> leaves[kZones], enters[kZones], stays[kZones];
-    for (int z = 0; z < kZones; ++z) {
-        leaves[z].resize(count);
-        enters[z].resize(count);
-        stays[z].resize(count);
+    std::vector<float> lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k].assign(padded, 1e30f);  // the padding meets nothing
+        hi[k].assign(padded, -1e30f);
     }
-    size_t nl[kZones], ne[kZones], ns[kZones];
+    std::vector<uint8_t> mask(padded);
+    std::vector<uint32_t> inside[kZones], now[kZones];
+    ZoneDiff diffs[kZones];
+    auto place = [&](size_t i, const Vec3& p) {
+        xs[i] = p.x;
+        ys[i] = p.y;
+        zs[i] = p.z;
+        const float r = radii[i];
+        for (int k = 0; k < 3; ++k) {
+            lo[k][i] = p[k] - r;
+            hi[k][i] = p[k] + r;
+        }
+    };
     RunTimed(
         state, n, permille, kSteps, kLoop,
         [&](const std::vector<FishPath>& fish) {
-            for (size_t i = 0; i < count; ++i) radii[i] = fish[i].radius;
+            for (size_t i = 0; i < count; ++i) {
+                radii[i] = fish[i].radius;
+                place(i, FishAt(fish[i], 0));
+            }
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
-            for (size_t i = 0; i < count; ++i) {
-                xs[i] = positions[i].x;
-                ys[i] = positions[i].y;
-                zs[i] = positions[i].z;
-            }
+            for (size_t i : swimming) place(i, positions[i]);
+            const float* lx = lo[0].data();
+            const float* ly = lo[1].data();
+            const float* lz = lo[2].data();
+            const float* hx = hi[0].data();
+            const float* hy = hi[1].data();
+            const float* hz = hi[2].data();
+            uint8_t* m = mask.data();
             for (int z = 0; z < kZones; ++z) {
                 const Box b = PlaceBox(z, s);
-                // Bounds of every fish against the zone's, gathering the few that meet them
-                // (comparisons as integers, so they combine with & and no branch).
-                auto le = [](float a, float c) -> uint32_t { return a <= c ? 1u : 0u; };
-                size_t nc = 0;
-                for (size_t i = 0; i < count; ++i) {
-                    const float r = radii[i];
-                    candidates[nc] = static_cast<uint32_t>(i);
-                    nc += le(xs[i] - r, b.max.x) & le(b.min.x, xs[i] + r) & le(ys[i] - r, b.max.y) &
-                          le(b.min.y, ys[i] + r) & le(zs[i] - r, b.max.z) & le(b.min.z, zs[i] + r);
-                    now[i] = 0;
+                const float x0 = b.min.x, x1 = b.max.x, y0 = b.min.y, y1 = b.max.y, z0 = b.min.z,
+                            z1 = b.max.z;
+                for (size_t i = 0; i < padded; ++i)
+                    m[i] = static_cast<uint8_t>((lx[i] <= x1) & (x0 <= hx[i]) & (ly[i] <= y1) &
+                                                (y0 <= hy[i]) & (lz[i] <= z1) & (z0 <= hz[i]));
+                std::vector<uint32_t>& is = now[z];
+                is.clear();
+                for (size_t base = 0; base < padded; base += 8) {
+                    uint64_t word;
+                    std::memcpy(&word, m + base, sizeof word);
+                    while (word) {
+                        const size_t i = base + static_cast<size_t>(__builtin_ctzll(word) / 8);
+                        word &= word - 1;
+                        if (SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b))
+                            is.push_back(static_cast<uint32_t>(i));
+                    }
                 }
-                for (size_t k = 0; k < nc; ++k) {
-                    const uint32_t i = candidates[k];
-                    now[i] = SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b);
-                }
-                uint8_t* in = &inside[static_cast<size_t>(z) * count];
-                uint32_t* l = leaves[z].data();
-                uint32_t* e = enters[z].data();
-                uint32_t* st = stays[z].data();
-                size_t cl = 0, ce = 0, cs = 0;
-                for (size_t i = 0; i < count; ++i) {
-                    const uint32_t was = in[i], is = now[i];
-                    l[cl] = e[ce] = st[cs] = static_cast<uint32_t>(i);
-                    cl += was & (is ^ 1u);
-                    ce += (was ^ 1u) & is;
-                    cs += was & is;
-                    in[i] = static_cast<uint8_t>(is);
-                }
-                nl[z] = cl;
-                ne[z] = ce;
-                ns[z] = cs;
+                diffs[z].Of(inside[z], is);
+                inside[z].swap(is);
             }
-            for (int z = 0; z < kZones; ++z)
-                for (size_t k = 0; k < nl[z]; ++k) stream.Put(Stream::kLeave, z, leaves[z][k]);
-            for (int z = 0; z < kZones; ++z)
-                for (size_t k = 0; k < ne[z]; ++k) stream.Put(Stream::kEnter, z, enters[z][k]);
-            for (int z = 0; z < kZones; ++z)
-                for (size_t k = 0; k < ns[z]; ++k) stream.Put(Stream::kStay, z, stays[z][k]);
-            stream.EndStep();
+            PutZoneDiffs(diffs, stream);
         });
 }
 
 #ifdef NETFUL_HAVE_BULLET
+// Bullet's broadphase on its own: a proxy per fish and zone (fish meet only zones), told the new
+// bounds of only what moved; each step its overlapping pairs, kept in its pair cache, go through
+// the same exact test as the loop's, and each zone's fish inside are diffed as the loop does.
 void BM_Bullet(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int permille = static_cast<int>(state.range(1));
+    const size_t count = static_cast<size_t>(n);
     const int steps = n >= 50000 ? kBulletStepsAt50k : kSteps;
-    std::vector<size_t> swimming;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-        if (Swims(i, permille)) swimming.push_back(i);
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
+    const std::vector<size_t> swimming = SwimmingFish(n, permille);
     btDbvtBroadphase broadphase;
-    btCollisionWorld world(&dispatcher, &broadphase, &config);
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::map<float, btCollisionShape*> sphereByRadius;
-    btCollisionObject* net = nullptr;
-    std::vector<uint64_t> overlaps;
-    PairDiff diff;
-    enum { kFishGroup = 1, kZoneGroup = 2 };
-    auto place = [](btCollisionObject* o, Vec3 p, Vec3 euler) {
-        Quat q = QuatFromEuler(euler);
-        o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);  // only for the broadphase's calls; no narrowphase
+    std::vector<btBroadphaseProxy*> fishProxies(count), zoneProxies(kZones);
+    std::vector<Vec3> at(count);
+    std::vector<float> radii(count);
+    Box boxes[kZones];
+    std::vector<uint32_t> inside[kZones], now[kZones];
+    ZoneDiff diffs[kZones];
+    enum : int { kFishGroup = 1, kZoneGroup = 2 };
+    // A proxy's client object names what it is: fish i as i + 1, zone z as -(z + 1).
+    auto code = [](intptr_t v) { return reinterpret_cast<void*>(v); };
+    auto aabb = [](const Vec3& lo, const Vec3& hi, btVector3& a, btVector3& b) {
+        a.setValue(lo.x, lo.y, lo.z);
+        b.setValue(hi.x, hi.y, hi.z);
     };
     RunTimed(
         state, n, permille, steps, kBullet,
         [&](const std::vector<FishPath>& fish) {
+            btVector3 a, b;
             for (int z = 0; z < kZones; ++z) {
-                Vec3 h = kZoneLayouts[z].size * 0.5f;
-                auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
-                box->setMargin(0);  // sharp corners, as ours
-                auto obj = std::make_unique<btCollisionObject>();
-                obj->setCollisionShape(box.get());
-                obj->setUserIndex(-1 - z);
-                Pose p = ZoneAt(z, 0);
-                place(obj.get(), p.center, p.euler);
-                world.addCollisionObject(obj.get(), kZoneGroup, kFishGroup);
-                if (z == kNet) net = obj.get();
-                shapes.push_back(std::move(box));
-                objects.push_back(std::move(obj));
+                boxes[z] = PlaceBox(z, 0);
+                aabb(boxes[z].min, boxes[z].max, a, b);
+                zoneProxies[static_cast<size_t>(z)] =
+                    broadphase.createProxy(a, b, 0, code(-(z + 1)), kZoneGroup, kFishGroup, &dispatcher);
             }
-            for (size_t i = 0; i < fish.size(); ++i) {
-                btCollisionShape*& sphere = sphereByRadius[fish[i].radius];
-                if (!sphere) {
-                    shapes.push_back(std::make_unique<btSphereShape>(fish[i].radius));
-                    sphere = shapes.back().get();
-                }
-                auto obj = std::make_unique<btCollisionObject>();
-                obj->setCollisionShape(sphere);
-                obj->setUserIndex(static_cast<int>(i));
-                place(obj.get(), FishAt(fish[i], 0), {0, 0, 0});
-                world.addCollisionObject(obj.get(), kFishGroup, kZoneGroup);
-                objects.push_back(std::move(obj));
+            for (size_t i = 0; i < count; ++i) {
+                radii[i] = fish[i].radius;
+                at[i] = FishAt(fish[i], 0);
+                aabb(at[i] - Vec3(radii[i]), at[i] + Vec3(radii[i]), a, b);
+                fishProxies[i] = broadphase.createProxy(a, b, 0, code(static_cast<intptr_t>(i) + 1),
+                                                        kFishGroup, kZoneGroup, &dispatcher);
             }
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
+            btVector3 a, b;
             for (size_t i : swimming) {
-                const Vec3& p = positions[i];
-                objects[kZones + i]->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
+                at[i] = positions[i];
+                aabb(at[i] - Vec3(radii[i]), at[i] + Vec3(radii[i]), a, b);
+                broadphase.setAabb(fishProxies[i], a, b, &dispatcher);
             }
-            Pose p = ZoneAt(kNet, s);
-            place(net, p.center, p.euler);
-            world.performDiscreteCollisionDetection();
-            overlaps.clear();
-            for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-                btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-                bool touching = false;
-                for (int c = 0; c < manifold->getNumContacts(); ++c)
-                    touching |= manifold->getContactPoint(c).getDistance() <= 0;
-                if (!touching) continue;
-                int a = manifold->getBody0()->getUserIndex(), b = manifold->getBody1()->getUserIndex();
-                int zone = a < 0 ? -1 - a : -1 - b;
-                int fishIndex = a < 0 ? b : a;
-                overlaps.push_back((uint64_t(zone) << 32) | uint32_t(fishIndex));
+            boxes[kNet] = PlaceBox(kNet, s);
+            aabb(boxes[kNet].min, boxes[kNet].max, a, b);
+            broadphase.setAabb(zoneProxies[kNet], a, b, &dispatcher);
+            broadphase.calculateOverlappingPairs(&dispatcher);
+            for (auto& list : now) list.clear();
+            btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+            for (int k = 0; k < pairs.size(); ++k) {
+                intptr_t p = reinterpret_cast<intptr_t>(pairs[k].m_pProxy0->m_clientObject);
+                intptr_t q = reinterpret_cast<intptr_t>(pairs[k].m_pProxy1->m_clientObject);
+                const int zone = static_cast<int>(p < 0 ? -p - 1 : -q - 1);
+                const size_t f = static_cast<size_t>(p < 0 ? q - 1 : p - 1);
+                const Vec3& c = at[f];
+                if (SphereTouchesBox(c.x, c.y, c.z, radii[f], boxes[zone]))
+                    now[zone].push_back(static_cast<uint32_t>(f));
             }
-            diff.Step(overlaps, stream);
+            for (int z = 0; z < kZones; ++z) {
+                std::sort(now[z].begin(), now[z].end());
+                diffs[z].Of(inside[z], now[z]);
+                inside[z].swap(now[z]);
+            }
+            PutZoneDiffs(diffs, stream);
         });
 }
 #endif
@@ -451,7 +461,7 @@ int DifferingSteps(const Stream& a, const Stream& b) {
 }  // namespace
 
 const std::vector<int64_t> kFishCounts = {1000, 10000, 50000};
-const std::vector<int64_t> kSwimming = {0, 50, 1000};  // per thousand
+const std::vector<int64_t> kSwimming = {0, 30, 50, 1000};  // per thousand
 
 BENCHMARK(BM_Ours)
     ->ArgsProduct({kFishCounts, kSwimming})
@@ -478,7 +488,7 @@ int main(int argc, char** argv) {
     std::printf("\n%-8s %-9s %-12s %8s %14s %10s %10s  %s\n", "fish", "swimming", "implementation", "steps",
                 "ns/fish/step", "vs ours", "events", "stream");
     for (int n : {1000, 10000, 50000})
-        for (int permille : {0, 50, 1000}) {
+        for (int permille : {0, 30, 50, 1000}) {
             auto ours = gResults.find({kOurs, n, permille});
             auto loop = gResults.find({kLoop, n, permille});
             for (int impl = kOurs; impl <= kBullet; ++impl) {
@@ -498,6 +508,7 @@ int main(int argc, char** argv) {
                     "%-8d %-9s %-12s %8d %14.1f %9.2fx %10llu  %s\n", n,
                     permille == 0      ? "none"
                     : permille == 1000 ? "all"
+                    : permille == 30   ? "3%"
                                        : "5%",
                     kImplNames[impl], r.steps, r.nsPerFishStep, ratio,
                     static_cast<unsigned long long>(r.stream.enters + r.stream.stays + r.stream.leaves),

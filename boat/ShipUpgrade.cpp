@@ -54,11 +54,21 @@ ShipUpgrade::~ShipUpgrade() {
 void ShipUpgrade::Reflect(Fields& f) {
     f("boatObjects", boatObjects);
     f("txtBoatUpgrade", txtBoatUpgrade);
+    f("txtInUse", txtInUse);
+    f("txtTakeIt", txtTakeIt);
     f("curBoatIndex", curBoatIndex);
     f("boatCam", boatCam);
     f("btnLeft", btnLeft);
     f("btnRight", btnRight);
     f("btnCross", btnCross);
+}
+
+void ShipUpgrade::ReflectState(Fields& f) {
+    f("initCam", initCam);
+    f("canSwitch", canSwitch);
+    f("upgrading", upgrading);
+    bool switching = IsRunning(switching_);
+    f("switching", switching);
 }
 
 std::string ShipUpgrade::CheckDesign() const {
@@ -143,6 +153,16 @@ void ShipUpgrade::OnTriggerEnter(Collider& other) {
     upgrading = true;
     um->txtPlayerCurrentItemCount->Object().SetActive(false);
     Show(txtBoatUpgrade[curBoatIndex], true);
+    ShowWhetherInUse();
+}
+
+void ShipUpgrade::ShowWhetherInUse() {
+    // The boat sailed now is the one whose visuals the player's boat shows.
+    GameManager* gm = Instance<GameManager>();
+    bool inUse = gm && curBoatIndex >= 0 && static_cast<size_t>(curBoatIndex) < gm->boatVisuals.size() &&
+                 gm->boatVisuals[curBoatIndex] && gm->boatVisuals[curBoatIndex]->ActiveSelf();
+    Show(txtInUse, inUse);
+    Show(txtTakeIt, !inUse);
 }
 
 void ShipUpgrade::BtnLeft() {
@@ -185,6 +205,7 @@ Routine ShipUpgrade::SwitchRoutine(bool left) {
     Show(boatObjects[curBoatIndex], true);
     canSwitch = true;
     Show(txtBoatUpgrade[curBoatIndex], true);
+    ShowWhetherInUse();
     SceneObject& shown = *boatObjects[curBoatIndex];
     tweens.Kill(shown);
     shown.SetLocalScale(DesignedScale(curBoatIndex));

@@ -19,6 +19,10 @@ public:
 
     std::vector<Handle<SceneObject>> boatObjects;     // display models, one per boat kind
     std::vector<Handle<SceneObject>> txtBoatUpgrade;  // label object per boat kind
+    // Optional panel lines: one shown while the boat on display is the one sailed now, the other
+    // while it is another (closing the panel takes it).
+    Handle<SceneObject> txtInUse;
+    Handle<SceneObject> txtTakeIt;
     int curBoatIndex = 0;                             // boat on display while open; the boat in use otherwise
     Handle<SceneObject> boatCam;
     Vec3 initCam{0, 0, 0};
@@ -31,6 +35,7 @@ public:
     std::string boatIndexKey = "boatIndexKey";
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
@@ -44,6 +49,7 @@ public:
 private:
     // Gives the player's boat the visuals, net, water collider and capacity of boat curBoatIndex.
     void ApplyBoat();
+    void ShowWhetherInUse();
     // At launch, once the game state is restored: the boat applied in the last game, if any.
     Routine RestoreBoat();
 

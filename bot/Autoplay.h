@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/TouchBot.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
@@ -29,13 +30,13 @@ struct AutoplaySettings {
     int keepInTank = 3;            // fish stored by hand per tank; the rest go to market by trolley
 };
 
-class Autoplay {
+class Autoplay : public TouchBot {
 public:
     explicit Autoplay(uint64_t seed, AutoplaySettings settings = {});
 
-    void BeforeFrame(Scene& scene);
+    void BeforeFrame(Scene& scene) override;
     // What the bot is after now ("fishing", "buy tank 2", ...), for messages and tests.
-    const std::string& Doing() const { return doing_; }
+    const std::string& Doing() const override { return doing_; }
 
 private:
     enum class Goal {

@@ -56,6 +56,12 @@ void Collector::Reflect(Fields& f) {
     f("moveTime", moveTime);
 }
 
+void Collector::ReflectState(Fields& f) {
+    f("fishing", fishing);
+    f("currentTime", currentTime);
+    f("movingFish", movingFish);
+}
+
 void Collector::FirstFrame() {
     gm = Instance<GameManager>();
     fm = Instance<FishManager>();

@@ -28,6 +28,7 @@ public:
     float moveTime = 0;  // no behaviour reads it
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     void FirstFrame() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerLeave(Collider& other) override;

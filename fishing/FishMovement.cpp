@@ -85,6 +85,19 @@ void FishMovement::Reflect(Fields& f) {
     f("canFlip", canFlip);
 }
 
+void FishMovement::ReflectState(Fields& f) {
+    f("speed", speed);
+    f("fleeing", fleeing);
+    f("canMove", canMove);
+    f("caught", caught);
+    f("randX", randX);
+    f("randZ", randZ);
+    f("drawnRadius_", drawnRadius_);
+    f("placeHeldIn_", placeHeldIn_);
+    f("field_", field_);
+    f("filed_", filed_);
+}
+
 std::string FishMovement::CheckDesign() const {
     return WildFishDesignProblem(Object());
 }

@@ -33,6 +33,7 @@ public:
     float randZ = 0;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void FirstFrame() override;
     // A fish of a field hands its steps to the field, which swims only the fish in view; any

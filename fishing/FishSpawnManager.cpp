@@ -31,6 +31,10 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("restockEvery", restockEvery);
 }
 
+void FishSpawnManager::ReflectState(Fields& f) {
+    f("totalItems", totalItems);
+}
+
 std::string FishSpawnManager::CheckDesign() const {
     if (itemsToPickFrom.empty()) return "field itemsToPickFrom: empty; name at least one fish template";
     for (size_t i = 0; i < itemsToPickFrom.size(); ++i) {
@@ -93,7 +97,10 @@ Routine FishSpawnManager::RestockRoutine() {
         // A fish popping up in view would look like a fault: only points out of sight take one.
         const SeaView::Space& space = view_.SpaceOf(scene, &Object());
         for (int attempt = 0; attempt < kRestockTries; ++attempt) {
-            Vec3 at = GridPoint(scene.GetRandom().Range(0, gridX), scene.GetRandom().Range(0, gridZ));
+            // Two statements: the order of a call's arguments is the compiler's choice.
+            const int i = scene.GetRandom().Range(0, gridX);
+            const int j = scene.GetRandom().Range(0, gridZ);
+            Vec3 at = GridPoint(i, j);
             if (space.Sees(Object().InverseTransformPoint(at), kUnseenMargin)) continue;
             PickAndSpawn(at, Quat(1, 0, 0, 0));
             break;

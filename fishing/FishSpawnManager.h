@@ -33,6 +33,7 @@ public:
     float restockEvery = 5.0f;  // seconds between replacement fish while the sea is short of fish
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

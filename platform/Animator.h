@@ -30,6 +30,7 @@ public:
     float speed = 1;                      // playback speed, 1 = as designed
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
 
     // A stable id of a parameter name (32-bit FNV-1a), usable in place of the name.
     static int StringToHash(std::string_view name);
@@ -64,9 +65,8 @@ private:
     int IndexOf(int id) const;
     void Report(std::string message) const;
 
-    // A fingerprint of the lines last compiled, so a frame checks them without a copy to compare.
-    uint64_t Fingerprint() const;
-    mutable uint64_t compiledPrint_ = 0;
+    // The lines last compiled, so a frame sees an edit of them.
+    mutable std::vector<std::string> compiledStates_, compiledParameters_;
     mutable bool compiled_ = false;
     mutable std::vector<State> table_;
     mutable std::vector<bool> values_;

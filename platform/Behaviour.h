@@ -46,7 +46,17 @@ public:
     enum : uint8_t { kFrame = 1, kLate = 2, kPhysics = 4, kStay = 8 };
     uint8_t SkipMask() const { return skip_; }
 
+    // Back to its physics, frame and late steps after a Rest, from the next pass of each on.
+    // The engine wakes a resting behaviour itself when something reaches it: a trigger event, a
+    // routine of its own resuming, a tween starting or ending on its object, its object shown.
+    void Wake();
+    bool Resting() const { return resting_; }
+
 protected:
+    // Nothing to do until something changes: the scene stops calling PhysicsStep, FrameStep and
+    // LateFrameStep (a resting behaviour costs no frame work) until it is woken.
+    void Rest() { resting_ = true; }
+
     // For a behaviour that another steps from now on (a fish field stepping only its fish in
     // view): the scene stops calling its PhysicsStep, for good.
     void HandPhysicsStepsOver() { skip_ |= kPhysics; }
@@ -56,7 +66,11 @@ private:
     friend class RoutineScheduler;
     std::vector<RoutineId> routines_;
     size_t compactAt_ = 8;
+    uint64_t order_ = 0;  // creation order in the scene (from 1), which its step lists keep
     uint8_t skip_ = 0;
+    uint8_t listed_ = 0;  // the step lists it stands in, by bit of RunnableIndex
+    bool resting_ = false;
+    bool wakeQueued_ = false;
     bool awoken_ = false;
     bool started_ = false;
 };

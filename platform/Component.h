@@ -56,6 +56,10 @@ public:
     // Lists the design fields a scene file may set (see Fields.h). Also used to copy a component
     // into a clone, so every field that a template sets must be listed here.
     virtual void Reflect(Fields&) {}
+    // Lists the run-time values that are not designed but decide what happens next (counts,
+    // flags, timers, lists in play), for the state dump only: never loaded or cloned, so a
+    // component may list temporaries made from its state.
+    virtual void ReflectState(Fields&) {}
 
     // Checked once a scene file is loaded and its references are in place: a message naming the
     // field and what to do (several, one per line), or empty when the design values keep to the

@@ -78,6 +78,8 @@ public:
     // Called by the engine at the start of each frame: takes the due events, sends presses to
     // the interface and the joysticks.
     void BeginFrame(Scene& scene);
+    // The pointers held and the script's place, for the state dump.
+    void ReflectState(Fields& f);
 
 private:
     struct Held {
@@ -116,6 +118,7 @@ public:
     Handle<SceneObject> handle;      // follows the clamped finger while held (optional)
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
 
     float Horizontal() const;
     float Vertical() const;

@@ -243,6 +243,10 @@ private:
     std::vector<Behaviour*> behaviours_;
     // Behaviours that may override PhysicsStep, FrameStep and LateFrameStep, in creation order.
     std::vector<Behaviour*> runnable_[3];
+    // Woken since the last pass: they go back into the lists they left, in creation order.
+    std::vector<Behaviour*> woken_;
+    uint64_t nextOrder_ = 1;
+    void TakeBackWoken();
     // Behaviour's skip bits: kPhysics (4), kFrame (1), kLate (2).
     static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;

@@ -61,9 +61,14 @@ public:
     // Brings anchoredPosition and the transform into step (see the top of this file); the
     // engine does it every frame, top-down.
     void Layout();
+    // The same, given what Layout would look up: the parent's local rectangle, whether this is
+    // a screen canvas, and the screen's size. Returns this rectangle in its own space, as
+    // LocalRect gives it, so a pass top-down finds every parent's rectangle once.
+    Rect LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen);
 
 private:
     Vec2 AnchorPointInParent() const;
+    Vec2 AnchorPointIn(const Rect& parent) const;
     Vec2 placedLocal_{0, 0};
     bool placed_ = false;
 };

@@ -30,6 +30,10 @@ void CameraController::Reflect(Fields& f) {
     f("_offset", _offset);
 }
 
+void CameraController::ReflectState(Fields& f) {
+    f("cantFollow", cantFollow);
+}
+
 void CameraController::StartUp() {
     GetScene().Publish(this);
 }

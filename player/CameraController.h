@@ -18,6 +18,7 @@ public:
     bool cantFollow = false;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     void StartUp() override;
     void LateFrameStep() override;
 

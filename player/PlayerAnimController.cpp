@@ -6,6 +6,10 @@ void PlayerAnimController::Reflect(Fields& f) {
     f("_animator", _animator);
 }
 
+void PlayerAnimController::ReflectState(Fields& f) {
+    f("CurrentAnimState", CurrentAnimState);
+}
+
 void PlayerAnimController::Set(int id, bool value) {
     if (_animator) _animator->SetBool(id, value);
 }

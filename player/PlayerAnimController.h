@@ -23,6 +23,7 @@ public:
     AnimState CurrentAnimState = AnimState::Idle;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
 
     void PlayAnimIdle();
     void PlayAnimRun();

@@ -56,6 +56,17 @@ void PlayerMovement::Reflect(Fields& f) {
     f("diving", diving);
 }
 
+void PlayerMovement::ReflectState(Fields& f) {
+    f("_moveSpeedWater", _moveSpeedWater);
+    f("_moveSpeedLand", _moveSpeedLand);
+    f("_turnSmoothVelocity", _turnSmoothVelocity);
+    f("isMoveEnabled", isMoveEnabled);
+    f("horizontal", horizontal);
+    f("vertical", vertical);
+    f("_shouldHandTutorialActive", _shouldHandTutorialActive);
+    f("cantMove", cantMove);
+}
+
 std::string PlayerMovement::CheckDesign() const {
     DesignProblems p;
     p.Add(NeedInScene<GameManager>(*this, "GameManager", "the player reads whether it is aboard from it"));

@@ -49,6 +49,7 @@ public:
     bool cantMove = false;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "presentation/Guidance.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/WaterScroll.h"
@@ -8,6 +9,7 @@ namespace netful {
 
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
+    registry.Add<Guidance>("Guidance");
     registry.Add<SoundManager>("SoundManager");
     registry.Add<WaterScroll>("WaterScroll");
     registry.Add<Seagull>("Seagull");

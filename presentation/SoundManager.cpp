@@ -24,6 +24,10 @@ void SoundManager::Reflect(Fields& f) {
     f("saleBuzz", saleBuzz);
 }
 
+void SoundManager::ReflectState(Fields& f) {
+    f("soundOn", soundOn);
+}
+
 std::string SoundManager::CheckDesign() const {
     if (_audioSource || Object().GetComponent<AudioSource>()) return "";
     return "field _audioSource: is empty and " + Object().Path() +

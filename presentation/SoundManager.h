@@ -33,6 +33,7 @@ public:
     std::string vibrationOffKey = "vibrationOffKey";  // 1 once the player switched vibration off
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
 

@@ -26,6 +26,10 @@ void WaterScroll::Reflect(Fields& f) {
     f("max", max);
 }
 
+void WaterScroll::ReflectState(Fields& f) {
+    f("index", index);
+}
+
 void WaterScroll::FirstFrame() {
     rend = Object().GetComponent<Renderer>();
 }

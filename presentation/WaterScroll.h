@@ -20,6 +20,7 @@ public:
     Handle<Renderer> rend;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     void FirstFrame() override;
     void FrameStep() override;
 

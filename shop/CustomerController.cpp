@@ -31,6 +31,17 @@ void CustomerController::Reflect(Fields& f) {
     f("fishBowl", fishBowl);
 }
 
+void CustomerController::ReflectState(Fields& f) {
+    f("targetPos", targetPos);
+    f("targetTankID", targetTankID);
+    f("moving", moving);
+    f("moveToCounter", moveToCounter);
+    f("fishObj", fishObj);
+    f("moveToExit", moveToExit);
+    f("paid", paid);
+    f("leftEmptyHanded", leftEmptyHanded);
+}
+
 std::string CustomerController::CheckDesign() const {
     if (!fishBowl) return "field fishBowl: null; name the bowl child the customer carries";
     if (speed <= 0)
@@ -78,7 +89,12 @@ void CustomerController::ArriveAtTank() {
     SceneObject& fish = *fishObj;
     Vec3 bowl = fishBowl->Position();
     Tweens& tweens = TweensOf(*this);
-    tweens.MoveY(fish, bowl.y + kLiftHeight, kLiftTime).SetLoops(2, LoopType::Yoyo);
+    // Up out of the water and down into the bowl: the fall ends at the bowl's height, not back at
+    // the tank's, so the fish settles where the customer carries it.
+    Handle<SceneObject> lifted(&fish);
+    tweens.MoveY(fish, bowl.y + kLiftHeight, kLiftTime).OnComplete([lifted, bowl] {
+        if (lifted) TweensOf(*lifted).MoveY(*lifted, bowl.y, kLiftTime);
+    });
     tweens.MoveZ(fish, bowl.z, kIntoBowlTime);
     Handle<CustomerController> self(this);
     tweens.MoveX(fish, bowl.x, kIntoBowlTime).OnComplete([self] {
@@ -88,7 +104,11 @@ void CustomerController::ArriveAtTank() {
 }
 
 void CustomerController::HandOver() {
-    if (fishObj) fishObj->SetParent(fishBowl.Get(), true);
+    if (fishObj) {
+        // In the bowl's middle, whatever the tweens left: the bowl is what carries it from now on.
+        fishObj->SetParent(fishBowl.Get(), true);
+        fishObj->SetLocalPosition({0, 0, 0});
+    }
     moveToCounter = true;
     targetPos = cm->QueuePlace(customerID);
 }

@@ -32,6 +32,7 @@ public:
     bool leftEmptyHanded = false;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void FirstFrame() override;
     void PhysicsStep() override;

@@ -32,6 +32,20 @@ void CustomerManager::Reflect(Fields& f) {
     f("customerCountInQueue", customerCountInQueue);
 }
 
+void CustomerManager::ReflectState(Fields& f) {
+    f("customersInQueue", customersInQueue);
+    f("customers", customers);
+    f("ordersOnTheirWay", ordersOnTheirWay);
+    std::vector<Vec3> orderTargets;
+    std::vector<int> orderTanks;
+    for (const Order& o : waitingOrders) {
+        orderTargets.push_back(o.target);
+        orderTanks.push_back(o.tankId);
+    }
+    f("waitingOrderTargets", orderTargets);
+    f("waitingOrderTanks", orderTanks);
+}
+
 std::string CustomerManager::CheckDesign() const {
     if (!customerPrefab) return "field customerPrefab: null; name the customer template";
     if (!customerPrefab->GetComponent<CustomerController>())

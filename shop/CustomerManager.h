@@ -36,6 +36,7 @@ public:
     int ordersOnTheirWay = 0;  // orders in their 2 s wait, each about to bring a customer
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

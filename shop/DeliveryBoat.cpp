@@ -23,6 +23,11 @@ void DeliveryBoat::Reflect(Fields& f) {
     f("load", load);
 }
 
+void DeliveryBoat::ReflectState(Fields& f) {
+    f("target", target);
+    f("goShop", goShop);
+}
+
 void DeliveryBoat::FrameStep() {
     GameManager* gm = Instance<GameManager>();
     if (!gm) return;

@@ -17,6 +17,7 @@ public:
     bool goShop = false;         // false: waiting or sailing to the net; true: to the dock
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     void FrameStep() override;
 
     void GoToPlayer(int i);

@@ -19,6 +19,10 @@ void TankStats::Reflect(Fields& f) {
     f("itemPositions", itemPositions);
 }
 
+void TankStats::ReflectState(Fields& f) {
+    f("items", items);
+}
+
 std::string TankStats::CheckDesign() const {
     if (tankID < 0) return "field tankID: " + std::to_string(tankID) + "; a tank number counts from 0";
     if (itemPositions.size() <= kTrolleyDropPoint || !itemPositions[kTrolleyDropPoint])

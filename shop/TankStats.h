@@ -17,6 +17,7 @@ public:
     std::vector<Handle<SceneObject>> itemPositions;  // placement points; trolley fish fly to entry 2
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void FirstFrame() override;
 

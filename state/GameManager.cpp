@@ -55,6 +55,22 @@ void GameManager::Reflect(Fields& f) {
     f("expandPrice", expandPrice);
 }
 
+void GameManager::ReflectState(Fields& f) {
+    f("gameStarted", gameStarted);
+    f("boatStackCount", boatStackCount);
+    f("boatStackObjects", boatStackObjects);
+    f("boatObjectIDs", boatObjectIDs);
+    f("inBoat", inBoat);
+    f("boatCanScale", boatCanScale);
+    f("netObjects", netObjects);
+    f("trolleyStackObjects", trolleyStackObjects);
+    f("trolleyFishCount", trolleyFishCount);
+    f("landExpansionStatus", landExpansionStatus);
+    f("concurrentCatchesSFX", concurrentCatchesSFX);
+    f("concurrentCatchesVFX", concurrentCatchesVFX);
+    f("netFishInFlight", netFishInFlight);
+}
+
 std::string GameManager::CheckDesign() const {
     DesignProblems p;
     p.Add(NeedObject(*this, "player", player, "the game state moves and marks the player"));

@@ -76,6 +76,7 @@ public:
     int netFishInFlight = 0;
 
     void Reflect(Fields& f) override;
+    void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;

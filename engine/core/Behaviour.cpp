@@ -34,6 +34,16 @@ bool Behaviour::IsRunning(RoutineId id) const {
     return GetScene().Routines().IsRunning(id);
 }
 
+void Behaviour::Wake() {
+    if (!resting_) return;
+    resting_ = false;
+    // Only a behaviour the scene steps (not a template's) has lists to go back into.
+    if (!wakeQueued_ && order_ != 0 && Alive()) {
+        wakeQueued_ = true;
+        GetScene().woken_.push_back(this);
+    }
+}
+
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled && Alive() && Object().ActiveInHierarchy() && !Object().Destroying();
 }

@@ -113,6 +113,7 @@ void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
 }
 
 void RoutineScheduler::Resume(uint32_t slot) {
+    if (slots_[slot].owner->Resting()) slots_[slot].owner->Wake();
     running_ = slot;
     slots_[slot].h.resume();
     running_ = -1;
@@ -232,6 +233,27 @@ void RoutineScheduler::DestroyAll() {
     }
     far_.clear();
     waiting_ = 0;
+}
+
+std::vector<RoutineScheduler::View> RoutineScheduler::Views() const {
+    std::vector<const Entry*> waits(slots_.size(), nullptr);
+    auto note = [&](const std::vector<Entry>& list) {
+        for (const Entry& e : list)
+            if (e.slot < slots_.size() && slots_[e.slot].generation == e.generation) waits[e.slot] = &e;
+    };
+    for (int64_t i = 0; i < kWheel; ++i) {
+        note(ticks_[i]);
+        note(spans_[i]);
+    }
+    note(far_);
+    std::vector<View> out;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (!s.live || s.killPending) continue;
+        const Entry* e = waits[i];
+        out.push_back({s.owner, e != nullptr, e ? e->wake : 0.0, e ? e->seq : 0});
+    }
+    return out;
 }
 
 }  // namespace netful

@@ -33,6 +33,15 @@ public:
     void EndOrphans();
     void DestroyAll();
     size_t LiveCount() const { return live_; }
+    // A live routine as the state dump shows it: its owner, and the game second it waits for.
+    struct View {
+        const Behaviour* owner;
+        bool waiting;  // false while it runs (or waits on something other than time)
+        double wake;
+        uint64_t seq;  // the order its wait began in, which breaks ties of equal wakes
+    };
+    // Every live routine, in slot order.
+    std::vector<View> Views() const;
 
 private:
     struct Slot {

@@ -99,6 +99,8 @@ void Scene::Register(Component* c) {
     }
     if (auto* b = c->As<Behaviour>()) {
         behaviours_.push_back(b);
+        b->order_ = nextOrder_++;
+        b->listed_ = 7;
         for (auto& list : runnable_) list.push_back(b);
         awakeQueue_.push_back(b);
     }
@@ -192,7 +194,10 @@ void Scene::AwakeTree(SceneObject* obj) {
     for (auto* o : tree) {
         if (!o->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = o->components_[i]->As<Behaviour>(); b && !b->awoken_) Awake(b);
+            if (auto* b = o->components_[i]->As<Behaviour>()) {
+                if (!b->awoken_) Awake(b);
+                b->Wake();  // shown again: whatever it rested on may have changed
+            }
     }
 }
 
@@ -211,23 +216,57 @@ void Scene::StartPending() {
     startQueue_.swap(waiting);
 }
 
+void Scene::TakeBackWoken() {
+    std::sort(woken_.begin(), woken_.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; };
+    std::vector<Behaviour*> back;
+    for (size_t k = 0; k < 3; ++k) {
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        const uint8_t skipBit = k == 0 ? Behaviour::kPhysics : k == 1 ? Behaviour::kFrame : Behaviour::kLate;
+        back.clear();
+        for (Behaviour* b : woken_)
+            if (b->Alive() && !b->resting_ && !(b->listed_ & bit) && !(b->skip_ & skipBit)) {
+                b->listed_ |= bit;
+                back.push_back(b);
+            }
+        if (back.empty()) continue;
+        std::vector<Behaviour*>& list = runnable_[k];
+        const size_t middle = list.size();
+        list.insert(list.end(), back.begin(), back.end());
+        std::inplace_merge(list.begin(), list.begin() + static_cast<long>(middle), list.end(), byOrder);
+    }
+    for (Behaviour* b : woken_) b->wakeQueued_ = false;
+    woken_.clear();
+}
+
 template <class F>
 void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
-    // Each callback keeps its own list; a behaviour found not to override it leaves the list.
-    // Behaviours added during the pass wait for the next one (they have not had FirstFrame).
-    std::vector<Behaviour*>& list = runnable_[RunnableIndex(skipBit)];
+    // Each callback keeps its own list; a behaviour found not to override it leaves the list, and
+    // so does a resting one until it is woken. Behaviours added during the pass wait for the next
+    // one (they have not had FirstFrame).
+    if (!woken_.empty()) TakeBackWoken();
+    const size_t index = RunnableIndex(skipBit);
+    const auto bit = static_cast<uint8_t>(1u << index);
+    std::vector<Behaviour*>& list = runnable_[index];
     const size_t n = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->skip_ & skipBit) continue;
+        if ((b->skip_ & skipBit) || b->resting_) {
+            b->listed_ &= static_cast<uint8_t>(~bit);
+            continue;
+        }
         list[kept++] = b;
         // Behaviours and their objects lie apart in memory: ask for them a few ahead.
         if (i + 8 < n) __builtin_prefetch(list[i + 8]);
         if (i + 4 < n) __builtin_prefetch(list[i + 4]->object_);
         if (!b->started_ || !b->IsActiveAndEnabled()) continue;
         f(b);
-        if (b->skip_ & skipBit) --kept;
+        if (b->skip_ & skipBit) {
+            b->listed_ &= static_cast<uint8_t>(~bit);
+            --kept;
+        }
     }
     list.erase(list.begin() + static_cast<long>(kept), list.begin() + static_cast<long>(n));
 }
@@ -372,6 +411,7 @@ void Scene::RunDeferredDestroys() {
     for (auto& list : runnable_) std::erase_if(list, gone);
     std::erase_if(awakeQueue_, gone);
     std::erase_if(startQueue_, gone);
+    std::erase_if(woken_, gone);
     for (Component* c : deadComponents) {
         if (c->Object().Alive() == false) continue;  // freed with its object below
         auto& list = c->Object().components_;

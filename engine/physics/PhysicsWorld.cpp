@@ -27,6 +27,16 @@ size_t PhysicsWorld::ContactCount() const {
         std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return !c.gone; }));
 }
 
+std::string PhysicsWorld::DescribeContacts() const {
+    std::string out;
+    auto path = [](const Handle<Collider>& c) { return c ? c->Object().Path() : std::string("(gone)"); };
+    for (const Contact& c : contacts_) {
+        if (c.gone) continue;
+        out += "contact " + path(c.a) + " " + path(c.b) + "\n";
+    }
+    return out;
+}
+
 void PhysicsWorld::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::fprintf(stderr, "netful: %s\n", message.c_str());
 }
@@ -49,8 +59,8 @@ int PhysicsWorld::ResolveLayer(Collider& c) {
     c.layerIndex_ = layers_.Find(c.layer.get());
     if (c.layerIndex_ < 0)
         Warn("layer " + c.layer.get(), "collider on '" + c.Object().Path() + "': layer '" + c.layer.get() +
-                                     "' is not one of the scene's layers (" + layers_.List() +
-                                     "); it takes part in nothing until it names one of them");
+                                           "' is not one of the scene's layers (" + layers_.List() +
+                                           "); it takes part in nothing until it names one of them");
     return c.layerIndex_;
 }
 
@@ -383,7 +393,8 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, const Set& set, 
     const float* const setHi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
     if (movers.size() <= kFewMovers) {
         // Few movers (the net, the player): each against the whole set.
-        for (uint32_t m : movers) Scan(boxes_[m], setLo, setHi, set.size(), [&](size_t i) { emit(m, set.proxy[i]); });
+        for (uint32_t m : movers)
+            Scan(boxes_[m], setLo, setHi, set.size(), [&](size_t i) { emit(m, set.proxy[i]); });
         return;
     }
     if (set.size() <= kSmallSet) {
@@ -516,6 +527,7 @@ void PhysicsWorld::Deliver(Event kind, Collider& self, SceneObject* body, Collid
         for (size_t i = 0; i < n && i < obj.Components().size(); ++i) {
             Behaviour* b = obj.Components()[i]->As<Behaviour>();
             if (!b || !b->IsActiveAndEnabled()) continue;
+            if (b->Resting() && (kind != Event::kStay || !(b->SkipMask() & Behaviour::kStay))) b->Wake();
             if (kind == Event::kEnter)
                 b->OnTriggerEnter(other);
             else if (kind == Event::kLeave)

@@ -31,6 +31,9 @@ public:
     bool LayersMeet(std::string_view a, std::string_view b) const override;
     bool MoveCharacter(CharacterMover& mover, Vec3 displacement) override;
     size_t ContactCount() const override;
+    // Every pair overlapping as of the last step, in id order, one line each (the two colliders'
+    // objects), for the state dump.
+    std::string DescribeContacts() const;
 
     void FixedStep(Scene& scene, float dt) override;
     void OnDestroying(SceneObject& obj) override;

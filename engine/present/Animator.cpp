@@ -36,6 +36,15 @@ void Animator::Reflect(Fields& f) {
     f("speed", speed);
 }
 
+void Animator::ReflectState(Fields& f) {
+    // Read as it stands: CurrentState() could compile, and the dump must change nothing.
+    int state = current_;
+    std::vector<int> values(values_.begin(), values_.end());
+    f("state", state);
+    f("stateTime", stateTime_);
+    f("values", values);
+}
+
 int Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
     for (char c : name) {
@@ -52,8 +61,8 @@ void Animator::Report(std::string message) const {
 }
 
 void Animator::Compile() const {
-    const uint64_t print = Fingerprint();
-    if (compiled_ && compiledPrint_ == print) return;
+    // Compared as they are (a vectorised compare of the text), not hashed a character at a time.
+    if (compiled_ && states == compiledStates_ && parameters == compiledParameters_) return;
     std::vector<std::string> oldNames = std::move(names_);
     std::vector<bool> oldValues = std::move(values_);
     std::string oldState = current_ >= 0 ? table_[current_].name : std::string();
@@ -124,27 +133,14 @@ void Animator::Compile() const {
         table_.push_back(std::move(st));
     }
 
-    compiledPrint_ = print;
+    compiledStates_ = states;
+    compiledParameters_ = parameters;
     compiled_ = true;
     current_ = table_.empty() ? -1 : 0;
     for (size_t i = 0; i < table_.size(); ++i)
         if (table_[i].name == oldState) current_ = static_cast<int>(i);
     if (table_.empty() || table_[current_].name != oldState) stateTime_ = 0;
     Choose();
-}
-
-uint64_t Animator::Fingerprint() const {
-    // FNV-1a over every line with its length, states and parameters apart.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    for (const auto* list : {&states, &parameters}) {
-        mix(list->size());
-        for (const std::string& line : *list) {
-            mix(line.size());
-            for (char c : line) mix(static_cast<uint8_t>(c));
-        }
-    }
-    return h;
 }
 
 void Animator::Choose() const {

@@ -42,6 +42,27 @@ Input::Held* Input::FindHeld(int id) {
     return nullptr;
 }
 
+void Input::ReflectState(Fields& f) {
+    std::vector<int> ids;
+    std::vector<float> places;
+    std::vector<std::string> pressed;
+    for (const Held& h : down_) {
+        ids.push_back(h.id);
+        places.push_back(h.position.x);
+        places.push_back(h.position.y);
+        pressed.push_back(h.pressed ? h.pressed->Object().Path() : h.onInterface ? "interface" : "world");
+    }
+    int scriptNext = static_cast<int>(scriptNext_);
+    int queued = static_cast<int>(queue_.size());
+    f("held", ids);
+    f("heldAt", places);
+    f("heldOn", pressed);
+    f("primary", primaryId_);
+    f("primaryAt", primaryPos_);
+    f("scriptNext", scriptNext);
+    f("queued", queued);
+}
+
 void Input::BeginFrame(Scene& scene) {
     primaryDown_ = primaryUp_ = false;
     frame_.clear();

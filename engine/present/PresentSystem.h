@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Handle.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 
 namespace netful::present {
 
@@ -25,10 +26,16 @@ public:
     Handle<Camera> mainCamera;
     // Kept in walk order between frames (see WalkOrder.h).
     WalkOrdered cameraOrder, joystickOrder, canvasOrder;
-    // Rectangles and screen canvases, parents before children.
+    // Rectangles and screen canvases, parents before children, each with its rectangle and its
+    // canvas (found when the order is made: both lists change version when one comes or goes),
+    // and where its parent stands in the order (-1: not in it).
     struct LayoutOrder {
         uint64_t rects = ~0ull, canvases = ~0ull, reparent = ~0ull;
         std::vector<SceneObject*> objects;
+        std::vector<RectTransform*> rect;
+        std::vector<Canvas*> canvas;
+        std::vector<int32_t> parent;
+        std::vector<Rect> laid;  // each one's rectangle in its own space, this pass
     };
     LayoutOrder layout;
 };

@@ -31,7 +31,10 @@ Rect RectTransform::LocalRect() const {
 }
 
 Vec2 RectTransform::AnchorPointInParent() const {
-    Rect parent = present::ParentLocalRect(Object());
+    return AnchorPointIn(present::ParentLocalRect(Object()));
+}
+
+Vec2 RectTransform::AnchorPointIn(const Rect& parent) const {
     Vec2 lo = parent.min + anchorMin * parent.Size();
     Vec2 hi = parent.min + anchorMax * parent.Size();
     return lo + (hi - lo) * pivot;
@@ -48,18 +51,25 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 
 void RectTransform::Layout() {
     SceneObject& o = Object();
-    if (present::IsScreenCanvas(o)) {
+    LayoutWithin(present::ParentLocalRect(o), present::IsScreenCanvas(o), present::ScreenSize(o.GetScene()));
+}
+
+Rect RectTransform::LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen) {
+    SceneObject& o = Object();
+    if (screenCanvas) {
         // A screen canvas is the screen: its pivot at the screen's centre, unrotated.
-        Vec2 size = present::ScreenSize(o.GetScene());
         anchorMin = anchorMax = pivot = Vec2(0.5f);
-        sizeDelta = size;
+        sizeDelta = screen;
         anchoredPosition = Vec2(0);
-        o.SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
+        o.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
         o.SetRotation(Quat(1, 0, 0, 0));
         placed_ = false;
-        return;
+        Rect r;
+        r.min = -Vec2(0.5f) * screen;
+        r.max = r.min + screen;
+        return r;
     }
-    Vec2 anchor = AnchorPointInParent();
+    Vec2 anchor = AnchorPointIn(parent);
     Vec3 local = o.LocalPosition();
     Vec2 xy(local.x, local.y);
     if (!placed_) {
@@ -75,6 +85,12 @@ void RectTransform::Layout() {
     if (xy != Vec2(local.x, local.y)) o.SetLocalPosition({xy.x, xy.y, local.z});
     placedLocal_ = xy;
     placed_ = true;
+    // LocalRect's numbers, from the parent's rectangle already at hand.
+    Vec2 size = sizeDelta + (anchorMax - anchorMin) * parent.Size();
+    Rect r;
+    r.min = -pivot * size;
+    r.max = r.min + size;
+    return r;
 }
 
 Rect RectTransform::ScreenRect() const {

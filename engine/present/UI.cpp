@@ -1,6 +1,7 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/present/PresentSystem.h"
@@ -146,30 +147,62 @@ void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
 
 void LayoutInterface(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
-    std::vector<SceneObject*> fresh;
-    std::vector<SceneObject*>* order = &fresh;
-    if (sys) {
-        auto& cache = sys->layout;
-        uint64_t rects = scene.ComponentsVersion<RectTransform>(),
-                 canvases = scene.ComponentsVersion<Canvas>();
-        if (cache.rects != rects || cache.canvases != canvases || cache.reparent != scene.ReparentVersion()) {
-            LayoutOrder(scene, cache.objects);
-            cache.rects = rects;
-            cache.canvases = canvases;
-            cache.reparent = scene.ReparentVersion();
+    if (!sys) {
+        std::vector<SceneObject*> order;
+        LayoutOrder(scene, order);
+        for (SceneObject* o : order) {
+            if (auto* rt = o->GetComponent<RectTransform>()) {
+                rt->Layout();
+            } else if (present::IsScreenCanvas(*o)) {
+                Vec2 size = present::ScreenSize(o->GetScene());
+                o->SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
+                o->SetRotation(Quat(1, 0, 0, 0));
+            }
         }
-        order = &cache.objects;
-    } else {
-        LayoutOrder(scene, fresh);
+        return;
     }
-    // Indexed: a layout call never adds objects, but the list is the system's own.
-    for (size_t i = 0; i < order->size(); ++i) {
-        SceneObject* o = (*order)[i];
-        if (auto* rt = o->GetComponent<RectTransform>()) {
-            rt->Layout();
-        } else if (present::IsScreenCanvas(*o)) {
-            Vec2 size = present::ScreenSize(o->GetScene());
-            o->SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
+    auto& cache = sys->layout;
+    uint64_t rects = scene.ComponentsVersion<RectTransform>(), canvases = scene.ComponentsVersion<Canvas>();
+    if (cache.rects != rects || cache.canvases != canvases || cache.reparent != scene.ReparentVersion()) {
+        LayoutOrder(scene, cache.objects);
+        const size_t n = cache.objects.size();
+        cache.rect.resize(n);
+        cache.canvas.resize(n);
+        cache.parent.assign(n, -1);
+        cache.laid.resize(n);
+        std::unordered_map<const SceneObject*, int32_t> at;
+        for (size_t i = 0; i < n; ++i) {
+            SceneObject* o = cache.objects[i];
+            cache.rect[i] = o->GetComponent<RectTransform>();
+            cache.canvas[i] = o->GetComponent<Canvas>();
+            at[o] = static_cast<int32_t>(i);
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
+        cache.rects = rects;
+        cache.canvases = canvases;
+        cache.reparent = scene.ReparentVersion();
+    }
+    // Parents come first, so each parent's rectangle is at hand when its children are laid out:
+    // one pass, nothing looked up twice. A parent that is not in the order has no rectangle.
+    const Vec2 screen = present::ScreenSize(scene);
+    auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
+    for (size_t i = 0; i < cache.objects.size(); ++i) {
+        SceneObject* o = cache.objects[i];
+        const int32_t p = cache.parent[i];
+        Rect parent;
+        if (p >= 0) {
+            if (screenCanvas(cache.canvas[static_cast<size_t>(p)])) {
+                Vec2 half = screen * 0.5f;
+                parent = {-half, half};
+            } else if (cache.rect[static_cast<size_t>(p)]) {
+                parent = cache.laid[static_cast<size_t>(p)];
+            }
+        }
+        if (RectTransform* rt = cache.rect[i]) {
+            cache.laid[i] = rt->LayoutWithin(parent, screenCanvas(cache.canvas[i]), screen);
+        } else if (screenCanvas(cache.canvas[i])) {
+            o->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
             o->SetRotation(Quat(1, 0, 0, 0));
         }
     }

@@ -17,6 +17,12 @@ void VirtualJoystick::Reflect(Fields& f) {
     f("handle", handle);
 }
 
+void VirtualJoystick::ReflectState(Fields& f) {
+    f("pointerId", pointerId_);
+    f("center", center_);
+    f("input", input_);
+}
+
 namespace {
 
 // Angle in degrees between v and straight up.

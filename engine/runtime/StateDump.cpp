@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "engine/core/RoutineScheduler.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scenefile/FieldValues.h"
+#include "engine/tween/TweenEngine.h"
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 
 namespace netful {
@@ -104,6 +109,8 @@ void DumpObject(const SceneObject& o, Writer& w) {
         if (!c.Alive()) continue;
         w.out += "  " + ComponentTypeName(typeid(c)) + (c.enabled ? "" : " disabled") + ":";
         c.Reflect(w);
+        w.out += " |";
+        c.ReflectState(w);
         w.out += "\n";
     }
     for (auto* child : o.Children()) DumpObject(*child, w);
@@ -121,6 +128,27 @@ std::string DumpState(Scene& scene) {
     std::snprintf(buf, sizeof buf, "random %016llx\n", static_cast<unsigned long long>(r.NextU64()));
     w.out += buf;
     for (auto* root : scene.Roots()) DumpObject(*root, w);
+    if (Input* input = scene.TryService<Input>()) {
+        w.out += "input";
+        input->ReflectState(w);
+        w.out += "\n";
+    }
+    for (const RoutineScheduler::View& r : scene.Routines().Views()) {
+        w.out += "routine ";
+        if (r.owner && r.owner->Alive()) {
+            const Behaviour& owner = *r.owner;
+            w.out += owner.Object().Path() + " " + ComponentTypeName(typeid(owner));
+        } else {
+            w.out += "(gone)";
+        }
+        if (r.waiting) {
+            std::snprintf(buf, sizeof buf, " wakes %.9g seq %llu", r.wake, static_cast<unsigned long long>(r.seq));
+            w.out += buf;
+        }
+        w.out += "\n";
+    }
+    if (auto* tweens = dynamic_cast<TweenEngine*>(scene.TryService<Tweens>())) w.out += tweens->Describe();
+    if (auto* physics = dynamic_cast<PhysicsWorld*>(scene.TryService<Physics>())) w.out += physics->DescribeContacts();
     return w.out;
 }
 

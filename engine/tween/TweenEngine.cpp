@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
+#include "platform/Behaviour.h"
 #include "platform/Trig.h"
 
 namespace netful {
@@ -148,6 +150,14 @@ void TweenEngine::Free(uint32_t index) {
     freeSlots_.push_back(index);
 }
 
+namespace {
+// A tween changes its object: behaviours resting on it look again.
+void WakeOn(SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (Behaviour* b = c->As<Behaviour>(); b && b->Resting()) b->Wake();
+}
+}  // namespace
+
 bool TweenEngine::TargetGone(const Slot& t) {
     return !t.life.Alive() || t.object->Destroying();
 }
@@ -210,6 +220,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
     }
     if (!done) return;
     bool complete = t->hasComplete;
+    if (t->life.Alive()) WakeOn(*t->object);
     End(*t);
     if (complete) actions_[index].onComplete();
 }
@@ -217,6 +228,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
 void TweenEngine::Start(uint32_t index) {
     Slot& t = slots_[index];
     SceneObject& o = *t.object;
+    WakeOn(o);
     switch (t.kind) {
         case TweenKind::Move:
             t.from = Vec4(o.Position(), 0);
@@ -337,6 +349,29 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
             break;
         }
     }
+}
+
+std::string TweenEngine::Describe() const {
+    std::string out;
+    char buf[320];
+    for (uint32_t index : active_) {
+        const Slot& t = slots_[index];
+        if (t.state != State::Waiting && t.state != State::Running) continue;
+        std::snprintf(buf, sizeof buf,
+                      " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
+                      " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
+                      static_cast<int>(t.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
+                      static_cast<double>(t.duration), static_cast<double>(t.delay), t.loops,
+                      static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(t.param),
+                      static_cast<unsigned long long>(t.seed), static_cast<double>(t.from.x),
+                      static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
+                      static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
+                      static_cast<double>(t.to.w));
+        out += "tween ";
+        out += t.life.Alive() && t.object ? t.object->Path() : std::string("(gone)");
+        out += buf;
+    }
+    return out;
 }
 
 }  // namespace netful

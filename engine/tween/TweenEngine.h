@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -25,6 +26,9 @@ public:
     // Tweens waiting for their start or running.
     size_t ActiveCount() const { return live_; }
     void Reserve(size_t tweens);
+    // Every tween waiting or running, in creation order, one line each (kind, target, clock,
+    // ends), for the state dump.
+    std::string Describe() const;
 
 protected:
     void SetEase(uint32_t slot, uint32_t generation, Ease ease) override;

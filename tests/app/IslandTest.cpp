@@ -23,6 +23,7 @@
 #include "platform/UI.h"
 #include "player/CameraController.h"
 #include "player/PlayerMovement.h"
+#include "presentation/Guidance.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
@@ -33,7 +34,7 @@ namespace {
 const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
 constexpr Vec2 kStick{540, 600};          // reference pixels: where the thumb goes down, low on the screen
 constexpr Vec2 kUp{0, 200};               // past the stick's rim, straight up: out to sea
-constexpr Vec2 kToWaterZone{-160, -121};  // from the station toward the water-side boat zone
+constexpr Vec2 kEast{200, 0};             // along the shore, toward the upgrade station
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,10 +117,18 @@ protected:
         Release();
         fx.Run(0.8);  // the jump aboard
     }
+    // East along the shore: the station lies off to the side, reached on purpose.
     void SailIntoTheStation() {
-        Drag(kUp);
-        ASSERT_TRUE(RunUntil([&] { return fx.GetScene().Instance<ShipUpgrade>()->upgrading; }, 4.0))
-            << "the boat never reached the upgrade station";
+        Drag(kEast);
+        Vec3 station = fx.Find("/UpgradeStation")->Position();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                SteerToward({station.x, station.z});
+                return fx.GetScene().Instance<ShipUpgrade>()->upgrading;
+            },
+            10.0))
+            << "the boat never reached the upgrade station: at " << boat->Position().x << ", "
+            << boat->Position().z;
         Release();
         fx.Run(0.6);  // the camera's glide to the station's view
     }
@@ -266,6 +275,36 @@ TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatch) {
     EXPECT_FALSE(lit(4));
 }
 
+// The first look points the way to the first tank, out of view at the start, and names the step;
+// once it is bought the guidance moves on to the boat.
+TEST_F(Island, TheGuidanceLeadsANewPlayerToTheFirstTankAndThenToTheBoat) {
+    Guidance* guide = fx.GetScene().Instance<Guidance>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->StepText(), "Buy your first tank");
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/Step")->text, "Buy your first tank");
+    Vec3 pad = fx.Find("/Shop/Tanks/Tank0/Pad")->Position();
+    ASSERT_TRUE(guide->HasTarget());
+    EXPECT_NEAR(guide->TargetPoint().x, pad.x, 0.01f);
+    EXPECT_NEAR(guide->TargetPoint().z, pad.z, 0.01f);
+    EXPECT_TRUE(Shown("/UI/Game/EdgeArrow")) << "the pad is out of view: the edge points the way";
+
+    In().Push({PointerPhase::Down, 0, kStick});
+    fx.Step();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Vec3 d = guide->TargetPoint() - player->Position();
+            In().Push({PointerPhase::Move, 0, kStick + glm::normalize(Vec2(d.x, d.z)) * 200.0f});
+            return gm->playerLevel == 1;
+        },
+        8.0));
+    Release();
+    fx.Run(0.5);
+    EXPECT_EQ(guide->StepText(), "Board the boat");
+    Vec3 dock = fx.Find("/Dock/BoatAreaL")->Position();
+    EXPECT_NEAR(guide->TargetPoint().z, dock.z, 0.01f);
+    EXPECT_TRUE(guide->ArrowsShown()) << "a new step shows its arrow";
+}
+
 TEST_F(Island, WalkingOntoTheDockBoardsTheBoat) {
     Drag(kUp);
     fx.Run(0.5);
@@ -316,8 +355,14 @@ TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
     ASSERT_NO_FATAL_FAILURE(Board());
     ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());
     ASSERT_NO_FATAL_FAILURE(CloseTheStation());
-    Drag(kToWaterZone);
-    ASSERT_TRUE(RunUntil([&] { return !gm->inBoat; }, 5.0))
+    Drag({-200, 0});
+    Vec3 zone = fx.Find("/Dock/BoatAreaW")->Position();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            SteerToward({zone.x, zone.z});
+            return !gm->inBoat;
+        },
+        12.0))
         << "boat at " << boat->Position().x << ", " << boat->Position().z;
     EXPECT_EQ(player->Parent(), nullptr);
     EXPECT_EQ(fx.GetScene().Instance<CameraController>()->_target.Get(), player);
@@ -433,7 +478,7 @@ TEST(IslandWalkScript, TakesTheSecondBoatLandsAndWadesIntoTheLagoonTheSameWayEac
             return 0;
         }
         fx.GetScene().Service<Input>().PlayScript(script.script);
-        fx.Run(20);
+        fx.Run(24);
         EXPECT_TRUE(fx.GetScene().Service<Input>().ScriptFinished());
         EXPECT_FALSE(fx.GetScene().Instance<GameManager>()->inBoat);
         EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);

@@ -130,16 +130,16 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->trolleyFishCount, caught);
     EXPECT_TRUE(Shown("/Dock/Trolley"));
 
-    // Two fish go to market from the trolley.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-17, -3, -1}}));
+    // Two fish go to market from the trolley, at the unloading pad past the counter.
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}, {5, -3, -4}, {8.5, -3, -8.3}}));
     ASSERT_TRUE(RunUntil([&] { return gm->trolleyFishCount == caught - 2; }, 3));
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{6, -3, -4}, {-14, -3, -4}}));
     fx.Run(1.0);
     EXPECT_EQ(gm->coinAmount, 300);
     EXPECT_EQ(gm->playerCurrentItem, caught - 2);
 
     // Four go into the tank, each leaving the trolley and ordering a customer.
-    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.7}, 0.3f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.4}, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == 4; }, 4));
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
     EXPECT_EQ(fm->tankFishCounts[0], 4);
@@ -149,18 +149,18 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     ASSERT_TRUE(RunUntil([&] { return cm->customersInQueue.size() == 4; }, 25)) << cm->customerCountCurrent;
 
     // At the counter all four pay; at the stash the coins show.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{3, -3, -4}, {3, -3, -12.5}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{5, -3, -4}, {5, -3, -7.4}}));
     EXPECT_EQ(gm->coinAmount, 600);
     EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 600);
     EXPECT_TRUE(Shown("/Shop/FishSellArea/Marker"));
     fx.Run(4.7);  // the notes are laid
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{7, -3, -12.5}, {7, -3, -10}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{5, -3, -4}, {8, -3, -4}}));
     EXPECT_EQ(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text, "600");
     fx.Run(0.3);
     EXPECT_EQ(gm->moneyStashCollectArea->ChildCount(), 0);
 
     // The second tank takes it all and opens the land up to the second wall.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{7, -3, -4}, {-10, -3, -4}, {-10, -3, -10}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{8, -3, -2}, {-10, -3, -2}, {-10, -3, -10}}));
     ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 2; }, 15));
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_FALSE(Shown("/Island/WallV1"));
@@ -170,7 +170,7 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     // One more fish into the first tank, one kept.
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-10, -3, -4}, {-14, -3, -4}}));
     int before = fm->tankFishCounts[0];
-    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.7}, 0.3f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.4}, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == before + 1; }, 1));
     ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
     EXPECT_EQ(gm->playerCurrentItem, caught - 7);

@@ -35,6 +35,36 @@ TEST(Triggers, ReportEnterThenStayEachStepThenLeaveToBothSides) {
     EXPECT_EQ(s.Take(), Log{});
 }
 
+namespace {
+// Rests after each frame step; a trigger event must wake it.
+class RestingSpy : public netful::testing::TriggerSpy {
+public:
+    int steps = 0;
+    void FrameStep() override {
+        ++steps;
+        Rest();
+    }
+};
+}  // namespace
+
+TEST(Triggers, AnEventWakesARestingBehaviour) {
+    PhysicsScene s;
+    SceneObject* zone = s.Object("Zone", {0, 0, 0});
+    s.Box(zone, {2, 2, 2}, true);
+    auto* spy = zone->AddComponent<RestingSpy>();
+    spy->log = &s.log;
+    SceneObject* fish = s.Object("Fish", {-3, 0, 0});
+    s.Sphere(fish, 0.5f, false);
+    s.Step(2);
+    EXPECT_EQ(spy->steps, 1);
+    fish->SetPosition({0, 0, 0});
+    s.Step();
+    EXPECT_EQ(spy->steps, 2);  // woken by the enter, in the physics step before the frame steps
+    s.Step(2);
+    EXPECT_EQ(spy->steps, 4);  // the spy wants its stays: each one wakes it
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Zone stay Fish", "Zone stay Fish"}));
+}
+
 TEST(Triggers, TwoSolidsOrAHiddenOrDisabledBehaviourGetNothing) {
     PhysicsScene s;
     SceneObject* rock = s.Object("Rock", {0, 0, 0});

@@ -2,6 +2,7 @@
 #include "platform/Animator.h"
 #include "shop/CustomerController.h"
 #include "shop/FishMoveInTank.h"
+#include "state/TankFishRebuild.h"
 
 namespace netful {
 namespace {
@@ -11,9 +12,8 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Launch()); }
     // A fish of kind `kind` (1 to 4) put into tank 0, swimming.
     SceneObject* PutFish(int kind) {
-        SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish" + std::to_string(kind)), Vec3(0, 2, 0),
-                                                      Quat(1, 0, 0, 0));
-        fish->AddComponent<FishMoveInTank>();
+        // Made as the game makes a tank's fish: the wild swimming off, the tank's on.
+        SceneObject* fish = CloneTankFish(*fm, kind - 1, Vec3(0, 2, 0));
         Tank(0).items.emplace_back(fish);
         return fish;
     }
@@ -46,13 +46,17 @@ TEST_F(Customers, ACustomerTakesTheNewestFishAndQueuesAtItsPlace) {
     EXPECT_EQ(c.fishObj.Get(), newest);
     EXPECT_EQ(Tank(0).items.size(), 1u);
     EXPECT_EQ(Tank(0).items[0].Get(), older);
-    EXPECT_FALSE(newest->GetComponent<FishMoveInTank>()->enabled);
+    EXPECT_FALSE((int)newest->GetComponent<FishMoveInTank>()->enabled.get());
     EXPECT_TRUE(c.fishBowl->ActiveSelf());
     EXPECT_FALSE(c.anim->GetBool("walk"));
     fx.Run(1.05);
     EXPECT_EQ(newest->Parent(), c.fishBowl.Get());
+    // Settled in the bowl, not left hanging at the tank's height.
+    auto inBowl = [&] { return glm::length(newest->Position() - c.fishBowl->Position()); };
+    EXPECT_LT(inBowl(), 0.05f);
     EXPECT_TRUE(c.moveToCounter);
     fx.Run(1.5);
+    EXPECT_LT(inBowl(), 0.05f);
     ASSERT_EQ(cm->customersInQueue.size(), 1u);
     EXPECT_EQ(cm->customersInQueue[0].Get(), &c.Object());
     EXPECT_LT(glm::length(c.Object().Position() - fx.Find("/Shop/Queue")->Position()), 0.5f);

@@ -9,6 +9,7 @@
 
 #include "boat/ShipUpgrade.h"
 #include "bot/Autoplay.h"
+#include "bot/GuidedPlay.h"
 #include "engine/runtime/SceneFixture.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
@@ -41,7 +42,7 @@ Progress Read(Scene& scene) {
 }
 
 // Runs the bot until `done` holds or `seconds` of game time have passed; every fault is recorded.
-bool Play(SceneFixture& fx, Autoplay& bot, InvariantCheck& check, double seconds,
+bool Play(SceneFixture& fx, TouchBot& bot, InvariantCheck& check, double seconds,
           const std::function<bool()>& done) {
     for (long long frame = 0; frame < static_cast<long long>(seconds * 60); ++frame) {
         if (done()) return true;
@@ -74,6 +75,27 @@ TEST_P(WholeIsland, TheBotBuysEveryTankTheLandAndABiggerBoatWithNoFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeIsland, ::testing::Values(1, 2, 3));
+
+// A newcomer who reads only the guidance (where the arrow points, what the line says) is led
+// through the whole island in the time a player would give it.
+constexpr double kGuidedWithin = 25 * 60;  // game seconds
+
+class GuidedIsland : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GuidedIsland, FollowingOnlyTheGuidanceBuysEveryTankTheLandAndTheBiggerBoat) {
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    GuidedPlay bot(GetParam());
+    InvariantCheck check([](const Violation&) {});
+    bool whole = Play(fx, bot, check, kGuidedWithin, [&] { return Read(fx.GetScene()).Whole(); });
+    Progress p = Read(fx.GetScene());
+    EXPECT_TRUE(whole) << "after " << fx.GetScene().GetTime().time << " s: " << p.tanks << " tanks, land "
+                       << p.land << ", boat " << p.boat << ", step: " << bot.Doing();
+    EXPECT_EQ(p.boat, static_cast<int>(fx.GetScene().Instance<ShipUpgrade>()->boatObjects.size()) - 1);
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GuidedIsland, ::testing::Values(1, 2, 3));
 
 TEST(WholeIslandRelaunch, ARelaunchInTheMiddleContinuesWhereTheGameStopped) {
     SceneFixture fx(RegisterGameTypes, 4);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "platform/Behaviour.h"
 
 using namespace netful;
 
@@ -152,4 +153,29 @@ TEST_F(TweenTest, ACompletionMayStartAndKillTweens) {
     EXPECT_EQ(obj->Position().x, 8.0f);
     for (SceneObject* m : many) EXPECT_EQ(m->Position().y, 1.0f);
     EXPECT_EQ(engine.ActiveCount(), 0u);
+}
+
+namespace {
+// Counts its frame steps and rests after each, as a still thing with nothing to do would.
+class Napper : public Behaviour {
+public:
+    int steps = 0;
+    void FrameStep() override {
+        ++steps;
+        Rest();
+    }
+};
+}  // namespace
+
+TEST_F(TweenTest, ATweenStartingOrEndingOnItsObjectWakesARestingBehaviour) {
+    auto* napper = obj->AddComponent<Napper>();
+    Frames(3);
+    EXPECT_EQ(napper->steps, 1);
+    tweens.MoveX(*obj, 4, 0.5f);
+    Frames(2);  // started in the first of them, after that frame's steps
+    EXPECT_EQ(napper->steps, 2);
+    Run(0.5f);
+    EXPECT_EQ(napper->steps, 3);  // and once more after it ended
+    Frames(3);
+    EXPECT_EQ(napper->steps, 3);
 }

@@ -1,0 +1,411 @@
+#include "presentation/Guidance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "boat/ShipUpgrade.h"
+#include "fishing/FishMovement.h"
+#include "fishing/FishStats.h"
+#include "platform/Camera.h"
+#include "platform/DesignCheck.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Trig.h"
+#include "shop/CustomerController.h"
+#include "shop/CustomerManager.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+#include "state/LevelManager.h"
+
+namespace netful {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kGotNearer = 0.5f;  // units nearer the target that count as getting on
+
+const char* const kConditions[] = {"always",         "stationOpen",      "stationShowsSmaller", "atSea",
+                                   "onLand",         "full",             "carrying",            "fishToCatch",
+                                   "wantBiggerBoat", "moneyAtStash",     "customersWaiting",    "customersComing",
+                                   "canStock",       "trolleyLoaded",    "noTank",              "oneTank",             "tankOnSale",
+                                   "canBuyTank",     "landOnSale",       "canBuyLand"};
+const char* const kTargets[] = {"tankPad", "stockTank", "nearestFish", "btnRight", "btnCross", "none"};
+
+std::vector<std::string> SplitPlus(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, '+')) out.push_back(part);
+    return out;
+}
+
+float FlatDistance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+// The zone's footprint: its collider's box centre and the half of its shorter side.
+void Footprint(const SceneObject& zone, Vec3& center, float& radius) {
+    center = zone.Position();
+    radius = 1;
+    Vec3 scale = glm::abs(zone.LossyScale());
+    if (auto* box = zone.GetComponent<BoxCollider>()) {
+        center = zone.TransformPoint(box->center);
+        radius = 0.5f * std::min(box->size->x * scale.x, box->size->z * scale.z);
+    } else if (auto* sphere = zone.GetComponent<SphereCollider>()) {
+        center = zone.TransformPoint(sphere->center);
+        radius = sphere->radius * std::max(scale.x, scale.z);
+    }
+}
+
+SceneObject* TaggedBelow(SceneObject* o, const char* tag) {
+    if (!o) return nullptr;
+    if (o->tag == tag) return o;
+    for (SceneObject* c : o->Children())
+        if (SceneObject* found = TaggedBelow(c, tag)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// What the conditions and the targets read, gathered once a frame.
+struct Guidance::Facts {
+    bool stationOpen = false, stationShowsSmaller = false, atSea = false, full = false, carrying = false;
+    bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
+    bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
+    bool canBuyLand = false, oneTank = false;
+    int stockTank = -1;          // a tank the player can stock now
+    SceneObject* fish = nullptr;  // the nearest fish the player may catch
+    Vec3 here{0, 0, 0};          // the player's mover
+    long long Key() const {
+        long long k = 0;
+        for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
+                       customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
+                       landOnSale, canBuyLand, oneTank, fish != nullptr})
+            k = k * 2 + (b ? 1 : 0);
+        return k * 16 + stockTank + 1;
+    }
+};
+
+Guidance::~Guidance() {
+    GetScene().Unpublish(this);
+}
+
+void Guidance::Reflect(Fields& f) {
+    f("stepWhen", stepWhen);
+    f("stepTarget", stepTarget);
+    f("stepText", stepText);
+    f("arrow", arrow);
+    f("edgeArrow", edgeArrow);
+    f("txtStep", txtStep);
+    f("bobHeight", bobHeight);
+    f("bobAmplitude", bobAmplitude);
+    f("bobPeriod", bobPeriod);
+    f("stallSeconds", stallSeconds);
+    f("showAtLeast", showAtLeast);
+    f("edgeInset", edgeInset);
+    f("edgeTop", edgeTop);
+    f("fishClearance", fishClearance);
+    f("stockPerTank", stockPerTank);
+    f("biggerBoatAfterTanks", biggerBoatAfterTanks);
+}
+
+bool Guidance::KnownCondition(const std::string& name) {
+    std::string n = !name.empty() && name[0] == '!' ? name.substr(1) : name;
+    return std::find(std::begin(kConditions), std::end(kConditions), n) != std::end(kConditions);
+}
+
+bool Guidance::KnownTarget(const std::string& name) {
+    return std::find(std::begin(kTargets), std::end(kTargets), name) != std::end(kTargets);
+}
+
+std::string Guidance::CheckDesign() const {
+    if (stepWhen.empty()) return "field stepWhen: no steps; give at least one step";
+    if (stepTarget.size() != stepWhen.size() || stepText.size() != stepWhen.size())
+        return "fields stepWhen, stepTarget, stepText: " + std::to_string(stepWhen.size()) + ", " +
+               std::to_string(stepTarget.size()) + " and " + std::to_string(stepText.size()) +
+               " entries; give each step a condition, a target and a text";
+    for (size_t i = 0; i < stepWhen.size(); ++i) {
+        for (const std::string& c : SplitPlus(stepWhen[i]))
+            if (!KnownCondition(c))
+                return "field stepWhen: step " + std::to_string(i) + ": '" + c +
+                       "' is not a condition; use one of always, onLand, atSea, canBuyTank, ...";
+        const std::string& t = stepTarget[i];
+        if (!t.empty() && t[0] == '/') {
+            if (!GetScene().Find(t))
+                return "field stepTarget: step " + std::to_string(i) + ": no object at " + t +
+                       "; name an object of the scene";
+        } else if (!KnownTarget(t)) {
+            return "field stepTarget: step " + std::to_string(i) + ": '" + t +
+                   "' is neither a path nor one of tankPad, stockTank, nearestFish, btnRight, btnCross, none";
+        }
+    }
+    if (bobPeriod <= 0) return "field bobPeriod: must be above 0 (seconds)";
+    DesignProblems p;
+    p.Add(NeedObject(*this, "arrow", arrow, "it bobs over the target"));
+    p.Add(NeedObject(*this, "edgeArrow", edgeArrow, "it points the way to a target out of view"));
+    p.Add(NeedComponent(*this, "txtStep", txtStep, "it names the step"));
+    if (arrow && arrow->ChildCount() < 1) p.Add("field arrow: " + arrow->Path() + " needs a child that bobs");
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "the steps are worked out from the game state"));
+    return p.Text();
+}
+
+void Guidance::StartUp() {
+    GetScene().Publish(this);
+}
+
+void Guidance::FirstFrame() {
+    arrow->SetActive(false);
+    edgeArrow->SetActive(false);
+}
+
+const std::string& Guidance::StepText() const {
+    static const std::string none;
+    return step_ >= 0 ? stepText[static_cast<size_t>(step_)] : none;
+}
+
+Guidance::Facts Guidance::Read() const {
+    Facts f;
+    Scene& scene = GetScene();
+    GameManager* gm = scene.Instance<GameManager>();
+    LevelManager* lm = scene.Instance<LevelManager>();
+    FishManager* fm = scene.Instance<FishManager>();
+    CustomerManager* cm = scene.Instance<CustomerManager>();
+    ShipUpgrade* su = scene.Instance<ShipUpgrade>();
+    if (!gm || !gm->player) return f;
+    f.atSea = gm->inBoat;
+    f.here = f.atSea && gm->boatObject ? gm->boatObject->Position() : gm->player->Position();
+    f.full = gm->playerCurrentItem >= gm->playerCapacity;
+    f.carrying = gm->playerCurrentItem > 0;
+    f.trolleyLoaded = gm->trolleyFishCount > 0;
+    f.noTank = gm->playerLevel == 0;
+    f.oneTank = gm->playerLevel == 1;
+    if (su) {
+        f.stationOpen = su->upgrading;
+        int last = static_cast<int>(su->boatObjects.size()) - 1;
+        f.stationShowsSmaller = su->upgrading && su->curBoatIndex < last;
+        bool biggestInUse = last >= 0 && static_cast<size_t>(last) < gm->boatVisuals.size() &&
+                            gm->boatVisuals[last] && gm->boatVisuals[last]->ActiveSelf();
+        f.wantBiggerBoat = !biggestInUse && (gm->playerLevel >= biggerBoatAfterTanks || gm->landExpansionStatus == 1);
+    }
+    if (SceneObject* notes = gm->moneyStashCollectArea.Get()) f.moneyAtStash = notes->ChildCount() > 0;
+    if (cm) {
+        for (const auto& h : cm->customers) {
+            if (!h) continue;
+            const CustomerController& c = *h;
+            bool queued = std::find(cm->customersInQueue.begin(), cm->customersInQueue.end(),
+                                    c.Object().Self()) != cm->customersInQueue.end();
+            if (queued && !c.paid && !c.moveToExit) f.customersWaiting = true;
+            if (!queued && !c.moveToExit && !c.leftEmptyHanded) f.customersComing = true;
+        }
+    }
+    bool customersCanCome = !cm || cm->HasRoom();
+    if (lm && fm && customersCanCome) {
+        for (size_t t = 0; t < fm->playerFishCounts.size() && t < lm->tankStatus.size() &&
+                           t < fm->tankFishCounts.size();
+             ++t)
+            if (lm->tankStatus[t] == 1 && fm->playerFishCounts[t] > 0 &&
+                fm->tankFishCounts[t] < std::min(fm->tankCapacity, stockPerTank)) {
+                f.stockTank = static_cast<int>(t);
+                break;
+            }
+    }
+    if (lm && gm->playerLevel >= 0 && static_cast<size_t>(gm->playerLevel) < lm->tankPrefabs.size() &&
+        static_cast<size_t>(gm->playerLevel) < lm->tankPrice.size()) {
+        SceneObject* root = lm->tankPrefabs[gm->playerLevel].Get();
+        SceneObject* pad = root ? root->GetChild(0) : nullptr;
+        f.tankOnSale = pad && pad->ActiveInHierarchy();
+        f.canBuyTank = f.tankOnSale && gm->coinAmount >= lm->tankPrice[gm->playerLevel];
+    }
+    if (SceneObject* land = gm->landExpandArea.Get()) {
+        // Behind a shown wall it cannot be reached on foot yet.
+        bool walled = gm->landWallV1 && gm->landWallV1->ActiveInHierarchy();
+        f.landOnSale = gm->landExpansionStatus == 0 && land->ActiveInHierarchy() && !walled;
+        f.canBuyLand = f.landOnSale && gm->coinAmount >= gm->expandPrice;
+    }
+    if (f.atSea) {
+        std::vector<Vec3> keepClear;
+        if (su) keepClear.push_back(su->Object().Position());
+        if (gm->boatAreaW) keepClear.push_back(gm->boatAreaW->Position());
+        float best = 1e9f;
+        ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
+        for (size_t i = 0; i < field.size(); ++i) {
+            FishStats* fish = field[i];
+            if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught || fish->fishLevel > gm->playerLevel)
+                continue;
+            SceneObject& o = fish->Object();
+            if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) continue;
+            auto* swim = o.GetComponent<FishMovement>();
+            if (swim && (swim->fleeing || !swim->canMove)) continue;
+            bool clear = true;
+            for (Vec3 k : keepClear) clear = clear && FlatDistance(k, o.Position()) > fishClearance;
+            if (!clear) continue;
+            float d = FlatDistance(o.Position(), f.here);
+            if (d < best) {
+                best = d;
+                f.fish = &o;
+            }
+        }
+    }
+    return f;
+}
+
+bool Guidance::Holds(const std::string& when, const Facts& f) const {
+    for (const std::string& part : SplitPlus(when)) {
+        bool negate = !part.empty() && part[0] == '!';
+        std::string n = negate ? part.substr(1) : part;
+        bool v = n == "always"                ? true
+                 : n == "stationOpen"         ? f.stationOpen
+                 : n == "stationShowsSmaller" ? f.stationShowsSmaller
+                 : n == "atSea"               ? f.atSea
+                 : n == "onLand"              ? !f.atSea
+                 : n == "full"                ? f.full
+                 : n == "carrying"            ? f.carrying
+                 : n == "fishToCatch"         ? f.fish != nullptr
+                 : n == "wantBiggerBoat"      ? f.wantBiggerBoat
+                 : n == "moneyAtStash"        ? f.moneyAtStash
+                 : n == "customersWaiting"    ? f.customersWaiting
+                 : n == "customersComing"     ? f.customersComing
+                 : n == "canStock"            ? f.stockTank >= 0
+                 : n == "trolleyLoaded"       ? f.trolleyLoaded
+                 : n == "noTank"              ? f.noTank
+                 : n == "oneTank"             ? f.oneTank
+                 : n == "tankOnSale"          ? f.tankOnSale
+                 : n == "canBuyTank"          ? f.canBuyTank
+                 : n == "landOnSale"          ? f.landOnSale
+                 : n == "canBuyLand"          ? f.canBuyLand
+                                              : false;
+        if (v == negate) return false;
+    }
+    return true;
+}
+
+// Points the target at the named thing; false when it names nothing now.
+bool Guidance::Resolve(const std::string& target, const Facts& f) {
+    Scene& scene = GetScene();
+    targetButton_ = false;
+    targetMoves_ = false;
+    SceneObject* zone = nullptr;
+    if (!target.empty() && target[0] == '/') {
+        zone = scene.Find(target);
+    } else if (target == "tankPad" || target == "stockTank") {
+        GameManager* gm = scene.Instance<GameManager>();
+        LevelManager* lm = scene.Instance<LevelManager>();
+        int tank = target == "tankPad" ? (gm ? gm->playerLevel : -1) : f.stockTank;
+        if (lm && tank >= 0 && static_cast<size_t>(tank) < lm->tankPrefabs.size()) {
+            SceneObject* root = lm->tankPrefabs[tank].Get();
+            zone = target == "tankPad" ? (root ? root->GetChild(0) : nullptr) : TaggedBelow(root, "TankStoreArea");
+        }
+    } else if (target == "nearestFish") {
+        if (!f.fish) return false;
+        targetObject_ = f.fish;
+        targetPoint_ = {f.fish->Position().x, f.here.y, f.fish->Position().z};
+        targetRadius_ = 1;
+        targetMoves_ = true;
+        return true;
+    } else if (target == "btnRight" || target == "btnCross") {
+        ShipUpgrade* su = scene.Instance<ShipUpgrade>();
+        Button* b = su ? (target == "btnRight" ? su->btnRight.Get() : su->btnCross.Get()) : nullptr;
+        auto* rect = b ? b->Object().GetComponent<RectTransform>() : nullptr;
+        if (!rect) return false;
+        targetObject_ = &b->Object();
+        targetButton_ = true;
+        buttonPoint_ = rect->ScreenRect().Center();
+        return true;
+    }
+    if (!zone || !zone->ActiveInHierarchy()) return false;
+    targetObject_ = zone;
+    Vec3 center;
+    Footprint(*zone, center, targetRadius_);
+    targetPoint_ = {center.x, f.here.y, center.z};
+    return true;
+}
+
+void Guidance::LateFrameStep() {
+    double now = GameTime().time;
+    Facts f = Read();
+    long long key = f.Key();
+    if (key != lastState_) {
+        lastState_ = key;
+        int chosen = -1;
+        // A player standing in the target, doing a step that still holds, is not called away.
+        bool doing = step_ >= 0 && hasTarget_ && !targetButton_ && !targetMoves_ &&
+                     FlatDistance(f.here, targetPoint_) < targetRadius_ && Holds(stepWhen[static_cast<size_t>(step_)], f);
+        if (doing) chosen = step_;
+        for (size_t i = 0; i < stepWhen.size() && chosen < 0; ++i)
+            if (Holds(stepWhen[i], f)) chosen = static_cast<int>(i);
+        if (chosen != step_) {
+            step_ = chosen;
+            stepSince_ = now;
+            progressAt_ = now;
+            bestDistance_ = 1e9f;
+            txtStep->text = StepText();
+        }
+    }
+    Handle<SceneObject> before = targetObject_;
+    hasTarget_ = step_ >= 0 && Resolve(stepTarget[static_cast<size_t>(step_)], f);
+    if (!hasTarget_) targetObject_.Reset();
+    if (targetObject_ != before) {
+        // A new fish or pad to go to is a new start for the arrows.
+        bestDistance_ = 1e9f;
+        progressAt_ = now;
+    }
+    if (hasTarget_ && !targetButton_) {
+        float d = FlatDistance(f.here, targetPoint_);
+        // Getting nearer, or standing in the target, is doing the step.
+        if (d < bestDistance_ - kGotNearer || d < targetRadius_) {
+            bestDistance_ = std::min(bestDistance_, d);
+            progressAt_ = now;
+        }
+    }
+    shown_ = hasTarget_ && (targetButton_ || now - stepSince_ < showAtLeast || now - progressAt_ > stallSeconds);
+    Place(now);
+}
+
+void Guidance::Place(double now) {
+    bool world = shown_ && !targetButton_;
+    arrow->SetActive(world);
+    if (world) {
+        arrow->SetPosition(targetPoint_);
+        float phase = static_cast<float>(std::fmod(now, static_cast<double>(bobPeriod)) / bobPeriod);
+        arrow->GetChild(0)->SetLocalPosition({0, bobHeight + bobAmplitude * Sin(2 * kPi * phase), 0});
+    }
+    // The chevron: at the screen's edge toward a target out of view, or beside a button to press.
+    auto* rect = edgeArrow->GetComponent<RectTransform>();
+    Camera* cam = MainCamera(GetScene());
+    bool edge = false;
+    Vec2 at{0, 0};
+    float angle = 0;
+    if (shown_ && rect && targetButton_) {
+        edge = true;
+        at = buttonPoint_ + Vec2(0, 150);
+        angle = -90;
+    } else if (shown_ && rect && cam) {
+        float aspect = ScreenAspect(GetScene());
+        Vec2 size{Screen::kReferenceWidth, Screen::kReferenceWidth / aspect};
+        Vec3 v = cam->WorldToViewport(targetPoint_ + Vec3(0, 1, 0), aspect);
+        Vec2 p{v.x * size.x, v.y * size.y};
+        if (v.z < 0) p = size - p;  // behind the eye: the way is the other side
+        Vec2 lo{edgeInset, edgeInset}, hi{size.x - edgeInset, size.y - edgeTop};
+        bool inView = v.z > 0 && p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+        if (!inView) {
+            edge = true;
+            Vec2 mid = (lo + hi) * 0.5f, d = p - mid;
+            if (glm::length(d) < 1e-3f) d = {0, 1};
+            // Out from the middle toward the target, stopped at the inset box.
+            float sx = std::abs(d.x) > 1e-3f ? (hi.x - mid.x) / std::abs(d.x) : 1e9f;
+            float sy = std::abs(d.y) > 1e-3f ? (hi.y - mid.y) / std::abs(d.y) : 1e9f;
+            at = mid + d * std::min(sx, sy);
+            angle = Atan2(d.y, d.x) * 180 / kPi;
+        }
+    }
+    edgeArrow->SetActive(edge);
+    if (edge) {
+        rect->anchorMin = rect->anchorMax = Vec2(0, 0);
+        rect->SetAnchoredPosition(at);
+        edgeArrow->SetLocalEulerAngles({0, 0, angle});
+    }
+}
+
+}  // namespace netful

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Scene.h"
+
+using namespace netful;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// Logs its steps by name; rests whenever told to, and can run a routine that wakes it later.
+class Sleeper : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool restNow = false;
+    void FrameStep() override {
+        log->push_back(Object().name);
+        if (restNow) Rest();
+    }
+    void LateFrameStep() override { log->push_back(Object().name + " late"); }
+    void RestFromOutside() { Rest(); }
+    Routine WaitThenLog() {
+        co_await Wait(0.05f);
+        log->push_back(Object().name + " routine");
+    }
+};
+
+struct RestScene {
+    Scene scene;
+    std::vector<std::string> log;
+    Sleeper* Add(const char* name) {
+        auto* s = scene.CreateObject(name)->AddComponent<Sleeper>();
+        s->log = &log;
+        return s;
+    }
+    std::vector<std::string> Frame() {
+        log.clear();
+        scene.Step(kFrame);
+        return log;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Rest, ARestingBehaviourGetsNoStepsUntilWokenAndComesBackInCreationOrder) {
+    RestScene s;
+    Sleeper* a = s.Add("A");
+    Sleeper* b = s.Add("B");
+    Sleeper* c = s.Add("C");
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "C", "A late", "B late", "C late"}));
+    b->restNow = true;
+    // Resting from its own frame step: no call from the next pass on, its late step included.
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "C", "A late", "C late"}));
+    EXPECT_EQ(s.Frame(), (Log{"A", "C", "A late", "C late"}));
+    a->RestFromOutside();
+    c->RestFromOutside();
+    EXPECT_EQ(s.Frame(), Log{});
+    b->restNow = false;
+    c->Wake();
+    b->Wake();
+    EXPECT_EQ(s.Frame(), (Log{"B", "C", "B late", "C late"}));
+    // Rested and woken before the pass came to it: it never left, and is not listed twice.
+    b->RestFromOutside();
+    b->Wake();
+    a->Wake();
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "C", "A late", "B late", "C late"}));
+}
+
+TEST(Rest, ItsOwnRoutineOrItsObjectShownAgainWakesIt) {
+    RestScene s;
+    Sleeper* a = s.Add("A");
+    Sleeper* b = s.Add("B");
+    s.Frame();
+    a->StartRoutine(a->WaitThenLog());
+    a->RestFromOutside();
+    b->RestFromOutside();
+    EXPECT_EQ(s.Frame(), Log{});
+    EXPECT_EQ(s.Frame(), Log{});
+    // The routine resumes after the frame steps: the behaviour is back from the late steps on.
+    EXPECT_EQ(s.Frame(), (Log{"A routine", "A late"}));
+    EXPECT_FALSE(a->Resting());
+    b->Object().SetActive(false);
+    s.Frame();
+    b->Object().SetActive(true);
+    EXPECT_FALSE(b->Resting());
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "A late", "B late"}));
+}
+
+TEST(Rest, AWokenBehaviourDestroyedBeforeItsNextPassIsForgotten) {
+    RestScene s;
+    Sleeper* a = s.Add("A");
+    s.Add("B");
+    s.Frame();
+    a->RestFromOutside();
+    s.Frame();
+    a->Wake();
+    s.scene.Destroy(&a->Object());
+    EXPECT_EQ(s.Frame(), (Log{"B", "B late"}));
+    EXPECT_EQ(s.Frame(), (Log{"B", "B late"}));
+}
+
+}  // namespace

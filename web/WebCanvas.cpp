@@ -79,6 +79,7 @@ bool WebCanvas::Open(const std::string& selector, Input* input, Screen* screen, 
     selector_ = selector;
     input_ = input;
     screen_ = screen;
+    // The page made the context already, with these same attributes (web/page/index.html).
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -86,7 +87,10 @@ bool WebCanvas::Open(const std::string& selector, Input* input, Screen* screen, 
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_TRUE;  // for outlines
-    attrs.antialias = EM_TRUE;
+    // Smoothed edges only where pixels are big enough to show steps: at two device pixels to the
+    // CSS pixel a step is half a CSS pixel, and multisampling there costs the GPU the most.
+    attrs.antialias =
+        std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCssPixel) < 2 ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);

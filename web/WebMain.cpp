@@ -389,6 +389,8 @@ int main() {
         return 1;
     }
     theGame = &game;
+    // The first frame now rather than at the next animation frame: the loading screen goes sooner.
+    game.Frame();
     emscripten_set_main_loop_arg(netful::FrameCallback, &game, 0, false);
     return 0;
 }

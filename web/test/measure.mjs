@@ -9,7 +9,7 @@ import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 import { chromiumArgs, chromiumPath } from "./browser.mjs";
 
-const measured = { viewport: { width: 360, height: 780 }, deviceScaleFactor: Number(process.env.DPR || 3), isMobile: true, hasTouch: true };
+const measured = { viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
 const { server, url } = await serve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
@@ -52,14 +52,23 @@ async function framesPerSecond(seconds) {
   const end = { frame: (await state()).frame, at: await page.evaluate(() => performance.now()) };
   return { fps: (end.frame - start.frame) / ((end.at - start.at) / 1000), cpuMs: (await state()).frameCpuMs };
 }
-const free = await framesPerSecond(4);
-await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-const slowed = await framesPerSecond(6);
-await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+// Slowed and unslowed by turns, three times each, so a machine busy with other work weighs on
+// both alike; the median of each.
+const runs = { slowed: [], free: [] };
+for (let i = 0; i < 3; ++i) {
+  runs.free.push(await framesPerSecond(3));
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.waitForTimeout(500);
+  runs.slowed.push(await framesPerSecond(3));
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  await page.waitForTimeout(500);
+}
+const middle = (rs) => [...rs].sort((a, b) => a.fps - b.fps)[1];
+const slowed = middle(runs.slowed), free = middle(runs.free);
 await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 const s = await state();
-console.log(`sailing over the sea (${s.meshesDrawn} meshes drawn), frames per second:`);
-const line = (r) => `${r.fps.toFixed(1)} (the page's thread ${r.cpuMs.toFixed(1)} ms a frame)`;
+console.log(`sailing over the sea (${s.meshesDrawn} meshes drawn), frames per second over three turns of 3 s:`);
+const line = (r) => `median ${r.fps.toFixed(1)} (the page's thread ${r.cpuMs.toFixed(1)} ms a frame)`;
 console.log(`  CPU slowed 4x: ${line(slowed)}${slowed.fps < 30 ? " - under the 30 aim" : ""}`);
 console.log(`  unslowed:      ${line(free)}; slowed/unslowed ${(slowed.fps / free.fps).toFixed(2)}`);
 await browser.close();

@@ -311,6 +311,21 @@ test("on the smallest phone every button is a comfortable touch, and held sidewa
   assert.deepEqual(page.problems, []);
 });
 
+// The page makes the context before the game asks for it: both must agree on its buffer.
+test("a phone of pixel ratio 3 draws two pixels to the CSS pixel, unsmoothed; a ratio of 1 smooths", async (t) => {
+  if (web.skip(t)) return;
+  for (const [deviceScaleFactor, size, antialias] of [[3, [720, 1560], false], [1, [360, 780], true]]) {
+    const { page } = await newPhone(t, { viewport: { width: 360, height: 780 }, deviceScaleFactor });
+    await open(page);
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { size: [c.width, c.height], antialias: c.getContext("webgl2").getContextAttributes().antialias };
+    });
+    assert.deepEqual(drawn, { size, antialias }, `at a pixel ratio of ${deviceScaleFactor}`);
+    assert.deepEqual((await gameState(page)).screen, [360, 780]);
+  }
+});
+
 test("the HUD keeps clear of a notch and the home bar", async (t) => {
   if (web.skip(t)) return;
   const { page } = await newPhone(t);

@@ -14,6 +14,7 @@
 #include "app/GameSounds.h"
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #ifndef __EMSCRIPTEN__
@@ -38,22 +39,9 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
 constexpr double kDefaultScreenshotAt = 1;
 
-// The whole file, or "" with `error` saying why not.
+// The whole script or recording, or false with `error` saying why not.
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "it is a directory; give a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    if (in) s << in.rdbuf();
-    if (!in || in.bad()) {
-        error = std::string("cannot read it: ") + std::strerror(errno);
-        return false;
-    }
-    out = s.str();
-    return true;
+    return ReadBoundedFile(path, kMaxScriptFileBytes, out, error);
 }
 
 void Say(const std::string& message) {
@@ -84,6 +72,7 @@ int OpenStore(const CommandLine& flags, std::unique_ptr<Preferences>& out, Sqlit
             Say(opened.message);
             break;
         case SqlitePreferences::OpenStatus::Locked:
+        case SqlitePreferences::OpenStatus::OtherName:
             Say(opened.message);
             return kExitSaveLocked;
         case SqlitePreferences::OpenStatus::Failed:

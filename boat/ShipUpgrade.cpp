@@ -26,7 +26,6 @@ constexpr float kSwitchTime = 0.25f;     // seconds from the press to the next b
 constexpr float kPopTime = 0.1f;         // seconds per half of the pop
 constexpr float kShrinkScale = 0.5f;     // times the designed scale
 constexpr float kPopScale = 1.35f;       // times the designed scale
-constexpr int kUpgradedCapacity = 50;    // fish, for every boat
 
 void Show(const Handle<SceneObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
@@ -265,8 +264,8 @@ void ShipUpgrade::ApplyBoat() {
     if (gm->inBoat) Show(gm->boatWaterCollider, true);
     if (pm && gm->inBoat) pm->colliderWater = gm->boatWaterCollider;
 
-    gm->playerCapacity = kUpgradedCapacity;
-    if (gm->playerCurrentItem < kUpgradedCapacity && pm) Show(pm->imgMaxLoad, false);
+    gm->playerCapacity = kUpgradedBoatCapacity;
+    if (gm->playerCurrentItem < kUpgradedBoatCapacity && pm) Show(pm->imgMaxLoad, false);
     if (um->txtPlayerCurrentItemCount) um->txtPlayerCurrentItemCount->text = gm->CarriedCountText();
 }
 

@@ -11,6 +11,9 @@
 
 namespace netful {
 
+// The carried limit of any boat chosen at the station, in fish.
+inline constexpr int kUpgradedBoatCapacity = 50;
+
 // The boat upgrade station: a boat sailing into its volume opens a panel that cycles through the
 // display models; close applies the boat on display.
 class ShipUpgrade : public Behaviour {

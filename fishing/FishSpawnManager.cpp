@@ -1,5 +1,7 @@
 #include "fishing/FishSpawnManager.h"
 
+#include <algorithm>
+
 #include "fishing/FishMovement.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -43,6 +45,12 @@ std::string FishSpawnManager::CheckDesign() const {
         if (std::string e = WildFishDesignProblem(*itemsToPickFrom[i]); !e.empty())
             return "field itemsToPickFrom: entry " + std::to_string(i) + ": " + e;
     }
+    // Refused at load rather than found out of memory: each fish is a few kilobytes of scene.
+    long long fish = static_cast<long long>(std::max(gridX, 0)) * std::max(gridZ, 0);
+    if (fish > kMaxFieldFish)
+        return "fields gridX, gridZ: " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " is " +
+               std::to_string(fish) + " fish, more than the " + std::to_string(kMaxFieldFish) +
+               " a field may hold; make the grid smaller";
     if (!(restockEvery > 0))
         return "field restockEvery: " + std::to_string(restockEvery) +
                "; replacement fish need a time between them, in seconds above 0";

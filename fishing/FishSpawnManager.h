@@ -12,6 +12,9 @@
 
 namespace netful {
 
+// The most fish one field lays: 200 x 200, several times what the island and its benchmarks use.
+inline constexpr long long kMaxFieldFish = 40000;
+
 class FishMovement;
 
 // Fills the sea at the start: a grid of points over the fishing area with one randomly chosen

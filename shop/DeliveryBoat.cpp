@@ -1,37 +1,143 @@
 #include "shop/DeliveryBoat.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "platform/DesignCheck.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
+#include "player/PlayerMovement.h"
+#include "presentation/SoundManager.h"
+#include "shop/ShopDisplays.h"
 #include "shop/Steering.h"
+#include "shop/TrolleyStack.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
 namespace {
 
-constexpr float kNetRise = 1.5f;   // units above the net point
-constexpr float kDockRise = 1.0f;  // units above the dock's water-side zone
-constexpr float kToNetSpeed = 7;   // units per second
-constexpr float kToDockSpeed = 5;  // units per second
-constexpr float kArrival = 3;      // units; arrival is strictly nearer
-constexpr float kLookTime = 2;     // seconds
+constexpr float kNetRise = 1.5f;    // units above the net point
+constexpr float kDockRise = 1.0f;   // units above the dock's water-side zone
+constexpr float kToNetSpeed = 7;    // units per second
+constexpr float kToDockSpeed = 5;   // units per second
+constexpr float kArrival = 3;       // units; arrival is strictly nearer
+constexpr float kLookTime = 2;      // seconds
+constexpr int kFlourishEvery = 10;  // coins of price between sounds
+
+std::string Key(const std::string& base, size_t i) {
+    return base + std::to_string(i);
+}
+
+void Show(const Handle<SceneObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+// What one step on a pad takes, as the tank pads take it: 1, and more while much is still due.
+int StepCoins(int price) {
+    int coins = 1;
+    int left = price - 1;
+    for (auto [atLeast, more] : {std::pair{500, 2}, std::pair{1000, 3}, std::pair{5000, 5}})
+        if (left >= atLeast) {
+            coins += more;
+            left -= more;
+        }
+    return coins;
+}
 
 }  // namespace
+
+DeliveryBoat::~DeliveryBoat() {
+    GetScene().Unpublish(this);
+}
 
 void DeliveryBoat::Reflect(Fields& f) {
     f("speed", speed);
     f("load", load);
+    f("pad", pad);
+    f("model", model);
+    f("price", price);
+}
+
+std::string DeliveryBoat::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "the boat fetches the game state's load"));
+    p.Add(NeedInScene<FishManager>(*this, "FishManager", "the load is taken and put ashore by species"));
+    if (const GameManager* game = FindInScene<GameManager>(GetScene())) {
+        for (auto [name, ref] :
+             {std::pair{"net", &game->net}, std::pair{"boatAreaW", &game->boatAreaW},
+              std::pair{"boatAreaL", &game->boatAreaL}, std::pair{"trolleyPos", &game->trolleyPos}})
+            if (!*ref)
+                p.Add(
+                    std::string("the GameManager's ") + name +
+                    " is empty; the delivery boat sails to the net and unloads at the dock onto the trolley: "
+                    "set it");
+    }
+    if (pad && (pad->ChildCount() < 2 || !pad->GetChild(1)->GetComponent<Text>()))
+        p.Add("field pad: " + pad->Path() + " needs the price Text on its child 1");
+    if (price < 0) p.Add("field price: " + std::to_string(price) + "; give 0 or more coins");
+    return p.Text();
+}
+
+void DeliveryBoat::StartUp() {
+    GetScene().Publish(this);
+}
+
+void DeliveryBoat::FirstFrame() {
+    RepairSaveOnce(GetScene());
+    Preferences& prefs = GetScene().Service<Preferences>();
+    FishManager* fm = Instance<FishManager>();
+    size_t species = fm ? fm->playerFishCounts.size() : 0;
+    cargo.assign(species, 0);
+    ashore.assign(species, 0);
+    for (size_t i = 0; i < species; ++i) {
+        cargo[i] = prefs.GetInt(Key(cargoKey, i), 0);
+        ashore[i] = prefs.GetInt(Key(ashoreKey, i), 0);
+    }
+    bought = prefs.GetInt(boughtKey, 0) == 1;
+    price = prefs.GetInt(priceKey, price);
+    if (pad && pad->ChildCount() > 1)
+        if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+    Show(pad, false);
+    Show(model, bought);
+    // A load that was on its way when the game stopped is on its way again.
+    goShop = bought && std::accumulate(cargo.begin(), cargo.end(), 0LL) > 0;
+    Show(load, goShop);
+    StartRoutine(RestackAfterLaunch());
+}
+
+Routine DeliveryBoat::RestackAfterLaunch() {
+    // After the trolley's own restack of the carried load, which waits one frame too.
+    co_await Wait(0);
+    co_await Wait(0);
+    if (GameManager* gm = Instance<GameManager>()) StackAshore(*gm, ashore);
 }
 
 void DeliveryBoat::ReflectState(Fields& f) {
     f("target", target);
     f("goShop", goShop);
+    f("bought", bought);
+    f("price", price);
+    f("cargo", cargo);
+    f("ashore", ashore);
+    f("ashoreFish", ashoreFish_);
 }
 
 void DeliveryBoat::FrameStep() {
     GameManager* gm = Instance<GameManager>();
     if (!gm) return;
-    if (gm->playerCurrentItem >= 1 && !goShop) GoToPlayer(1);
+    if (!bought) {
+        Show(pad, gm->landExpansionStatus == 1);
+        return;
+    }
+    // Only a load in the net: on land the carried fish are on the trolley already. A trolley
+    // still full of what the boat brought is unloaded before it fetches more.
+    bool fetch = gm->inBoat && gm->playerCurrentItem >= 1 && AshoreTotal() < CarriedLimit(GetScene());
+    if (fetch && !goShop) GoToPlayer(1);
     if (goShop) GoToShop(1);
 }
 
@@ -44,9 +150,7 @@ void DeliveryBoat::GoToPlayer(int i) {
     boat.SetPosition(MoveTowards(boat.Position(), d, kToNetSpeed * GameTime().frameDeltaTime));
     TurnToward(boat, d);
     if (glm::length(d - boat.Position()) < kArrival) {
-        // The count alone goes to 0: nothing is stored and no species count or trolley fish
-        // changes, which loses the catch; the island has no delivery boat for that reason.
-        gm->playerCurrentItem = 0;
+        TakeLoad(*gm);
         goShop = true;
         if (load) load->SetActive(true);
         TweensOf(*this).LookAt(boat, gm->boatAreaL->Position(), kLookTime);
@@ -63,8 +167,101 @@ void DeliveryBoat::GoToShop(int i) {
     if (glm::length(d - boat.Position()) < kArrival) {
         goShop = false;
         if (load) load->SetActive(false);
+        PutAshore(*gm);
         TweensOf(*this).LookAt(boat, gm->net->Position(), kLookTime);
     }
+}
+
+void DeliveryBoat::TakeLoad(GameManager& gm) {
+    FishManager* fm = Instance<FishManager>();
+    if (!fm) return;
+    // The counts and the cargo change together in this frame, so the frame's one commit keeps
+    // every fish in one place or the other.
+    for (size_t s = 0; s < fm->playerFishCounts.size() && s < cargo.size(); ++s) {
+        cargo[s] += fm->playerFishCounts[s];
+        fm->playerFishCounts[s] = 0;
+        ShowSlotCount(*fm, static_cast<int>(s));
+    }
+    gm.playerCurrentItem = 0;
+    Store(cargoKey, cargo);
+    fm->SetPlayerFishCount();
+    gm.SetPlayerItemCount();
+    ShowLoadLightened(gm);
+    // The net is empty now: its fish are the cargo.
+    std::vector<Handle<SceneObject>> netted = gm.netObjects;
+    for (auto& fish : netted)
+        if (fish) GetScene().Destroy(fish.Get());
+    gm.netObjects.clear();
+    gm.boatObjectIDs.clear();
+}
+
+void DeliveryBoat::PutAshore(GameManager& gm) {
+    std::vector<int> landed = cargo;
+    for (size_t s = 0; s < cargo.size(); ++s) {
+        ashore[s] += cargo[s];
+        cargo[s] = 0;
+    }
+    Store(cargoKey, cargo);
+    Store(ashoreKey, ashore);
+    StackAshore(gm, landed);
+}
+
+void DeliveryBoat::StackAshore(GameManager& gm, const std::vector<int>& counts) {
+    FishManager* fm = Instance<FishManager>();
+    if (!fm || !gm.trolleyPos) return;
+    int species = static_cast<int>(std::min(counts.size(), fm->allFishPrefabs.size()));
+    bool any = false;
+    for (int s = 0; s < species; ++s)
+        for (int n = 0; n < counts[s]; ++n) {
+            ashoreFish_.emplace_back(StackTrolleyFish(gm, *fm, s + 1));
+            any = true;
+        }
+    // The trolley shows while the player is ashore; aboard, it waits hidden with its load.
+    if (any && !gm.inBoat) gm.trolleyPos->SetActive(true);
+}
+
+bool DeliveryBoat::IsAshore(const SceneObject& fish) const {
+    for (const auto& h : ashoreFish_)
+        if (h.Get() == &fish) return true;
+    return false;
+}
+
+void DeliveryBoat::Unloaded(const SceneObject& fish, int species) {
+    std::erase_if(ashoreFish_, [&](const Handle<SceneObject>& h) { return !h || h.Get() == &fish; });
+    if (species < 0 || species >= static_cast<int>(ashore.size())) return;
+    ashore[species] = std::max(0, ashore[species] - 1);
+    Store(ashoreKey, ashore);
+}
+
+int DeliveryBoat::AshoreTotal() const {
+    return std::accumulate(ashore.begin(), ashore.end(), 0);
+}
+
+void DeliveryBoat::PayAtPad() {
+    GameManager* gm = Instance<GameManager>();
+    if (!gm || bought || gm->landExpansionStatus != 1 || gm->coinAmount < 1) return;
+    // Never more than the player has, nor more than is due.
+    int pay = std::min({StepCoins(price), gm->coinAmount, std::max(price, 0)});
+    gm->coinAmount -= pay;
+    price -= pay;
+    gm->SetCoin();
+    Preferences& prefs = GetScene().Service<Preferences>();
+    prefs.SetInt(priceKey, price);
+    if (pad && pad->ChildCount() > 1)
+        if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+    SoundManager* sm = Instance<SoundManager>();
+    if (sm && price % kFlourishEvery == 0) sm->PlaySFX(sm->marketBuyProgression);
+    if (price > 0) return;
+    bought = true;
+    prefs.SetInt(boughtKey, 1);
+    if (sm) sm->PlaySFX(sm->unlockMarket);
+    Show(pad, false);
+    Show(model, true);
+}
+
+void DeliveryBoat::Store(const std::string& base, const std::vector<int>& table) {
+    Preferences& prefs = GetScene().Service<Preferences>();
+    for (size_t i = 0; i < table.size(); ++i) prefs.SetInt(Key(base, i), table[i]);
 }
 
 }  // namespace netful

@@ -16,6 +16,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "shop/CustomerManager.h"
+#include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
@@ -62,6 +63,7 @@ std::string PlayerCollision::CheckDesign() const {
                                    "landing hands the carried fish to the trolley by species"));
     const Scene& scene = GetScene();
     const GameManager* game = FindInScene<GameManager>(scene);
+
     for (const char* tag : {"TankStoreArea", "bbqstorearea"}) {
         const SceneObject* area = FindTaggedInScene(scene, tag);
         if (!area) continue;
@@ -118,6 +120,8 @@ void PlayerCollision::OnTriggerStay(Collider& other) {
     if (tag == "tankSpawnArea") StayTankSpawnArea(other);
     if (tag == "landExpandArea") StayLandExpandArea(other);
     if (tag == "fishStoreArea") StayFishStoreArea(other);
+    if (tag == "deliveryBoatPad")
+        if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
 }
 
 void PlayerCollision::OnTriggerLeave(Collider& other) {

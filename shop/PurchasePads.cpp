@@ -5,6 +5,7 @@
 
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
+#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
@@ -52,8 +53,8 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
     int& price = lm->tankPrice[level];
     Preferences& prefs = GetScene().Service<Preferences>();
     auto pay = [&](int coins) {
-        gm->coinAmount -= coins;
-        price -= coins;
+        gm->coinAmount -= coins;  // at least 1 before the step, and a step takes at most 11
+        price = SaturatingAdd(GetScene(), "prices", price, -coins);
         prefs.SetInt(lm->tankPriceKey + std::to_string(level), price);
         ShowLabel(pad, price);
         gm->SetCoin();
@@ -86,9 +87,10 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     gm->playerLevel += 1;
     gm->SetPlayerLevel();
     Show(gm->fishStoreArea, true);
+    // The second wall holds the unpaid land: once the land is paid it stays down.
     if (gm->playerLevel == 2) {
         Show(gm->landWallV1, false);
-        Show(gm->landWallV2, true);
+        Show(gm->landWallV2, gm->landExpansionStatus != 1);
     }
     TankStats* stats = pad.GetComponentInParent<TankStats>();
     int next = gm->playerLevel;
@@ -106,7 +108,7 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
     if (gm->coinAmount < 1 || gm->landExpansionStatus == 1) return;
     SceneObject& pad = other.Object();
     gm->coinAmount -= 1;
-    gm->expandPrice -= 1;
+    gm->expandPrice = SaturatingAdd(GetScene(), "prices", gm->expandPrice, -1);
     ShowLabel(pad, gm->expandPrice);
     gm->SetCoin();
     Preferences& prefs = GetScene().Service<Preferences>();

@@ -5,6 +5,7 @@
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
+#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "presentation/SoundManager.h"
@@ -35,7 +36,7 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         if (!c || c->paid) continue;
         c->paid = true;
         auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
-        if (f) gm->coinAmount += f->fishPrice;
+        if (f) gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, f->fishPrice);
         // Sold: out of its tank's stored count now, with the coins, or a game closed before the
         // customer is out of the door would put the fish back in the tank to be sold again.
         if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size())) {

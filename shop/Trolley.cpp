@@ -8,18 +8,22 @@
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
+#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
 #include "shop/TankStats.h"
+#include "shop/TrolleyStack.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
@@ -63,8 +67,41 @@ int SpeciesOf(const SceneObject& fish) {
 
 }  // namespace
 
+SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID) {
+    SceneObject& trolley = *gm.trolleyPos;
+    Scene& scene = trolley.GetScene();
+    Tweens& tweens = TweensOf(trolley);
+    int k = gm.trolleyFishCount;
+    Vec3 at = StackSlot(trolley, k);
+    SceneObject* fish = scene.Instantiate(*fm.allFishPrefabs[fishID - 1], at, Quat(1, 0, 0, 0));
+    tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
+    if (auto* wild = fish->GetComponent<FishMovement>()) {
+        wild->enabled = false;
+        wild->canMove = false;
+    }
+    if (auto* body = fish->GetComponent<Collider>()) body->enabled = false;
+    auto* stats = fish->GetComponent<FishStats>();
+    int kind = stats ? stats->fishID - 1 : fishID - 1;
+    if (fish->ChildCount() > 0)
+        if (auto* mesh = fish->GetChild(0)->GetComponent<MeshRenderer>();
+            mesh && kind >= 0 && kind < static_cast<int>(fm.allFishMatStatic.size()))
+            mesh->material = fm.allFishMatStatic[kind];
+    if (fish->ChildCount() > 2) fish->GetChild(2)->SetActive(false);
+    tweens.Scale(*fish, fish->LocalScale() * 0.5f, kShrinkTime);
+    fish->SetParent(&trolley, true);
+    gm.trolleyFishCount += 1;
+    gm.trolleyStackObjects.emplace_back(fish);
+    gm.boatStackCount = std::max(0, gm.boatStackCount - 1);
+    if (gm.boatStackCount == 0) gm.boatStackObjects.clear();
+    return fish;
+}
+
 void PlayerCollision::TrolleyHandOver() {
-    if (gm->playerCurrentItem < 1) return;
+    // Fish the delivery boat put ashore wait on the trolley, shown once the player is back.
+    if (gm->playerCurrentItem < 1) {
+        if (gm->trolleyPos && gm->trolleyFishCount > 0) gm->trolleyPos->SetActive(true);
+        return;
+    }
     if (gm->trolleyPos) gm->trolleyPos->SetActive(true);
     StartRoutine(BoatToBasketFishTransfer());
 }
@@ -77,50 +114,27 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     int species = static_cast<int>(std::min(fm->playerFishCounts.size(), fm->allFishPrefabs.size()));
     std::vector<int> missing(species, 0);
     for (int s = 0; s < species; ++s) missing[s] = fm->playerFishCounts[s];
+    const DeliveryBoat* delivery = Instance<DeliveryBoat>();
     int onTrolley = 0;
     for (auto& fish : gm->trolleyStackObjects)
-        if (fish) {
+        if (fish && !(delivery && delivery->IsAshore(*fish))) {
             ++onTrolley;
             if (int s = SpeciesOf(*fish); s >= 0 && s < species) --missing[s];
         }
+    // Never more than the boat carries, whatever a count says: the work is bounded by the design.
+    int room = std::max(0, std::min(gm->playerCurrentItem, CarriedLimit(GetScene())) - onTrolley);
     std::vector<int> order;
+    order.reserve(static_cast<size_t>(room));
     for (int id : gm->boatObjectIDs)
-        if (id >= 1 && id <= species && missing[id - 1] > 0) {
+        if (static_cast<int>(order.size()) < room && id >= 1 && id <= species && missing[id - 1] > 0) {
             order.push_back(id);
             --missing[id - 1];
         }
-    for (int s = 0; s < species; ++s)
-        for (; missing[s] > 0; --missing[s]) order.push_back(s + 1);
+    for (int s = 0; s < species && static_cast<int>(order.size()) < room; ++s)
+        for (; missing[s] > 0 && static_cast<int>(order.size()) < room; --missing[s]) order.push_back(s + 1);
     gm->boatObjectIDs.clear();
-    int room = std::max(0, gm->playerCurrentItem - onTrolley);
-    if (static_cast<int>(order.size()) > room) order.resize(room);
 
-    SceneObject& trolley = *gm->trolleyPos;
-    Tweens& tweens = TweensOf(*this);
-    for (int id : order) {
-        int k = gm->trolleyFishCount;
-        Vec3 at = StackSlot(trolley, k);
-        SceneObject* fish = GetScene().Instantiate(*fm->allFishPrefabs[id - 1], at, Quat(1, 0, 0, 0));
-        tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
-        if (auto* wild = fish->GetComponent<FishMovement>()) {
-            wild->enabled = false;
-            wild->canMove = false;
-        }
-        if (auto* body = fish->GetComponent<Collider>()) body->enabled = false;
-        auto* stats = fish->GetComponent<FishStats>();
-        int kind = stats ? stats->fishID - 1 : id - 1;
-        if (fish->ChildCount() > 0)
-            if (auto* mesh = fish->GetChild(0)->GetComponent<MeshRenderer>();
-                mesh && kind >= 0 && kind < static_cast<int>(fm->allFishMatStatic.size()))
-                mesh->material = fm->allFishMatStatic[kind];
-        if (fish->ChildCount() > 2) fish->GetChild(2)->SetActive(false);
-        tweens.Scale(*fish, fish->LocalScale() * 0.5f, kShrinkTime);
-        fish->SetParent(&trolley, true);
-        gm->trolleyFishCount += 1;
-        gm->trolleyStackObjects.emplace_back(fish);
-        gm->boatStackCount = std::max(0, gm->boatStackCount - 1);
-        if (gm->boatStackCount == 0) gm->boatStackObjects.clear();
-    }
+    for (int id : order) StackTrolleyFish(*gm, *fm, id);
     co_await Wait(kControlBack);
     if (auto* pm = gm->player->GetComponent<PlayerMovement>()) pm->cantMove = false;
 }
@@ -129,6 +143,10 @@ void PlayerCollision::RemoveTrolleyFish(int species) {
     auto& stack = gm->trolleyStackObjects;
     for (size_t i = stack.size(); i-- > 0;) {
         if (!stack[i] || SpeciesOf(*stack[i]) != species) continue;
+        // Only the player's own load: what the delivery boat brought is no carried fish.
+        if (const DeliveryBoat* delivery = Instance<DeliveryBoat>();
+            delivery && delivery->IsAshore(*stack[i]))
+            continue;
         GetScene().Destroy(stack[i].Get());
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
         gm->trolleyFishCount = static_cast<int>(stack.size());
@@ -158,6 +176,8 @@ void PlayerCollision::TrolleyToMarketRoutine() {
         return;
     }
     Handle<SceneObject> fish = stack.back();
+    DeliveryBoat* delivery = Instance<DeliveryBoat>();
+    bool brought = delivery && delivery->IsAshore(*fish);
     int level = SpeciesOf(*fish) + 1;
     if (level < 1 || level > static_cast<int>(lm->tankPrefabs.size())) level = 1;
     TankStats* tank = lm->tankPrefabs[level - 1]->GetComponent<TankStats>();
@@ -181,10 +201,13 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     gm->trolleyFishCount -= 1;
     if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
     stack.pop_back();
-    SpendCarriedFish(level - 1, true);
+    if (brought)
+        delivery->Unloaded(*fish.Get(), level - 1);
+    else
+        SpendCarriedFish(level - 1, true);
     // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
     // while the fish is in the air loses neither; the label catches up when its coin lands.
-    gm->coinAmount += kTrolleyFishPay;
+    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, kTrolleyFishPay);
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;

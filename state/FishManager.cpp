@@ -5,6 +5,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "state/SaveRepair.h"
 #include "state/TankFishRebuild.h"
 
 namespace netful {
@@ -73,6 +74,7 @@ void FishManager::StartUp() {
 }
 
 void FishManager::FirstFrame() {
+    RepairSaveOnce(GetScene());
     GetPlayerFishCount();
     GetTankFishCount();
 }

@@ -12,6 +12,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/UIManager.h"
 #include "shop/PlayerCollision.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
@@ -98,6 +99,8 @@ std::string GameManager::CheckDesign() const {
         p.Add(NeedObject(*this, "boatSitPosition", boatSitPosition, "boarding moves the player to it"));
         p.Add(NeedObject(*this, "boatStopPosition", boatStopPosition, "landing moves the player to it"));
         p.Add(NeedObject(*this, "boatWaitPos", boatWaitPos, "the boat sails back to it after landing"));
+        p.Add(NeedObject(*this, "trolleyPos", trolleyPos,
+                         "landing, and a launch with fish carried, stack the catch on it"));
         p.Add(NeedObjects(*this, "boatColliders", boatColliders, 1,
                           "boarding shows the water collider of the boat in use"));
         p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));
@@ -137,6 +140,7 @@ void GameManager::StartUp() {
 }
 
 void GameManager::FirstFrame() {
+    RepairSaveOnce(GetScene());
     // Close up until the first step widens the view.
     if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
     um = Instance<UIManager>();

@@ -74,6 +74,8 @@ public:
     int concurrentCatchesVFX = 0;
     // Fish between touching the net and landing in it: each already holds a place in the load.
     int netFishInFlight = 0;
+    // The save has been looked over (and repaired where play could not have left it) this launch.
+    bool saveChecked = false;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/Preferences.h"
+#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "state/GameManager.h"
+#include "state/SaveRepair.h"
 
 namespace netful {
 
@@ -69,9 +71,10 @@ void LevelManager::StartUp() {
 }
 
 void LevelManager::FirstFrame() {
+    RepairSaveOnce(GetScene());
     gm = Instance<GameManager>();
     Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = prefs.GetInt(sessionCountkey, 0) + 1;
+    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
     prefs.SetInt(sessionCountkey, sessionCount);
     GetTankStatus();
 }
@@ -120,7 +123,7 @@ void LevelManager::SetTankStatus() {
 
 void LevelManager::IncreaseSessionCount() {
     Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = prefs.GetInt(sessionCountkey, 0) + 1;
+    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
     prefs.SetInt(sessionCountkey, sessionCount);
 }
 

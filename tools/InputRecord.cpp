@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/Scene.h"
@@ -65,6 +67,9 @@ std::string Hex(uint64_t v) {
 }
 
 uint64_t FileHash(const std::string& path) {
+    // Only a regular file: a device or a pipe named as the scene would never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     uint64_t h = 1469598103934665603ULL;

@@ -6,6 +6,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "tools/ShopView.h"
@@ -76,9 +77,14 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
     double now = scene.GetTime().time;
     if (wasInBoat_ && !gm->inBoat) landedAt_ = now;
     wasInBoat_ = gm->inBoat;
-    if (!gm->inBoat && now - landedAt_ >= kLandingSettles && gm->trolleyFishCount != gm->playerCurrentItem)
+    // Besides the carried fish, the trolley holds what the delivery boat put ashore.
+    const DeliveryBoat* delivery = scene.Instance<DeliveryBoat>();
+    int brought = delivery ? delivery->AshoreTotal() : 0;
+    if (!gm->inBoat && now - landedAt_ >= kLandingSettles &&
+        gm->trolleyFishCount != gm->playerCurrentItem + brought)
         fault("trolley", "on land the trolley holds " + std::to_string(gm->trolleyFishCount) + " fish for " +
-                             std::to_string(gm->playerCurrentItem) + " carried");
+                             std::to_string(gm->playerCurrentItem) + " carried" +
+                             (brought ? " and " + std::to_string(brought) + " brought ashore" : ""));
     int liveOnTrolley = 0;
     for (auto& h : gm->trolleyStackObjects) liveOnTrolley += static_cast<bool>(h);
     if (liveOnTrolley != gm->trolleyFishCount ||
@@ -134,6 +140,12 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
             stored(Indexed(shop.tankStatusKey, i), 0, shop.tankStatus[i]);
         for (size_t i = 0; i < shop.tankPrice.size(); ++i)
             stored(Indexed(shop.tankPriceKey, i), 0, shop.tankPrice[i]);
+        if (delivery) {
+            for (size_t i = 0; i < delivery->cargo.size(); ++i)
+                stored(Indexed(delivery->cargoKey, i), 0, delivery->cargo[i]);
+            for (size_t i = 0; i < delivery->ashore.size(); ++i)
+                stored(Indexed(delivery->ashoreKey, i), 0, delivery->ashore[i]);
+        }
     }
 }
 

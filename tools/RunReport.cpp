@@ -20,7 +20,8 @@ void RunCounter::AfterFrame(Scene& scene) {
     static const std::vector<int> kNone;
     const std::vector<int>& species = fm ? fm->playerFishCounts : kNone;
     const std::vector<int>& tanks = fm ? fm->tankFishCounts : kNone;
-    int carried = std::accumulate(species.begin(), species.end(), 0);
+    // In long long: the counts come from a save and are only bounded once it is repaired.
+    long long carried = std::accumulate(species.begin(), species.end(), 0LL);
     if (!started_) {
         started_ = true;
         carriedSpecies_ = carried;
@@ -28,16 +29,17 @@ void RunCounter::AfterFrame(Scene& scene) {
         trolley_ = gm->trolleyFishCount;
         coins_ = gm->coinAmount;
     }
-    tally_.coinsEarned += std::max(0, gm->coinAmount - coins_);
+    tally_.coinsEarned += std::max(0LL, static_cast<long long>(gm->coinAmount) - coins_);
     coins_ = gm->coinAmount;
     // Catches raise the species counts and only storing lowers them; both never fall in one
     // frame, since one happens at sea and the other on land.
-    int stored = 0;
+    long long stored = 0;
     for (size_t i = 0; i < tanks.size() && i < tankCounts_.size(); ++i)
-        stored += std::max(0, tanks[i] - tankCounts_[i]);
+        stored += std::max(0LL, static_cast<long long>(tanks[i]) - tankCounts_[i]);
     tally_.fishStored += stored;
-    tally_.fishCaught += std::max(0, carried - carriedSpecies_ + stored);
-    if (gm->trolleyFishCount < trolley_) tally_.fishSold += trolley_ - gm->trolleyFishCount;
+    tally_.fishCaught += std::max(0LL, carried - carriedSpecies_ + stored);
+    if (gm->trolleyFishCount < trolley_)
+        tally_.fishSold += static_cast<long long>(trolley_) - gm->trolleyFishCount;
 
     for (const ShopView::Customer& c : shop.all) {
         if (!c.leaving) continue;

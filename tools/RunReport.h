@@ -31,7 +31,7 @@ public:
 private:
     RunTally tally_;
     bool started_ = false;
-    int carriedSpecies_ = 0;
+    long long carriedSpecies_ = 0;
     std::vector<int> tankCounts_;
     int trolley_ = 0;
     int coins_ = 0;

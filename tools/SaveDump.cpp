@@ -36,11 +36,16 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
-SaveContents ReadSave(const std::string& path) {
+SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
     SaveContents r;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         r.error = std::filesystem::exists(path, ec) ? "it is not a file" : "there is no save there";
+        return r;
+    }
+    // A game creates its save empty and fills it in its first frame: nothing stored yet.
+    if (std::filesystem::file_size(path, ec) == 0 && !ec && !std::filesystem::exists(path + "-wal", ec)) {
+        r.ok = true;
         return r;
     }
     // Without a write-ahead log everything is in the file itself: read it as immutable, so that
@@ -56,13 +61,47 @@ SaveContents ReadSave(const std::string& path) {
     }
     // Closing a read-only connection never folds the log back into the file.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A game starting or closing holds the save for a moment: wait that out, for a while.
+    sqlite3_busy_timeout(raw, waitMilliseconds);
+    const auto busy = [&](int code) {
+        r.error = std::string("the save stayed busy for ") + std::to_string(waitMilliseconds) + " ms (" +
+                  sqlite3_errstr(code) + "); try again";
+    };
+
+    int tables = 0;
+    bool ours = false;
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+        std::unique_ptr<sqlite3_stmt, Finalizer> statement(st);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                ++tables;
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                ours = ours || (name && std::string(name) == "preferences");
+            }
+        if (rc != SQLITE_DONE) {
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                busy(rc);
+            else
+                r.error = sqlite3_errmsg(raw);
+            return r;
+        }
+    }
+    if (tables == 0) {
+        r.ok = true;  // made, but nothing stored in it yet
+        return r;
+    }
+    if (!ours) {
+        r.error = "it holds no Netful save";
+        return r;
+    }
 
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(raw, "SELECT key, value FROM preferences", -1, &st, nullptr);
     std::unique_ptr<sqlite3_stmt, Finalizer> statement(st);
     if (rc != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(raw);
-        r.error = why.find("no such table") != std::string::npos ? "it holds no Netful save" : why;
+        r.error = sqlite3_errmsg(raw);
         return r;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -76,7 +115,10 @@ SaveContents ReadSave(const std::string& path) {
         r.values.emplace_back(std::string(key, sqlite3_column_bytes(st, 0)), static_cast<int>(value));
     }
     if (rc != SQLITE_DONE) {
-        r.error = sqlite3_errmsg(raw);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            busy(rc);
+        else
+            r.error = sqlite3_errmsg(raw);
         return r;
     }
     std::sort(r.values.begin(), r.values.end());

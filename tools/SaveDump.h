@@ -13,8 +13,10 @@ struct SaveContents {
 };
 
 // Opens the save read-only: no lock is taken, nothing is written, the write-ahead log is read but
-// never folded in, and a missing file is not created. A game may be running on it meanwhile.
-SaveContents ReadSave(const std::string& path);
+// never folded in, and a missing file is not created. A game may be running on it meanwhile: a
+// moment it holds the save (starting, closing) is waited out for up to `waitMilliseconds`. A
+// save made but holding nothing yet reads as empty.
+SaveContents ReadSave(const std::string& path, int waitMilliseconds = 5000);
 
 // "key value" lines, one per entry.
 std::string SaveDumpText(const SaveContents& contents);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,12 @@ SaveLock::~SaveLock() {
 void SaveLock::Release() {
     if (fd >= 0) close(fd);
     fd = -1;
+}
+
+int SaveLock::Names() const {
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) return 0;
+    return static_cast<int>(st.st_nlink);
 }
 
 SaveLock::Outcome SaveLock::Acquire(const std::string& path, std::string& error) {

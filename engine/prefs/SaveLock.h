@@ -21,6 +21,9 @@ public:
     // of any file held before. Busy: someone else holds it. Failed: `error` says why.
     Outcome Acquire(const std::string& path, std::string& error);
 
+    // How many names the locked file has: more than one means a hard link to it.
+    int Names() const;
+
 private:
     void Release();
 

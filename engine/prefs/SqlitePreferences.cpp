@@ -1,11 +1,26 @@
 #include "engine/prefs/SqlitePreferences.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SaveFiles.h"
 
 namespace netful {
+
+namespace {
+
+// An empty (or just made) save file with a log that holds something.
+bool OrphanLog(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size != 0) return false;
+    const auto log = std::filesystem::file_size(path + "-wal", ec);
+    return !ec && log > 0;
+}
+
+}  // namespace
 
 SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     OpenResult result;
@@ -36,6 +51,35 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         return false;
     };
     if (!locked("")) return result;
+    // SQLite finds the write-ahead log by the name the save was opened by: a game opened through
+    // a second name after a crash would not see the frames in the first name's log, and would
+    // then write over them. Refused, with nothing touched.
+    if (int names = lock.Names(); names > 1) {
+        result.status = OpenStatus::OtherName;
+        result.message = "the save '" + path + "' has " + std::to_string(names) +
+                         " names (hard links) for one file, and a game reached through one name "
+                         "after a crash would not see the progress kept under the other; remove the "
+                         "other names (find -samefile '" +
+                         path + "' lists them) or give --save a file with one name";
+        return result;
+    }
+    // A log with no save beside it (the save was removed or renamed, its log left behind) would be
+    // deleted by SQLite without a word: it may hold progress, so it is kept aside instead.
+    std::string orphan;
+    if (OrphanLog(path)) {
+        std::string movedTo;
+        if (!MoveSaveAside(path, movedTo, error)) {
+            result.message = "the save '" + path +
+                             "' has a write-ahead log but no save beside it, and it cannot be "
+                             "moved aside: " +
+                             error + "; move '" + path + "-wal' away by hand";
+            return result;
+        }
+        orphan = "the save '" + path +
+                 "' had a write-ahead log but no save beside it; the log was kept as '" + movedTo +
+                 "-wal' and a new game starts";
+        if (!locked(orphan + "; then ")) return result;
+    }
 
     SaveDatabase save = OpenSaveDatabase(path);
     if (save.verdict == SaveDatabase::Verdict::NotOurs) {
@@ -52,6 +96,9 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         // The lock held the file now kept aside; the new save is another file.
         if (!locked(result.message + "; then ")) return result;
         save = OpenSaveDatabase(path);
+    } else if (!orphan.empty()) {
+        result.status = OpenStatus::StartedClean;
+        result.message = orphan;
     } else {
         result.status = OpenStatus::Opened;
     }
@@ -128,16 +175,33 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 
 void SqlitePreferences::EndFrame() {
     if (unsaved.empty()) return;
-    if (needsRewrite && !RewriteUnsaved()) return;
-    if (!Step(commit.get(), "save the frame")) {
+    if (!CommitFrame()) {
+        // A full disk: the log kept small from now on, folded into the file and cut back, frees
+        // the room this frame needs; and once more room comes back the frames kept in memory
+        // are written then.
         Abandon();
-        return;
+        LimitSaveLog(db.get(), true);
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        needsRewrite = true;
+        if (!CommitFrame()) {
+            if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
+            failing = true;
+            return;
+        }
     }
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();
-    if (!lastError.empty()) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    failing = false;
     lastError.clear();
+}
+
+bool SqlitePreferences::CommitFrame() {
+    if (needsRewrite && !RewriteUnsaved()) return false;
+    if (Step(commit.get(), "save the frame")) return true;
+    Abandon();
+    return false;
 }
 
 bool SqlitePreferences::Step(sqlite3_stmt* statement, const char* doing) {
@@ -146,10 +210,8 @@ bool SqlitePreferences::Step(sqlite3_stmt* statement, const char* doing) {
         sqlite3_reset(statement);
         return true;
     }
-    const bool firstFailure = lastError.empty();
     lastError = std::string("cannot ") + doing + " in '" + path + "': " + sqlite3_errmsg(db.get());
     sqlite3_reset(statement);
-    if (firstFailure) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
     needsRewrite = true;
     return false;
 }

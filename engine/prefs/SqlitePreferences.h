@@ -21,6 +21,7 @@ public:
         Opened,        // the save was read as it was, or created
         StartedClean,  // the save could not be read as ours: it was moved aside, a new one started
         Locked,        // another game has this save open: nothing was touched; do not run
+        OtherName,     // the save file has another name (a hard link): nothing was touched; do not run
         Failed,        // the save cannot be opened or created here: nothing was moved
     };
     struct OpenResult {
@@ -60,6 +61,8 @@ private:
     SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values);
     bool PrepareStatements();
     bool Step(sqlite3_stmt* statement, const char* doing);
+    // Writes again whatever a failure left unsaved, then commits; false when that fails too.
+    bool CommitFrame();
     bool Write(std::string_view key, int value);
     bool BeginIfNeeded();
     bool RewriteUnsaved();
@@ -75,6 +78,7 @@ private:
     bool inTransaction = false;
     bool needsRewrite = false;  // a write failed: the open transaction cannot be trusted
     std::string lastError;
+    bool failing = false;  // a frame could not be saved, and it was told
 };
 
 }  // namespace netful

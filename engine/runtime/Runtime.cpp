@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/scenefile/Names.h"
 #include "engine/tween/TweenEngine.h"
@@ -31,7 +32,11 @@ SceneLoadResult AlreadyLoaded(const std::string& name) {
 }  // namespace
 
 Runtime::Runtime(std::unique_ptr<Preferences> prefs, RuntimeOptions options)
-    : prefs_(std::move(prefs)), options_(std::move(options)) {
+    : prefs_(std::move(prefs)),
+      options_(std::move(options)),
+      notices_(options_.notices ? options_.notices : [](const std::string& line) {
+          std::fprintf(stderr, "netful: %s\n", line.c_str());
+      }) {
     RegisterEngineTypes(TypeRegistry::Global());
     if (options_.registerTypes) options_.registerTypes(TypeRegistry::Global());
     NewScene();
@@ -50,6 +55,7 @@ void Runtime::NewScene() {
     Scene& scene = *scene_;
     scene.GetRandom().Seed(options_.seed);
     scene.Provide<Preferences>(prefs_.get());
+    scene.Provide<Notices>(&notices_);
     InstallPresentation(scene, options_.audio ? options_.audio() : nullptr,
                         options_.haptics ? options_.haptics() : nullptr);
     InstallPhysics(scene);

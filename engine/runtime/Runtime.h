@@ -10,6 +10,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
+#include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -24,6 +25,8 @@ struct RuntimeOptions {
     std::function<std::unique_ptr<Haptics>()> haptics;
     // Registers the game's component types (the engine's are always registered).
     std::function<void(TypeRegistry&)> registerTypes;
+    // Where the game's notices go; none: "netful: ..." lines on stderr.
+    std::function<void(const std::string&)> notices;
 };
 
 class Runtime {
@@ -53,6 +56,8 @@ public:
 
     Scene& GetScene() { return *scene_; }
     Preferences& Prefs() { return *prefs_; }
+    // Every line the game told so far, across restarts.
+    Notices& GetNotices() { return notices_; }
     // The sound played in this scene, when it is recorded rather than played.
     RecordingAudioOutput* RecordedAudio();
 
@@ -64,6 +69,7 @@ private:
     // Declared before the scene so the scene goes first: behaviours may still touch the store.
     std::unique_ptr<Preferences> prefs_;
     RuntimeOptions options_;
+    Notices notices_;
     std::unique_ptr<Scene> scene_;
     std::string sourcePath_;  // the file loaded, or empty
     std::string sourceText_;  // the text loaded when there was no file

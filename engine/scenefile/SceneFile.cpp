@@ -1,11 +1,8 @@
 #include "engine/scenefile/SceneFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/scenefile/JsonText.h"
 #include "engine/scenefile/SceneFileLoader.h"
 
@@ -38,15 +35,13 @@ SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const Scene
         result.errors.push_back("scene '" + path + "': " + why);
         return result;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return failed("it is a directory; give the scene file (.json) to load");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failed(std::string("cannot open it: ") + std::strerror(errno));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return failed(std::string("cannot read it: ") + std::strerror(errno));
-    return LoadSceneText(scene, text.str(), std::filesystem::path(path).filename().string(), hooks);
+    std::string text, error;
+    if (!ReadBoundedFile(path, kMaxSceneFileBytes, text, error)) {
+        if (error.rfind("it is a directory", 0) == 0)
+            error = "it is a directory; give the scene file (.json) to load";
+        return failed(error);
+    }
+    return LoadSceneText(scene, text, std::filesystem::path(path).filename().string(), hooks);
 }
 
 }  // namespace netful

@@ -179,6 +179,11 @@ void SceneFileLoader::ReadObject(const json& o, const std::string& where, SceneO
     OnlyKeys(*this, o, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"},
              path);
 
+    // Templates are found by name alone: a second one of a name would never be the one cloned.
+    if (isTemplate && !parent && scene_.FindTemplate(n)) {
+        Fail(path, "a second template named '" + n + "'; templates are found by name: rename one of them");
+        return;
+    }
     SceneObject* obj = (isTemplate && !parent) ? scene_.CreateTemplate(n) : scene_.CreateObject(n, parent);
     if (auto it = o.find("tag"); it != o.end()) {
         if (it->is_string())

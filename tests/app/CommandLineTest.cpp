@@ -1,11 +1,13 @@
 // Runs the game's binary as a player or a script would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +110,56 @@ TEST_F(Binary, DirectoriesGivenForFilesAreRefusedByName) {
         << scene.err;
 }
 
+// Devices, pipes and files past any real size are refused by name, at once: nothing grows
+// without bound and nothing waits for a writer that never comes.
+TEST_F(Binary, DevicesPipesAndOversizedFilesAreRefusedByName) {
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = (dir / "big.input").string();
+    { std::ofstream(big) << "0 down 0 540 960\n"; }
+    fs::resize_file(big, 65u << 20);  // sparse: past the limit without filling the disk
+    const std::string hello = Fixture("hello.json");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"--input", "/dev/zero", "--scene", hello}, 2, "--input '/dev/zero': it is a device, not a file"},
+        {{"--input", fifo, "--scene", hello}, 2, "--input '" + fifo + "': it is a pipe, not a file"},
+        {{"--input", big, "--scene", hello},
+         2,
+         "--input '" + big + "': it is larger than the 67108864 bytes"},
+        {{"--scene", "/dev/zero"}, 3, "scene '/dev/zero': it is a device, not a file"},
+        {{"--scene", fifo}, 3, "scene '" + fifo + "': it is a pipe, not a file"},
+        {{"--replay", "/dev/zero"}, 2, "--replay '/dev/zero': it is a device, not a file"},
+        {{"--replay", fifo}, 2, "--replay '" + fifo + "': it is a pipe, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        bool replay = c.args[0] == "--replay";
+        std::vector<std::string> args = c.args;
+        if (!replay) args.insert(args.begin(), {"--headless", "--no-save", "--seconds", "0"});
+        Outcome o = Run(args);
+        EXPECT_EQ(o.code, c.code) << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
+
+// A fish field too big to play is refused as the scene loads, naming the fields and the limit.
+TEST_F(Binary, AFishFieldTooLargeToPlayIsABrokenScene) {
+    std::string island = ReadFile(NETFUL_ASSETS "/scenes/island.json");
+    const std::regex grid(R"("gridX": *[0-9]+, *"gridZ": *[0-9]+)");
+    ASSERT_TRUE(std::regex_search(island, grid));
+    const std::string scene = (dir / "huge.json").string();
+    std::ofstream(scene) << std::regex_replace(island, grid, "\"gridX\": 1000, \"gridZ\": 1000");
+    Outcome o = Run({"--headless", "--no-save", "--seconds", "0", "--scene", scene});
+    EXPECT_EQ(o.code, 3) << o.err;
+    EXPECT_NE(
+        o.err.find("fields gridX, gridZ: 1000 x 1000 is 1000000 fish, more than the 40000 a field may hold"),
+        std::string::npos)
+        << o.err;
+}
+
 TEST_F(Binary, WindowedRunWithoutADisplaySaysSoAndExitsOne) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     Outcome o = Run({"--no-save", "--scene", Fixture("hello.json"), "--seconds", "1"}, noDisplay);
@@ -180,6 +232,14 @@ TEST_F(Binary, SaveHeldByAnotherGameStopsTheRunUntouched) {
     Outcome o = Run({"--headless", "--save", Save(), "--scene", Fixture("hello.json"), "--seconds", "1"});
     EXPECT_EQ(o.code, 4);
     EXPECT_NE(o.err.find("is in use by another running game"), std::string::npos) << o.err;
+}
+
+TEST_F(Binary, ASaveWithASecondNameIsRefusedWithExitFour) {
+    { netful::SqlitePreferences::Open(Save()); }
+    fs::create_hard_link(Save(), dir / "other.db");
+    Outcome o = Run({"--headless", "--save", (dir / "other.db").string(), "--scene", Fixture("hello.json")});
+    EXPECT_EQ(o.code, 4);
+    EXPECT_NE(o.err.find("has 2 names (hard links) for one file"), std::string::npos) << o.err;
 }
 
 TEST_F(Binary, CorruptSaveIsMovedAsideAndTheRunGoesOn) {

@@ -389,6 +389,7 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
     const std::string fullText = std::to_string(full) + "/" + std::to_string(full);
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Prefs().SetInt("playerLevelKey", 4);
+    for (int i = 0; i < 4; ++i) fx.Prefs().SetInt("tankStatusKey" + std::to_string(i), 1);
     fx.Prefs().SetInt("playerCurrentItemkey", start);
     fx.Prefs().SetInt("playerFishCountsKey0", start);
     fx.Step();

@@ -101,6 +101,9 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          kGm + "field boatStopPosition: is empty; landing moves the player to it" + kAnyObject},
         {"no wait position", gmField("boatWaitPos", nullptr),
          kGm + "field boatWaitPos: is empty; the boat sails back to it after landing" + kAnyObject},
+        {"no trolley", gmField("trolleyPos", nullptr),
+         kGm + "field trolleyPos: is empty; landing, and a launch with fish carried, stack the catch on it" +
+             kAnyObject},
         {"no boat colliders", gmField("boatColliders", json::array()),
          kGm +
              "field boatColliders: holds 0 objects; boarding shows the water collider of the boat in use: "

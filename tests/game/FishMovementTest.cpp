@@ -99,7 +99,10 @@ TEST_F(Fish, TheNetTakesOnlyFishThePlayerMayCatchWhileAboardAndNotAtTheStation) 
 }
 
 TEST_F(Fish, ANettedFishJumpsFliesAndLandsInTheNetCounted) {
-    Launch([](SceneFixture& fx) { fx.Prefs().SetInt("playerFishCountsKey1", 3); });
+    Launch([](SceneFixture& fx) {
+        fx.Prefs().SetInt("playerFishCountsKey1", 3);
+        fx.Prefs().SetInt("playerCurrentItemkey", 3);
+    });
     Aboard(2, 3);
     SceneObject* fish = AddFish(2, kOpenWater);
     Vec3 scale = fish->LocalScale();

@@ -40,8 +40,9 @@ TEST(GameManagerLaunch, RestoresStoredProgressAndTheSceneStateItImplies) {
         {"land open, two tanks", 2, 1, 100, 0, true, "2", "100", "0/20", false, false, true, false},
         {"carrying the capacity", {}, {}, {}, 20, false, "0", "100", "20/20", true, false, false, true},
         {"one below the capacity", {}, {}, {}, 19, false, "0", "100", "19/20", true, false, false, false},
-        {"above the capacity", {}, {}, {}, 21, false, "0", "100", "21/20", true, false, false, false},
-        // No value the game writes is below 0: a damaged save's reads as 0.
+        // No boat carries more than its limit, and no value the game writes is below 0: a damaged
+        // save is brought back within them (and written back, below).
+        {"above the capacity", {}, {}, {}, 21, false, "0", "100", "20/20", true, false, false, true},
         {"below 0", -3, 0, -50, -5, false, "0", "0", "0/20", true, false, false, false},
     };
     for (const Case& c : cases) {
@@ -62,7 +63,7 @@ TEST(GameManagerLaunch, RestoresStoredProgressAndTheSceneStateItImplies) {
         EXPECT_EQ(Shown(fx, "/Land/WallV2"), c.wallV2);
         EXPECT_EQ(Shown(fx, "/Shop/FishStoreArea"), c.fishStoreArea);
         EXPECT_EQ(Shown(fx, "/Player/Canvas/MaxLoad"), c.maxLoad);
-        // Restoring writes nothing back.
+        // Restoring writes nothing back; a repair only rewrites the keys it mends.
         EXPECT_EQ(fx.Prefs().Values().size(),
                   static_cast<size_t>(c.level.has_value() + c.expansion.has_value() + c.coins.has_value() +
                                       c.carried.has_value()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -140,6 +141,59 @@ TEST(SqlitePreferences, OpensAnEmptyFileAsANewSave) {
     opened.store->SetInt("sessioncountkey", 1);
     opened.store.reset();
     EXPECT_EQ(SqlitePreferences::Open(path).store->GetInt("sessioncountkey"), 1);
+}
+
+}  // namespace
+}  // namespace netful
+
+namespace netful {
+namespace {
+
+// A log left with no save beside it may hold a game's progress: kept aside, never deleted.
+TEST(SaveRecovery, AnOrphanLogIsKeptAsideAndANewGameStarts) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    const std::string log = Garbage(4096);
+    test::WriteBytes(path + "-wal", log);
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    EXPECT_EQ(opened.message, "the save '" + path +
+                                  "' had a write-ahead log but no save beside it; the log was kept as '" +
+                                  path + ".corrupt-1-wal' and a new game starts");
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-1-wal"), log);
+    opened.store->SetInt("coinAmountKey", 7);
+    opened.store->EndFrame();
+    opened.store.reset();
+    auto again = SqlitePreferences::Open(path);
+    ASSERT_EQ(again.status, Status::Opened) << again.message;
+    EXPECT_EQ(again.store->GetInt("coinAmountKey"), 7);
+}
+
+// A save with a second name is refused whichever name it is reached by, and left as it was.
+TEST(SaveRecovery, ASaveWithAHardLinkIsRefusedThroughEitherName) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    {
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_NE(opened.store, nullptr) << opened.message;
+        opened.store->SetInt("coinAmountKey", 40);
+        opened.store->EndFrame();
+    }
+    const std::string bytes = test::ReadBytes(path);
+    const std::string other = folder.Path("other.db");
+    std::filesystem::create_hard_link(path, other);
+    for (const std::string& name : {path, other}) {
+        auto opened = SqlitePreferences::Open(name);
+        EXPECT_EQ(opened.status, Status::OtherName) << name;
+        EXPECT_EQ(opened.store, nullptr);
+        EXPECT_NE(opened.message.find("the save '" + name + "' has 2 names (hard links) for one file"),
+                  std::string::npos)
+            << opened.message;
+    }
+    EXPECT_EQ(test::ReadBytes(path), bytes);
+    EXPECT_FALSE(test::FileExists(other + "-wal"));
+    std::filesystem::remove(other);
+    EXPECT_EQ(SqlitePreferences::Open(path).status, Status::Opened);
 }
 
 }  // namespace

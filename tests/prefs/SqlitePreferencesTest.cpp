@@ -121,7 +121,11 @@ TEST(SqlitePreferences, RefusesASecondGameReachingTheSaveByASymlinkOrAHardLink) 
     first.store->EndFrame();
     first.store.reset();
 
-    auto byLink = SqlitePreferences::Open(folder.Path("elsewhere/hardlink.db"));
+    // Closed, the save is still refused through its second name (its log is found by name),
+    // and a symlink leads to the one file and its log.
+    EXPECT_EQ(SqlitePreferences::Open(folder.Path("elsewhere/hardlink.db")).status, Status::OtherName);
+    std::filesystem::remove(folder.Path("elsewhere/hardlink.db"));
+    auto byLink = SqlitePreferences::Open(folder.Path("elsewhere/symlink.db"));
     ASSERT_EQ(byLink.status, Status::Opened) << byLink.message;
     EXPECT_EQ(byLink.store->GetInt("coinAmountKey"), 13);
 }

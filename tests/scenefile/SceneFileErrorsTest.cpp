@@ -124,6 +124,10 @@ const BrokenScene kBroken[] = {
     {"a deeply nested list at the top", nullptr,
      "scene 'test.json': expected an object {\"templates\": [...], \"objects\": [...]} at the top, got "
      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+    {"two templates of one name",
+     R"({"templates": [{"name": "Fish"}, {"name": "Fish", "tag": "collectible"}], "objects": []})",
+     "scene 'test.json': /Fish: a second template named 'Fish'; templates are found by name: rename one of "
+     "them"},
     {"ambiguous path", nullptr,
      "scene 'test.json': /A: component Probe: field target: '/Twins/Twin': /Twins has 2 children called "
      "'Twin'; "

@@ -84,6 +84,21 @@ TEST_F(PurchasePad, TheLandPadTakesOneCoinAStepAndNothingOnceTheLandIsOpen) {
     EXPECT_EQ(gm->expandPrice, 0);
 }
 
+// With the land paid first, the second tank opens the first wall and leaves the second down.
+TEST_F(PurchasePad, TheSecondTankAfterTheLandLeavesTheSecondWallDown) {
+    fx.Prefs().SetInt("playerLevelKey", 1);
+    fx.Prefs().SetInt("tankStatusKey0", 1);
+    fx.Prefs().SetInt("landExpandStatuskey", 1);
+    fx.Prefs().SetInt("coinAmountKey", 300);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_FALSE(Shown("/Land/WallV2"));
+    StandIn("/Shop/Tanks/Tank1/Pad");
+    fx.Run(4.5);
+    EXPECT_EQ(gm->playerLevel, 2);
+    EXPECT_FALSE(Shown("/Land/WallV1"));
+    EXPECT_FALSE(Shown("/Land/WallV2"));
+}
+
 TEST_F(PurchasePad, APartlyPaidLandKeepsWhatIsStillDueAcrossALaunch) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     StandIn("/Land/ExpandPad");

@@ -1,3 +1,7 @@
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "ShopFixture.h"
 #include "shop/CustomerController.h"
 #include "shop/FishMoveInTank.h"
@@ -110,6 +114,25 @@ TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {
     StandIn("/Shop/Stash");
     EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "123");
     EXPECT_EQ(Stored("coinAmountKey"), 123);
+}
+
+}  // namespace
+}  // namespace netful
+
+namespace netful {
+namespace {
+
+// Coins at the top of the range stay there through a sale, and the game says so once.
+TEST_F(SellCounter, CoinsAtTheLimitStayThereAndTheGameSaysSoOnce) {
+    ASSERT_NO_FATAL_FAILURE(LineUpThree());
+    gm->coinAmount = INT_MAX - 20;
+    gm->SetCoin();
+    StandIn("/Shop/Counter");
+    EXPECT_EQ(gm->coinAmount, INT_MAX);
+    EXPECT_EQ(Stored("coinAmountKey"), INT_MAX);
+    std::vector<std::string> told = fx.GetRuntime().GetNotices().Told();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "coins reached the limit of 2147483647 and stay there; more are not counted");
 }
 
 }  // namespace

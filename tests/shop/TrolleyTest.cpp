@@ -1,3 +1,6 @@
+#include <climits>
+#include <string>
+
 #include "ShopFixture.h"
 #include "fishing/FishStats.h"
 #include "platform/Render.h"
@@ -66,6 +69,7 @@ TEST_F(Trolley, LandingStacksOneStillFishPerCarriedFishInCatchOrder) {
 
 // A big load piles up in columns of ten side by side rather than one tower off the screen.
 TEST_F(Trolley, ABigLoadPilesUpInColumnsOfTen) {
+    gm->playerCapacity = 50;  // a boat from the station
     Carry(0, 25);
     Land();
     ASSERT_EQ(gm->trolleyFishCount, 25);
@@ -200,6 +204,47 @@ TEST_F(Trolley, AFishStoredFromTheSpeciesCountLeavesTheTrolleyToo) {
     fx.Run(1.5);
     EXPECT_EQ(gm->coinAmount, 100);
     ASSERT_NO_FATAL_FAILURE(ExpectLoad(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace netful
+
+namespace netful {
+namespace {
+
+int LimitNotices(SceneFixture& fx) {
+    int n = 0;
+    for (const std::string& line : fx.GetRuntime().GetNotices().Told())
+        n += line.find("reached the limit") != std::string::npos;
+    return n;
+}
+
+// A trolley fish sold with the coins at the top of the range keeps them there: a wrapped sum
+// would be stored negative and the next launch would lose every coin.
+TEST_F(Trolley, AFishSoldAtTheCoinLimitKeepsTheCoinsThere) {
+    Carry(0, 2);
+    Land();
+    gm->coinAmount = INT_MAX - 100;
+    gm->SetCoin();
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(3);
+    EXPECT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_EQ(gm->coinAmount, INT_MAX);
+    EXPECT_EQ(Stored("coinAmountKey"), INT_MAX);
+    EXPECT_EQ(LimitNotices(fx), 1) << "said once, not per fish";
+}
+
+// The launch count stops at its limit rather than wrapping to a first launch, which would put
+// back every design price.
+TEST_F(Trolley, TheLaunchCountStopsAtItsLimit) {
+    fx.Prefs().SetInt("sessioncountkey", INT_MAX);
+    fx.Prefs().SetInt("tankPriceKey2", 7);
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    EXPECT_EQ(lm->sessionCount, INT_MAX);
+    EXPECT_EQ(lm->tankPrice[2], 7);
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    EXPECT_EQ(Stored("sessioncountkey"), INT_MAX);
+    EXPECT_EQ(LimitNotices(fx), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The bot on the shipped island, driving it by touch alone.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "boat/ShipUpgrade.h"
 #include "bot/Autoplay.h"
 #include "engine/runtime/SceneFixture.h"
@@ -15,7 +17,9 @@ const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
 
 TEST(Autoplay, BoardsSailsToTheStationAndTakesTheBiggestBoatByTouch) {
     SceneFixture fx(RegisterGameTypes);
-    fx.Prefs().SetInt("playerLevelKey", 3);  // three tanks owned: time for a better boat
+    // Three tanks owned: time for a better boat.
+    fx.Prefs().SetInt("playerLevelKey", 3);
+    for (int i = 0; i < 3; ++i) fx.Prefs().SetInt("tankStatusKey" + std::to_string(i), 1);
     ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
     Autoplay bot(3);
     GameManager* gm = nullptr;

@@ -1,6 +1,7 @@
 // The tools of the game's binary, run as a script would: save dumps, reports, checks, and
 // recordings played back.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/support/BinaryRun.h"
 #include "tools/InputRecord.h"
+#include "tools/SaveDump.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,48 @@ TEST_F(Tools, SaveDumpOfASaveItCannotReadSaysWhyExitsFiveAndMovesNothing) {
     }
 }
 
+// A save a game has made but not yet stored anything in (its first frames) dumps as empty; one
+// holding someone else's tables does not.
+TEST_F(Tools, SaveDumpOfASaveWithNoProgressYetIsEmpty) {
+    auto sql = [&](const char* statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as a game still running
+        EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    std::ofstream(Save(), std::ios::binary).flush();
+    Outcome o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+
+    sql("PRAGMA journal_mode = WAL");
+    o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+
+    sql("CREATE TABLE scores(name TEXT)");
+    o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 5);
+    EXPECT_NE(o.err.find("it holds no Netful save"), std::string::npos) << o.err;
+}
+
+// A save held exclusively past the wait gives a clear answer, not a hang or a crash.
+TEST_F(Tools, SaveDumpOfASaveHeldPastTheWaitSaysItStayedBusy) {
+    WriteSave({{"coinAmountKey", 5}});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SaveContents held = ReadSave(Save(), 20);
+    EXPECT_FALSE(held.ok);
+    EXPECT_NE(held.error.find("the save stayed busy for 20 ms"), std::string::npos) << held.error;
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    SaveContents free = ReadSave(Save(), 20);
+    EXPECT_TRUE(free.ok) << free.error;
+}
+
 TEST_F(Tools, ToolFlagsThatCannotGoTogetherExitTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--save-dump", "--headless"},
                                           {"--replay", "x.rec", "--autoplay"},
@@ -132,17 +176,21 @@ TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
     EXPECT_NE(line.find("\"landExpanded\":false"), std::string::npos) << line;
 }
 
-TEST_F(Tools, CheckNamesTheFrameOfEachFaultCountsThemAndExitsOne) {
-    WriteSave({{"playerFishCountsKey0", 3}});  // three fish of a kind, but none carried in all
+// The check runs from the first frame: a save play could not have left is mended before it.
+TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
+    WriteSave({{"playerFishCountsKey0", 3}, {"coinAmountKey", -40}, {"playerLevelKey", 999}});
     Outcome o =
         Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
-    EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("netful: check: frame 1 at 0.017 s: playerCurrentItem 0 is not the sum of "
-                         "playerFishCounts, 3"),
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("netful: the save was repaired: level 999 -> 0 (no tanks owned); coins -40 -> 0; "
+                         "carried species 0 3 -> 0"),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("netful: check: 1 invariant violation\n"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("\"invariantViolations\":1,"), std::string::npos) << o.out;
+    EXPECT_EQ(o.err.find("check:"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("\"invariantViolations\":0,"), std::string::npos) << o.out;
+    // Written back once: the next launch finds nothing to mend.
+    o = Run({"--headless", "--save", Save(), "--seconds", "0", "--scene", kIsland});
+    EXPECT_EQ(o.err.find("repaired"), std::string::npos) << o.err;
 }
 
 TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {

@@ -1,0 +1,12 @@
+#pragma once
+namespace netful {
+
+class FishManager;
+class GameManager;
+class SceneObject;
+
+// Makes the trolley fish of species `fishID` (counted from 1) on top of the trolley's stack: a
+// still clone, shrunk to half, its collider off, parented to the trolley and counted there.
+SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID);
+
+}  // namespace netful

@@ -1,0 +1,240 @@
+#include "state/SaveRepair.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "boat/ShipUpgrade.h"
+#include "platform/Notices.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "shop/DeliveryBoat.h"
+#include "state/FishManager.h"
+#include "state/GameManager.h"
+#include "state/LevelManager.h"
+
+namespace netful {
+
+namespace {
+
+std::string Key(const std::string& base, size_t i) {
+    return base + std::to_string(i);
+}
+
+std::string Count(int n, const char* one, const char* many) {
+    static const char* const kWords[] = {"no",   "one", "two",   "three", "four",
+                                         "five", "six", "seven", "eight"};
+    std::string number = n >= 0 && n <= 8 ? kWords[n] : std::to_string(n);
+    return number + " " + (n == 1 ? one : many);
+}
+
+// Collects what was wrong: each value is written back at once, and the line names them all.
+class Repairs {
+public:
+    explicit Repairs(Preferences& prefs) : prefs_(prefs) {}
+
+    // The value stored under `key` (or `absent`), brought to `good`; `why` says what it follows.
+    void Set(const std::string& key, const std::string& name, int absent, int good, const std::string& why) {
+        int stored = prefs_.GetInt(key, absent);
+        if (stored == good) return;
+        prefs_.SetInt(key, good);
+        std::string change = name + " " + std::to_string(stored) + " -> " + std::to_string(good);
+        if (!why.empty()) change += " (" + why + ")";
+        changes_.push_back(change);
+    }
+    // A key the save should hold and lacks gets the value the game reads in its place.
+    void Fill(const std::string& key, const std::string& name, int value) {
+        if (prefs_.HasKey(key)) return;
+        prefs_.SetInt(key, value);
+        changes_.push_back(name + " missing -> " + std::to_string(value));
+    }
+    int Get(const std::string& key, int absent) { return prefs_.GetInt(key, absent); }
+    bool Has(const std::string& key) { return prefs_.HasKey(key); }
+
+    std::string Line() const {
+        if (changes_.empty()) return {};
+        std::string line = "the save was repaired: ";
+        for (size_t i = 0; i < changes_.size(); ++i) line += (i ? "; " : "") + changes_[i];
+        return line;
+    }
+
+private:
+    Preferences& prefs_;
+    std::vector<std::string> changes_;
+};
+
+int StoredBoat(const Scene& scene) {
+    const ShipUpgrade* station = scene.Instance<ShipUpgrade>();
+    if (!station) return -1;
+    int stored = scene.Service<Preferences>().GetInt(station->boatIndexKey, -1);
+    return stored >= 0 && stored < static_cast<int>(station->boatObjects.size()) ? stored : -1;
+}
+
+// Bought tanks: only 1 reads as bought, and tanks are bought in order, so what follows the
+// first tank not bought is not bought either. Returns the tanks owned.
+int RepairTanks(Repairs& r, LevelManager& lm, bool launchedBefore) {
+    int owned = 0;
+    for (size_t i = 0; i < lm.tankPrefabs.size(); ++i) {
+        std::string key = Key(lm.tankStatusKey, i);
+        int status = r.Get(key, 0);
+        bool bought = status == 1 && owned == static_cast<int>(i);
+        std::string why =
+            status == 1 ? "tank " + std::to_string(owned) + " is not bought" : "only 1 is bought";
+        r.Set(key, "tank " + std::to_string(i) + " status", 0, bought ? 1 : 0, why);
+        if (bought) ++owned;
+    }
+    // What is still due: nothing on a bought tank; on the others at most the design price, and
+    // a price play never leaves (0 or less on a tank not bought) reads as the design price, so a
+    // damaged save gives no tank away. The first launch writes the design prices itself.
+    for (size_t i = 0; i < lm.tankPrefabs.size() && i < lm.tankPrice.size(); ++i) {
+        std::string key = Key(lm.tankPriceKey, i);
+        int design = lm.tankPrice[i];
+        if (!r.Has(key)) {
+            // Every launch after the first reads the prices the first one wrote.
+            if (launchedBefore) r.Fill(key, "tank " + std::to_string(i) + " price", design);
+            continue;
+        }
+        int price = r.Get(key, design);
+        bool bought = static_cast<int>(i) < owned;
+        int good = price;
+        if (bought && price < 0) good = 0;
+        if (!bought && (price <= 0 || price > design)) good = design;
+        r.Set(key, "tank " + std::to_string(i) + " price", design, good,
+              bought ? "the tank is bought" : "the design price is " + std::to_string(design));
+    }
+    return owned;
+}
+
+void RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
+    int carried = r.Get(gm.playerCurrentItemkey, 0);
+    if (!fm) {
+        r.Set(gm.playerCurrentItemkey, "carried", 0, std::clamp(carried, 0, limit),
+              "the boat carries " + std::to_string(limit));
+        return;
+    }
+    std::vector<int> species(fm->playerFishCounts.size());
+    long long sum = 0;
+    for (size_t i = 0; i < species.size(); ++i) {
+        species[i] = std::max(0, r.Get(Key(fm->playerFishCountsKey, i), 0));
+        sum += species[i];
+    }
+    // Fish of no known kind cannot be landed, and no fish is made from nothing: the load is the
+    // smallest of the carried count, the species' sum and the boat's limit.
+    int good = static_cast<int>(std::min<long long>({std::max(carried, 0), sum, limit}));
+    long long over = sum - good;
+    for (size_t i = species.size(); i-- > 0 && over > 0;) {
+        int take = static_cast<int>(std::min<long long>(species[i], over));
+        species[i] -= take;
+        over -= take;
+    }
+    for (size_t i = 0; i < species.size(); ++i)
+        r.Set(Key(fm->playerFishCountsKey, i), "carried species " + std::to_string(i), 0, species[i],
+              "the kinds add up to the load");
+    std::string why = good == limit && carried > limit
+                          ? "the boat carries " + std::to_string(limit)
+                          : "the kinds carried add up to " + std::to_string(good);
+    r.Set(gm.playerCurrentItemkey, "carried", 0, good, carried < 0 ? "" : why);
+}
+
+// The boat carries one load at a time, and fetches no more while a load of its own waits on the
+// trolley: its cargo is at most one load, what it put ashore at most two.
+void RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
+    auto table = [&](const std::string& base, const char* name, long long most) {
+        long long left = most;
+        for (size_t i = 0; i < species; ++i) {
+            std::string key = Key(base, i);
+            int stored = r.Get(key, 0);
+            int good = static_cast<int>(std::clamp<long long>(stored, 0, left));
+            left -= good;
+            r.Set(key, std::string(name) + " " + std::to_string(i), 0, good,
+                  stored < 0 ? "" : "the delivery boat carries " + std::to_string(limit));
+        }
+    };
+    table(boat.cargoKey, "delivery cargo", limit);
+    table(boat.ashoreKey, "delivered fish", 2LL * limit);
+    int status = r.Get(boat.boughtKey, 0);
+    if (status != 0 && status != 1) r.Set(boat.boughtKey, "delivery boat status", 0, 0, "1 is bought");
+    bool bought = r.Get(boat.boughtKey, 0) == 1;
+    if (r.Has(boat.priceKey)) {
+        int price = r.Get(boat.priceKey, boat.price);
+        int good = bought ? std::clamp(price, 0, boat.price)
+                          : (price <= 0 || price > boat.price ? boat.price : price);
+        r.Set(boat.priceKey, "delivery boat price", boat.price, good,
+              bought ? "it is bought" : "the design price is " + std::to_string(boat.price));
+    }
+}
+
+}  // namespace
+
+int CarriedLimit(const Scene& scene) {
+    const GameManager* gm = scene.Instance<GameManager>();
+    int design = gm ? gm->playerCapacity : 0;
+    return StoredBoat(scene) >= 0 ? std::max(design, kUpgradedBoatCapacity) : design;
+}
+
+std::string RepairSave(Scene& scene) {
+    GameManager* gm = scene.Instance<GameManager>();
+    Preferences* prefs = scene.TryService<Preferences>();
+    if (!gm || !prefs) return {};
+    LevelManager* lm = scene.Instance<LevelManager>();
+    FishManager* fm = scene.Instance<FishManager>();
+    ShipUpgrade* station = scene.Instance<ShipUpgrade>();
+    Repairs r(*prefs);
+
+    if (lm) {
+        // Below 0 no launch was counted right; 1 stands for "some launch before this one", so the
+        // stored prices are read, not replaced by the design's.
+        bool pricesStored = false;
+        for (size_t i = 0; i < lm->tankPrefabs.size(); ++i)
+            pricesStored = pricesStored || r.Has(Key(lm->tankPriceKey, i));
+        if (r.Get(lm->sessionCountkey, 0) < 0 || (pricesStored && !r.Has(lm->sessionCountkey)))
+            r.Set(lm->sessionCountkey, "launches", 0, 1, "");
+        int owned = RepairTanks(r, *lm, r.Get(lm->sessionCountkey, 0) >= 1);
+        r.Set(gm->playerLevelKey, "level", 0, owned, Count(owned, "tank owned", "tanks owned"));
+    } else if (r.Get(gm->playerLevelKey, 0) < 0) {
+        r.Set(gm->playerLevelKey, "level", 0, 0, "");
+    }
+    if (r.Get(gm->coinAmountKey, 100) < 0) r.Set(gm->coinAmountKey, "coins", 100, 0, "");
+
+    int land = r.Get(gm->landExpansionStatusKey, 0);
+    if (land != 0 && land != 1) r.Set(gm->landExpansionStatusKey, "land status", 0, 0, "1 is paid");
+    if (r.Has(gm->expandPriceKey)) {
+        int design = gm->expandPrice;
+        int price = r.Get(gm->expandPriceKey, design);
+        bool paid = r.Get(gm->landExpansionStatusKey, 0) == 1;
+        int good = paid ? std::clamp(price, 0, design) : (price <= 0 || price > design ? design : price);
+        r.Set(gm->expandPriceKey, "land price", design, good,
+              paid ? "the land is paid" : "the design price is " + std::to_string(design));
+    }
+
+    if (station && r.Has(station->boatIndexKey)) {
+        int boats = static_cast<int>(station->boatObjects.size());
+        int stored = r.Get(station->boatIndexKey, 0);
+        if (boats > 0 && (stored < 0 || stored >= boats))
+            r.Set(station->boatIndexKey, "boat", 0, std::clamp(stored, 0, boats - 1),
+                  Count(boats, "boat", "boats") + " to choose from");
+    }
+    RepairCarried(r, *gm, fm, CarriedLimit(scene));
+
+    if (DeliveryBoat* delivery = scene.Instance<DeliveryBoat>(); delivery && fm)
+        RepairDelivery(r, *delivery, fm->playerFishCounts.size(), CarriedLimit(scene));
+    if (fm)
+        for (size_t i = 0; i < fm->tankFishCounts.size(); ++i) {
+            std::string key = Key(fm->tankFishCountsKey, i);
+            int stored = r.Get(key, 0);
+            if (stored < 0 || stored > fm->tankCapacity)
+                r.Set(key, "tank " + std::to_string(i) + " fish", 0, std::clamp(stored, 0, fm->tankCapacity),
+                      "a tank holds " + std::to_string(fm->tankCapacity));
+        }
+    return r.Line();
+}
+
+void RepairSaveOnce(Scene& scene) {
+    GameManager* gm = scene.Instance<GameManager>();
+    if (!gm || gm->saveChecked) return;
+    gm->saveChecked = true;
+    std::string line = RepairSave(scene);
+    if (Notices* notices = scene.TryService<Notices>(); notices && !line.empty()) notices->Tell(line);
+}
+
+}  // namespace netful

@@ -1,0 +1,121 @@
+// The delivery boat on the shipped island: for sale on the new land once it is paid, and a load
+// it carries always ends on the trolley and in the save, even across a relaunch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/SceneFixture.h"
+#include "shop/DeliveryBoat.h"
+#include "state/GameManager.h"
+#include "state/GameTypes.h"
+
+namespace netful {
+namespace {
+
+const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
+
+class DeliveryIsland : public ::testing::Test {
+protected:
+    DeliveryIsland() : fx(RegisterGameTypes) {}
+
+    // Two tanks and the land paid for, with coins to spend.
+    void Launch(int coins) {
+        fx.Prefs().SetInt("playerLevelKey", 2);
+        fx.Prefs().SetInt("tankStatusKey0", 1);
+        fx.Prefs().SetInt("tankStatusKey1", 1);
+        fx.Prefs().SetInt("landExpandStatuskey", 1);
+        fx.Prefs().SetInt("coinAmountKey", coins);
+        ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+        fx.Step();
+        Cache();
+    }
+    void Cache() {
+        gm = fx.GetScene().Instance<GameManager>();
+        boat = fx.GetScene().Instance<DeliveryBoat>();
+        ASSERT_NE(boat, nullptr);
+    }
+    void StandAt(const SceneObject& place) {
+        fx.Find("/Player")->SetPosition(place.Position());
+        fx.Step(2);
+    }
+    int Stored(const std::string& key) { return fx.Prefs().GetInt(key, -999); }
+
+    SceneFixture fx;
+    GameManager* gm = nullptr;
+    DeliveryBoat* boat = nullptr;
+};
+
+TEST_F(DeliveryIsland, OnceTheLandIsPaidTheBoatIsBoughtOnItsPadAndStaysBought) {
+    ASSERT_NO_FATAL_FAILURE(Launch(2500));
+    SceneObject* pad = fx.Find("/DeliveryPad");
+    ASSERT_TRUE(pad->ActiveSelf());
+    EXPECT_FALSE(fx.Find("/DeliveryBoat/Model")->ActiveSelf());
+    StandAt(*pad);
+    fx.Run(20);
+    EXPECT_TRUE(boat->bought);
+    EXPECT_EQ(gm->coinAmount, 2500 - 2000);
+    EXPECT_EQ(Stored("coinAmountKey"), 500);
+    EXPECT_EQ(Stored("deliveryBoatBoughtKey"), 1);
+    EXPECT_FALSE(pad->ActiveSelf());
+    EXPECT_TRUE(fx.Find("/DeliveryBoat/Model")->ActiveSelf());
+
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    ASSERT_NO_FATAL_FAILURE(Cache());
+    EXPECT_TRUE(boat->bought);
+    EXPECT_FALSE(fx.Find("/DeliveryPad")->ActiveSelf());
+    EXPECT_TRUE(fx.Find("/DeliveryBoat/Model")->ActiveSelf());
+}
+
+TEST_F(DeliveryIsland, TheLandMustBePaidFirstAndNoCoinIsTakenPastWhatThePlayerHas) {
+    fx.Prefs().SetInt("landExpandStatuskey", 0);
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    fx.Step();
+    Cache();
+    EXPECT_FALSE(fx.Find("/DeliveryPad")->ActiveSelf());
+    fx.Prefs().SetInt("landExpandStatuskey", 1);
+    fx.Prefs().SetInt("coinAmountKey", 700);
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Step();
+    Cache();
+    StandAt(*fx.Find("/DeliveryPad"));
+    fx.Run(10);
+    EXPECT_FALSE(boat->bought);
+    EXPECT_EQ(gm->coinAmount, 0);
+    EXPECT_EQ(boat->price, 1300);
+    EXPECT_EQ(Stored("deliveryBoatPriceKey"), 1300) << "a part payment is kept";
+}
+
+// A game stopped while the boat sailed with a load: the relaunch sails it on to the dock, where
+// the load goes onto the trolley and then sells there.
+TEST_F(DeliveryIsland, ALoadOnItsWayWhenTheGameStoppedEndsOnTheTrolleyAndInTheSave) {
+    fx.Prefs().SetInt("deliveryBoatBoughtKey", 1);
+    fx.Prefs().SetInt("deliveryCargoKey0", 2);
+    fx.Prefs().SetInt("deliveryCargoKey1", 1);
+    ASSERT_NO_FATAL_FAILURE(Launch(0));
+    EXPECT_TRUE(boat->goShop);
+    for (int frame = 0; frame < 60 * 60 && boat->goShop; ++frame) fx.Step();
+    ASSERT_FALSE(boat->goShop) << "never reached the dock";
+    EXPECT_EQ(Stored("deliveryCargoKey0"), 0);
+    EXPECT_EQ(Stored("deliveryAshoreKey0"), 2);
+    EXPECT_EQ(Stored("deliveryAshoreKey1"), 1);
+    EXPECT_EQ(gm->trolleyFishCount, 3);
+    EXPECT_TRUE(gm->trolleyPos->ActiveSelf()) << "the player is ashore";
+    EXPECT_EQ(gm->playerCurrentItem, 0) << "no carried fish made from the cargo";
+
+    // A relaunch now finds the three on the trolley again.
+    ASSERT_TRUE(fx.Restart()) << fx.Error();
+    fx.Run(0.5);
+    ASSERT_NO_FATAL_FAILURE(Cache());
+    EXPECT_EQ(gm->trolleyFishCount, 3);
+
+    StandAt(*gm->fishStoreArea);
+    fx.Run(4);
+    EXPECT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_EQ(Stored("coinAmountKey"), 3 * 150);
+    EXPECT_EQ(Stored("deliveryAshoreKey0"), 0);
+    EXPECT_EQ(Stored("deliveryAshoreKey1"), 0);
+}
+
+}  // namespace
+}  // namespace netful

@@ -367,7 +367,11 @@ test("a catch buzzes the phone while the vibration switch is on, and not while i
   });
   const cdp = await context.newCDPSession(page);
   await open(page);
-  await page.evaluate(() => window.netful.setPref("playerLevelKey", 4));  // every species may be caught
+  // A save with every tank bought: every species may be caught.
+  await page.evaluate(() => {
+    for (let i = 0; i < 4; ++i) window.netful.setPref(`tankStatusKey${i}`, 1);
+    window.netful.setPref("playerLevelKey", 4);
+  });
   await waitFrames(page, 2);
   await page.reload();
   await started(page);

@@ -20,11 +20,11 @@ self.addEventListener("activate", (event) => {
 });
 
 // Cache first: the build's own files come from its cache; anything else goes to the network.
+// Looked up by name, not opened: opening would make the cache again, empty, after a newer build's
+// worker deleted it.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   const wanted = request.mode === "navigate" ? "index.html" : request;
-  event.respondWith(caches.open(cacheName)
-    .then((cache) => cache.match(wanted, { ignoreSearch: true }))
-    .then((hit) => hit || fetch(request)));
+  event.respondWith(caches.match(wanted, { cacheName, ignoreSearch: true }).then((hit) => hit || fetch(request)));
 });

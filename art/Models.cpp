@@ -301,7 +301,7 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
 MeshData Tank() {
     MeshBuilder b;
     const Paint wood = Solid(0xB5835A), plank = Solid(0xC9976A), rim{Hex(0xFFFFFF), 0, 0.5f};
-    const Paint glass{Hex(0xBFEFFF, 0.18f), 0, 1};
+    const Paint glass{Hex(0xBFEFFF, 0.5f), 0, 1};  // the renderer's alpha thins it
     b.Box({0, 0.15f, 0}, {2.1f, 0.3f, 2.1f}, wood);
     b.Box({0, 0.31f, 0}, {2.15f, 0.04f, 2.15f}, plank);
     const float lo = 0.33f, hi = 1.6f, h = 1.0f;
@@ -321,12 +321,18 @@ MeshData Tank() {
 
 MeshData TankWater() {
     MeshBuilder b;
-    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.4f), 1, 0.8f});
-    b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.35f), 0, 1});
-    // Gravel and a plant on the floor.
-    b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xF2D28B));
-    b.Cylinder({0.55f, 0.38f, -0.5f}, 0.08f, 0.02f, 0.6f, Solid(0x3FAE4A), 5);
-    b.Cylinder({0.7f, 0.38f, -0.4f}, 0.07f, 0.02f, 0.45f, Solid(0x3FAE4A), 5);
+    // The far wall and the sides are lined in the water's deep colour: looking down through a
+    // light film of water the tank reads as water, and the fish in front of the lining stay bright.
+    const Paint deep = Solid(0x1B9AAA), deeper = Solid(0x13808F);
+    b.Box({0, 0.88f, 0.955f}, {1.94f, 1.1f, 0.03f}, deeper);
+    for (int s : {-1, 1}) b.Box({s * 0.955f, 0.88f, 0.1f}, {0.03f, 1.1f, 1.74f}, deep);
+    b.Box({0, 0.88f, 0}, {1.94f, 1.1f, 1.94f}, Paint{Hex(0x4FC3F7, 0.6f), 1, 0.8f});
+    b.Box({0, 1.435f, 0}, {1.9f, 0.01f, 1.9f}, Paint{Hex(0xE8F7FF, 0.3f), 0, 1});
+    // Gravel and plants on the floor.
+    b.Box({0, 0.36f, 0}, {1.9f, 0.06f, 1.9f}, Solid(0xD8C690));
+    b.Cylinder({0.55f, 0.38f, 0.5f}, 0.08f, 0.02f, 0.6f, Solid(0x3FAE4A), 5);
+    b.Cylinder({0.7f, 0.38f, 0.6f}, 0.07f, 0.02f, 0.45f, Solid(0x3FAE4A), 5);
+    b.Cylinder({-0.6f, 0.38f, 0.55f}, 0.07f, 0.02f, 0.5f, Solid(0x2E9140), 5);
     return b.Take();
 }
 
@@ -407,11 +413,19 @@ MeshData GuideArrow() {
     const float d = 0.14f;  // half the depth
     b.Box({0, 0.95f, 0}, {0.62f, 0.7f, 2 * d}, white);
     b.Box({0, 0.97f, 0}, {0.5f, 0.72f, 2 * d + 0.08f}, face);
-    b.Solid({{-0.72f, 0.64f, -d}, {0.72f, 0.64f, -d}, {0, -0.08f, -d}, {-0.72f, 0.64f, d}, {0.72f, 0.64f, d},
+    b.Solid({{-0.72f, 0.64f, -d},
+             {0.72f, 0.64f, -d},
+             {0, -0.08f, -d},
+             {-0.72f, 0.64f, d},
+             {0.72f, 0.64f, d},
              {0, -0.08f, d}},
             {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}, white);
-    b.Solid({{-0.62f, 0.66f, -d - 0.04f}, {0.62f, 0.66f, -d - 0.04f}, {0, 0.02f, -d - 0.04f},
-             {-0.62f, 0.66f, d + 0.04f}, {0.62f, 0.66f, d + 0.04f}, {0, 0.02f, d + 0.04f}},
+    b.Solid({{-0.62f, 0.66f, -d - 0.04f},
+             {0.62f, 0.66f, -d - 0.04f},
+             {0, 0.02f, -d - 0.04f},
+             {-0.62f, 0.66f, d + 0.04f},
+             {0.62f, 0.66f, d + 0.04f},
+             {0, 0.02f, d + 0.04f}},
             {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}, face);
     return b.Take();
 }

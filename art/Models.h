@@ -24,11 +24,14 @@ struct Model {
     std::string name;
     std::vector<ModelClip> clips;  // clips[0] plays when no other matches
     Motion motion = Motion::Still;
-    float shadowRadius = 0;   // a blob shadow this wide under it; 0 for none
-    bool seeThrough = false;  // drawn after the solid meshes, blended
-    bool sky = false;         // drawn behind everything, around the eye
-    bool overWater = false;   // drawn over see-through water: fish under the sea show bright
-    Bounds bounds;            // of every pose
+    float shadowRadius = 0;  // a blob shadow this wide under it; 0 for none
+    // Glass or water of its own (faces with alpha under 1): its solid faces are drawn with the solid
+    // meshes, its see-through ones blended after the sea and before the fish; the renderer's colour
+    // alpha scales the see-through faces' own.
+    bool seeThrough = false;
+    bool sky = false;        // drawn behind everything, around the eye
+    bool overWater = false;  // drawn over see-through water: fish under the sea show bright
+    Bounds bounds;           // of every pose
 };
 
 class ModelCatalogue {

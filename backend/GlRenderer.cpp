@@ -413,7 +413,6 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
             int mesh = PoseMesh(r, m, model, time_, dt_);
             Color tint = r.color;
             bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
-            if (m.seeThrough) tint.a = 1;
             if (white && m.motion == Model::Motion::Walker) {
                 // Hashed: a customer's parts take numbers in turn, which would repeat a few colours.
                 uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
@@ -426,7 +425,9 @@ void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outlin
             ++stats_.meshesDrawn;
             if (outline) {
                 outlined_.push_back(s);
-            } else if (tint.a < 0.999f || m.seeThrough) {
+            } else if (m.seeThrough) {
+                containers_.push_back(s);
+            } else if (tint.a < 0.999f) {
                 seeThrough_.push_back(s);
             } else if (s.look != 0) {
                 singles_.push_back(s);
@@ -534,6 +535,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     batchOf_.assign(meshes_.size() * 2, -1);
     singles_.clear();
     seeThrough_.clear();
+    containers_.clear();
     outlined_.clear();
     batch_.Clear();
     shadows_.Clear();
@@ -551,8 +553,9 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     const auto& roots = scene.Roots();
     for (size_t i = 0; i < roots.size(); ++i) Collect(*roots[i], Mat4(1), nullptr);
     // See-through things far first; the rest near first, so hidden fragments fail early.
-    std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
-                     [](const Single& a, const Single& b) { return a.depth > b.depth; });
+    auto farFirst = [](const Single& a, const Single& b) { return a.depth > b.depth; };
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), farFirst);
+    std::stable_sort(containers_.begin(), containers_.end(), farFirst);
 
     // Everything's copies in one buffer: the sky, the batches, then the single draws.
     upload_.clear();
@@ -585,6 +588,8 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     }
     size_t seeThroughAt = upload_.size();
     for (const Single& s : seeThrough_) upload_.push_back(s.instance);
+    size_t containersAt = upload_.size();
+    for (const Single& s : containers_) upload_.push_back(s.instance);
     stats_.walkMs = MsSince(walkStart);
 
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -601,6 +606,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Uniform3fv(meshProgram_.fogColor, 1, &kHaze[0]);
     gl_.Uniform3fv(meshProgram_.fogRange, 1, &kHazeRange[0]);
     gl_.Uniform1f(meshProgram_.layers, 0);
+    gl_.Uniform1f(meshProgram_.part, kPartAll);
     Vec4 noUv(0, 1, 0, 0), identity(0, 0, 1, 1);
     gl_.Uniform4fv(meshProgram_.worldUv, 1, &noUv[0]);
     gl_.Uniform4fv(meshProgram_.layer0, 1, &identity[0]);
@@ -629,6 +635,13 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     }
     DrawBatches(false);
     DrawSingles(singles_, singlesAt, false, camera, height);
+    if (!containers_.empty()) {
+        // A tank's frame and floor are solid: drawn here they hide what is behind them and lie
+        // under its water instead of over it.
+        gl_.Uniform1f(meshProgram_.part, kPartSolid);
+        DrawSingles(containers_, containersAt, false, camera, height);
+        gl_.Uniform1f(meshProgram_.part, kPartAll);
+    }
     SetLook(0, nullptr);
     if (stencil_) {
         gl_.StencilMask(0xFF);
@@ -661,7 +674,14 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     gl_.Enable(GL_BLEND);
     DrawSingles(seeThrough_, seeThroughAt, false, camera, height);
     SetLook(0, nullptr);
-    // Fish over the water they swim under, so the sea does not wash them out.
+    if (!containers_.empty()) {
+        // Glass and tank water over their solid lining, before the fish, which stay bright in them.
+        gl_.Uniform1f(meshProgram_.part, kPartSeeThrough);
+        DrawSingles(containers_, containersAt, false, camera, height);
+        gl_.Uniform1f(meshProgram_.part, kPartAll);
+        SetLook(0, nullptr);
+    }
+    // Fish over the water they swim in, so the sea or a tank's water does not wash them out.
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     gl_.Enable(GL_CULL_FACE);

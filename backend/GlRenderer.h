@@ -132,7 +132,9 @@ private:
     std::vector<Batch> batches_;
     std::vector<int> batchOf_;  // by mesh number * 2 + mirrored: index into batches_, or -1
     void DrawBatches(bool overWater);
-    std::vector<Single> singles_, seeThrough_, outlined_;
+    // containers_: models with glass or water of their own (tanks): solid faces drawn with the solid
+    // meshes, see-through ones after the sea and before the fish they hold.
+    std::vector<Single> singles_, seeThrough_, containers_, outlined_;
     std::vector<Instance> upload_;
     const GpuMesh* sky_ = nullptr;
     int nextVariant_ = 0;

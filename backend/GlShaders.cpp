@@ -22,6 +22,7 @@ layout(location = 8) in vec4 iModel3;
 layout(location = 9) in vec4 iTint;
 uniform mat4 uViewProjection;
 uniform float uMode;
+uniform float uPart;    // 0: every face; 1: only opaque faces; 2: only see-through ones
 uniform vec4 uLayer0;   // offset, scale of the first texture layer
 uniform vec4 uLayer1;
 uniform vec4 uWorldUv;  // x = 1: texture from the world's ground plane, y units per texture
@@ -58,6 +59,9 @@ void main() {
     vUv0 = uv * uLayer0.zw + uLayer0.xy;
     vUv1 = uv * uLayer1.zw + uLayer1.xy;
     gl_Position = uViewProjection * world;
+    // A glass or water model's solid parts go with the solid meshes, its see-through ones later:
+    // the faces of the other part are put past the far plane, where they are clipped away.
+    if (uPart > 0.5 && (aColor.a < 0.999) == (uPart < 1.5)) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 }
 )";
 
@@ -228,6 +232,7 @@ bool BuildMeshProgram(const GlApi& gl, MeshProgram& out, std::string& error) {
     auto at = [&](const char* name) { return gl.GetUniformLocation(out.id, name); };
     out.viewProjection = at("uViewProjection");
     out.mode = at("uMode");
+    out.part = at("uPart");
     out.sun = at("uSun");
     out.sunColor = at("uSunColor");
     out.skyColor = at("uSkyColor");

@@ -11,7 +11,8 @@ namespace netful {
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, mode = -1, sun = -1, sunColor = -1, skyColor = -1, groundColor = -1, eye = -1,
-          fogColor = -1, fogRange = -1, layers = -1, layer0 = -1, layer1 = -1, worldUv = -1, texture = -1;
+          fogColor = -1, fogRange = -1, layers = -1, layer0 = -1, layer1 = -1, worldUv = -1, texture = -1,
+          part = -1;
 };
 
 struct QuadProgram {
@@ -39,6 +40,8 @@ enum : GLuint {
 };
 // uMode of the mesh program.
 enum MeshMode { kMeshLit = 0, kMeshFlat = 1, kMeshUnlit = 2 };
+// uPart of the mesh program: which faces of a mesh a draw keeps, by their colour's alpha.
+enum MeshPart { kPartAll = 0, kPartSolid = 1, kPartSeeThrough = 2 };
 
 // Compiles both for the current context; false with the compiler's log in `error`.
 bool BuildMeshProgram(const GlApi& gl, MeshProgram& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "shop/FishMoveInTank.h"
 #include "shop/TankStats.h"
@@ -10,12 +11,33 @@
 
 namespace netful {
 
+namespace {
+
+// Body length of a fish in a tank, in units: about a third of the tank's inside, and at the
+// hop's swell (two and a half times) still no bigger than the player.
+constexpr float kTankFishLength = 0.7f;
+
+}  // namespace
+
 SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position) {
     Scene& scene = fm.GetScene();
     SceneObject* fish = scene.Instantiate(*fm.allFishPrefabs[species], position, Quat(1, 0, 0, 0));
     fish->tag = "Untagged";
     if (auto* wild = fish->GetComponent<FishMovement>()) wild->enabled = false;
     fish->AddComponent<FishMoveInTank>()->inTank = false;
+    // The sea's fish are drawn big enough to see from the boat; in a tank each species keeps its
+    // shape at the tank's scale. The model is fitted to a unit box, so its Z scale is its length.
+    // Its body's sphere shrinks with it, so it meets the tank's inner walls where its nose does.
+    if (fish->ChildCount() > 0) {
+        SceneObject& model = *fish->GetChild(0);
+        Vec3 shape = model.LocalScale();
+        if (shape.z > 1e-4f) {
+            float shrink = kTankFishLength / shape.z;
+            model.SetLocalScale(shape * shrink);
+            if (auto* body = fish->GetComponent<SphereCollider>(); body && shrink < 1)
+                body->radius = body->radius * shrink;
+        }
+    }
     if (auto* stats = fish->GetComponent<FishStats>(); stats && stats->progressBar) {
         // The bar's holder only: a bar sitting straight on the fish leaves the fish alone.
         SceneObject* holder = stats->progressBar->Parent();

@@ -12,7 +12,7 @@ void RebuildTankFish(FishManager& fm, int tank);
 
 // A clone of species `species`' fish template at `position`, made into a tank fish: untagged (the
 // catch cone leaves it alone), its wild swimming off, swimming in the tank instead, and without
-// its catch progress bar.
+// its catch progress bar, and its model at the tank's scale.
 SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position);
 
 }  // namespace netful

@@ -93,7 +93,7 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     // Nothing can be caught before the first tank: it costs the starting coins.
     EXPECT_EQ(gm->coinAmount, 100);
     EXPECT_EQ(fx.Get<Text>("/Shop/Tanks/Tank0/Pad/Price")->text, "100");
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}, {-14, -3, -10}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}, {-14, -3, -6}}));
     ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 1; }, 3));
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank0/Built"));
@@ -138,10 +138,14 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->coinAmount, 300);
     EXPECT_EQ(gm->playerCurrentItem, caught - 2);
 
-    // Four go into the tank, each leaving the trolley and ordering a customer.
-    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.4}, 0.3f));
+    // Four go into the tank from its stock pad beside it, each leaving the trolley and ordering a
+    // customer.
+    const Vec3 stock = fx.Find("/Shop/Tanks/Tank0/Built/Store")->Position() - Vec3(0, 1, 0);
+    const Vec3 offStock = stock + Vec3(2.5f, 0, 0);  // stepped off east, the pad's short way
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{offStock.x, -3, -3}, offStock}));
+    ASSERT_NO_FATAL_FAILURE(Steer(*player, stock, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == 4; }, 4));
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({offStock}));
     EXPECT_EQ(fm->tankFishCounts[0], 4);
     EXPECT_EQ(gm->playerCurrentItem, caught - 6);
     EXPECT_EQ(fm->playerFishCounts[0], caught - 6);
@@ -160,7 +164,7 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->moneyStashCollectArea->ChildCount(), 0);
 
     // The second tank takes it all and opens the land up to the second wall.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{8, -3, -2}, {-10, -3, -2}, {-10, -3, -10}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{8, -3, -2}, {-10, -3, -2}, {-10, -3, -10}, {-14, -3, -10}}));
     ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 2; }, 15));
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_FALSE(Shown("/Island/WallV1"));
@@ -168,11 +172,11 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank2/Pad"));
 
     // One more fish into the first tank, one kept.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-10, -3, -4}, {-14, -3, -4}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{-10, -3, -10}, {offStock.x, -3, -3}, offStock}));
     int before = fm->tankFishCounts[0];
-    ASSERT_NO_FATAL_FAILURE(Steer(*player, {-14, -3, -7.4}, 0.3f));
+    ASSERT_NO_FATAL_FAILURE(Steer(*player, stock, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == before + 1; }, 1));
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-14, -3, -4}}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({offStock}));
     EXPECT_EQ(gm->playerCurrentItem, caught - 7);
     int inTank = fx.Prefs().GetInt("tankFishCountsKey0", -1);
 

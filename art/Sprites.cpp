@@ -23,14 +23,20 @@ std::pair<Vec2, Vec2> BoxOf(const std::vector<Vec2>& pts) {
     return {lo, hi};
 }
 
-// One picture being drawn: shapes given by signed distance (pixels, negative inside), laid over
-// what is there with a one-pixel soft edge.
+// One picture being drawn: shapes given by signed distance (picture units, negative inside),
+// laid over what is there with a one-pixel soft edge. Pictures are drawn in units of the sheet's
+// cells; `scale` pixels a unit draws them larger.
 class Cell {
 public:
-    explicit Cell(int size) : size_(size), rgba_(static_cast<size_t>(size * size), Color(0)) {}
+    explicit Cell(int size, float scale = 1)
+        : size_(size), scale_(scale), rgba_(static_cast<size_t>(size * size), Color(0)) {}
 
     // Only pixels within `lo`..`hi` (the shape's box) are visited.
-    void Shape(const std::function<float(Vec2)>& distance, Color c, Vec2 lo, Vec2 hi) {
+    void Shape(const std::function<float(Vec2)>& unitDistance, Color c, Vec2 lo, Vec2 hi) {
+        const float s = scale_;
+        auto distance = [&](Vec2 pixel) { return unitDistance(pixel / s) * s; };
+        lo *= s;
+        hi *= s;
         int x0 = std::max(0, static_cast<int>(lo.x) - 2), x1 = std::min(size_, static_cast<int>(hi.x) + 3);
         int y0 = std::max(0, static_cast<int>(lo.y) - 2), y1 = std::min(size_, static_cast<int>(hi.y) + 3);
         for (int y = y0; y < y1; ++y)
@@ -104,8 +110,15 @@ public:
 
 private:
     int size_;
+    float scale_;
     std::vector<Color> rgba_;
 };
+
+// Premultiplied bytes of a drawn colour.
+void PutPixel(Color c, uint8_t* p) {
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(c[k] * c.a) * 255));
+    p[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+}
 
 const Color kShade(0, 0, 0, 0.22f);
 
@@ -381,11 +394,8 @@ void SpriteSheet::Draw() {
         int ox = static_cast<int>(i % kColumns) * kCell, oy = static_cast<int>(i / kColumns) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
-                Color c = cell.Pixels()[static_cast<size_t>(y * kCell + x)];
-                uint8_t* p = &pixels_[static_cast<size_t>(((oy + y) * width_ + ox + x) * 4)];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = static_cast<uint8_t>(std::lround(Clamp01(c[k] * c.a) * 255));
-                p[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+                PutPixel(cell.Pixels()[static_cast<size_t>(y * kCell + x)],
+                         &pixels_[static_cast<size_t>(((oy + y) * width_ + ox + x) * 4)]);
             }
     }
 }
@@ -401,6 +411,14 @@ bool SpriteSheet::Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const {
             return true;
         }
     return false;
+}
+
+std::vector<uint8_t> PictureAt(std::string_view name, int size) {
+    Cell cell(size, static_cast<float>(size) / SpriteSheet::kCell);
+    DrawPicture(name, cell);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (size_t i = 0; i < cell.Pixels().size(); ++i) PutPixel(cell.Pixels()[i], &rgba[i * 4]);
+    return rgba;
 }
 
 const SpriteSheet& Sprites() {

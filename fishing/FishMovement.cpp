@@ -297,6 +297,8 @@ void FishMovement::Arrive(GameManager& gm) {
         if (fm->CountCaught(species, stats.isRare))
             if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
     }
+    if (counted)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
     gm.netObjects.push_back(self.Self());

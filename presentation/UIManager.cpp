@@ -32,6 +32,12 @@ void Show(const Handle<SceneObject>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
 }
 
+// A switch's picture: full colour while on, dimmed while off.
+void ShowSwitch(const Handle<Button>& button, bool on) {
+    Image* picture = button ? button->Object().GetComponent<Image>() : nullptr;
+    if (picture) picture->color = on ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+}
+
 template <class F>
 void Listen(const Handle<Button>& button, F&& listener) {
     if (button) button->AddListener(std::forward<F>(listener));
@@ -96,7 +102,11 @@ void UIManager::FirstFrame() {
     Listen(btnSound, [self] {
         if (self) self->BtnSoundCB();
     });
+    Listen(btnVibrate, [self] {
+        if (self) self->BtnVibrateCB();
+    });
     ShowSoundSwitch();
+    ShowVibrationSwitch();
     // The carried count only matters aboard; boarding shows it.
     txtPlayerCurrentItemCount->Object().SetActive(false);
 }
@@ -125,10 +135,27 @@ void UIManager::BtnSoundCB() {
 }
 
 void UIManager::ShowSoundSwitch() {
+    if (SoundManager* sm = Instance<SoundManager>()) ShowSwitch(btnSound, sm->soundOn);
+}
+
+void UIManager::BtnVibrateCB() {
+    if (SoundManager* sm = Instance<SoundManager>()) sm->SetVibrationOn(!sm->vibrationOn);
+    ShowVibrationSwitch();
+}
+
+void UIManager::ShowVibrationSwitch() {
     SoundManager* sm = Instance<SoundManager>();
-    Image* picture = btnSound ? btnSound->Object().GetComponent<Image>() : nullptr;
-    if (!sm || !picture) return;
-    picture->color = sm->soundOn ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+    if (!btnVibrate) return;
+    SceneObject& vibrate = btnVibrate->Object();
+    bool offered = sm && sm->CanVibrate();
+    if (!offered && vibrate.ActiveSelf() && btnSound) {
+        auto* speaker = btnSound->Object().GetComponent<RectTransform>();
+        auto* phone = vibrate.GetComponent<RectTransform>();
+        if (speaker && phone)
+            speaker->SetAnchoredPosition((speaker->anchoredPosition + phone->anchoredPosition) * 0.5f);
+    }
+    vibrate.SetActive(offered);
+    if (offered) ShowSwitch(btnVibrate, sm->vibrationOn);
 }
 
 void UIManager::ShowCollection() {

@@ -51,6 +51,10 @@ public:
     // The speaker button switches the sound; it is drawn dimmed while the sound is off.
     void BtnSoundCB();
     void ShowSoundSwitch();
+    // The phone button switches vibration, drawn like the speaker. A phone that cannot vibrate
+    // is offered no switch: the button hides and the speaker takes the middle of their row.
+    void BtnVibrateCB();
+    void ShowVibrationSwitch();
     // Lights the collection's pictures of the forms the player's level reaches and writes each
     // form's counts.
     void ShowCollection();

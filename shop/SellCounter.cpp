@@ -48,7 +48,10 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
     if (sold) {
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlipping);
+        if (SoundManager* sm = Instance<SoundManager>()) {
+            sm->PlaySFX(sm->coinFlipping);
+            sm->Vibrate(sm->saleBuzz);
+        }
         GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
         if (fm) fm->SetTankFishCount();
     }

@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
@@ -201,6 +202,8 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     Tap("/UI/Game/BtnSettings");
     fx.Run(0.3);
     EXPECT_FALSE(Shown("/UI/Settings/Window/BtnVibrate")) << "nothing here can vibrate";
+    EXPECT_NEAR(fx.Get<RectTransform>("/UI/Settings/Window/BtnSound")->ScreenRect().Center().x, 540, 0.5f)
+        << "the speaker alone sits in the middle";
     Tap("/UI/Settings/Window/BtnSound");
     EXPECT_LT(speaker->color.a, 1.0f) << "drawn dimmed while off";
     Tap("/UI/Settings/Window/BtnCross");
@@ -222,6 +225,37 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     ASSERT_NO_FATAL_FAILURE(Board());
     ASSERT_FALSE(fx.Audio().Log().empty());
     EXPECT_EQ(fx.Audio().Log().front().clip, "mountBoat");
+}
+
+// On a phone that can vibrate the phone button stands beside the speaker and switches
+// vibration the same way; the choice is kept.
+TEST_F(Island, APhoneThatCanVibrateGetsAVibrationSwitchThatIsKept) {
+    auto relaunchOnAPhone = [&] {
+        ASSERT_TRUE(fx.Restart()) << fx.Error();
+        dynamic_cast<RecordingHaptics&>(fx.GetScene().Service<Haptics>()).canVibrate = true;
+        fx.Step();
+        ASSERT_NO_FATAL_FAILURE(Cache());
+        Tap("/UI/Game/BtnSettings");
+        fx.Run(0.3);
+    };
+    ASSERT_NO_FATAL_FAILURE(relaunchOnAPhone());
+    const char* phone = "/UI/Settings/Window/BtnVibrate";
+    ASSERT_TRUE(Shown(phone));
+    Rect speaker = fx.Get<RectTransform>("/UI/Settings/Window/BtnSound")->ScreenRect();
+    Rect vibrate = fx.Get<RectTransform>(phone)->ScreenRect();
+    EXPECT_NEAR(speaker.Center().x + vibrate.Center().x, 1080, 0.5f) << "the pair is centred";
+    EXPECT_LT(speaker.max.x, vibrate.min.x);
+    EXPECT_EQ(fx.Get<Image>(phone)->color.a, 1.0f);
+    Tap(phone);
+    EXPECT_LT(fx.Get<Image>(phone)->color.a, 1.0f) << "drawn dimmed while off";
+    EXPECT_EQ(fx.Prefs().GetInt("vibrationOffKey", 0), 1);
+    EXPECT_EQ(fx.Get<Image>("/UI/Settings/Window/BtnSound")->color.a, 1.0f) << "the sound stays on";
+
+    ASSERT_NO_FATAL_FAILURE(relaunchOnAPhone());
+    EXPECT_LT(fx.Get<Image>(phone)->color.a, 1.0f) << "still off after a relaunch";
+    Tap(phone);
+    EXPECT_EQ(fx.Get<Image>(phone)->color.a, 1.0f);
+    EXPECT_EQ(fx.Prefs().GetInt("vibrationOffKey", 1), 0);
 }
 
 // The collection lights up the species the player's level reaches, and their rare forms; the

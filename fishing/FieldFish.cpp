@@ -13,13 +13,14 @@ constexpr float kMargin = 1e-3f;  // units
 constexpr size_t kChunk = 256;
 }  // namespace
 
-void FieldFish::Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius) {
+void FieldFish::Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius, bool anywhere) {
     if (slot >= 0) Remove(slot);
     slot = static_cast<Slot>(fish_.size());
     fish_.push_back(fish);
     objects_.push_back(object);
     slots_.push_back(&slot);
     radius_.push_back(radius + kMargin);
+    anywhere_.push_back(anywhere ? 1 : 0);
 }
 
 void FieldFish::Remove(Slot& slot) {
@@ -39,6 +40,7 @@ void FieldFish::Compact() {
         objects_[kept] = objects_[i];
         slots_[kept] = slots_[i];
         radius_[kept] = radius_[i];
+        anywhere_[kept] = anywhere_[i];
         *slots_[kept] = static_cast<Slot>(kept);
         ++kept;
     }
@@ -46,6 +48,7 @@ void FieldFish::Compact() {
     objects_.resize(kept);
     slots_.resize(kept);
     radius_.resize(kept);
+    anywhere_.resize(kept);
     dead_ = 0;
 }
 
@@ -78,7 +81,7 @@ void FieldFish::InView(const SeaView::Space& space, const Near& near, const Scen
                     const float dz = z[i] - near.centers[static_cast<size_t>(c)].z;
                     in |= int32_t(dx * dx + dz * dz <= reach2);
                 }
-                seen[i] = in;
+                seen[i] &= in | anywhere_[base + i];
             }
         }
         // Plane by plane over the chunk, written as the fish's own test so that it gives the same

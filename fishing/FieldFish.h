@@ -39,7 +39,8 @@ public:
     using Slot = int32_t;
 
     // `object` is the fish's own; `radius` holds its model, in world units.
-    void Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius);
+    // A fish `anywhere` swims wherever it is drawn, near or not.
+    void Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius, bool anywhere = false);
     void Remove(Slot& slot);
     // Appends, in the order laid, every fish under `parent` whose sphere about its place touches
     // the view (the test each fish makes of itself) and whose place is `near`, and any fish no
@@ -56,6 +57,7 @@ private:
     std::vector<const SceneObject*> objects_;
     std::vector<Slot*> slots_;
     std::vector<float> radius_;
+    std::vector<int32_t> anywhere_;  // as wide as the floats, for the pass
     size_t dead_ = 0;
 };
 

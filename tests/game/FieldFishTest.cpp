@@ -14,8 +14,9 @@ namespace {
 
 // The field's pass picks out whom to swim; a fish it passes over would hold still while drawn.
 // Against each fish's own test, over random views, places and swimming areas (none, or two
-// circles), through moves by anyone, removals and the compaction they bring: never one drawn fish
-// in the area missed, and none far out of view or outside the area picked.
+// circles; some fish swim wherever drawn), through moves by anyone, removals and the compaction
+// they bring: never one drawn fish in the area missed, and none far out of view or outside the
+// area picked.
 TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
     Random random(7);
     for (int round = 0; round < 20; ++round) {
@@ -52,7 +53,7 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
             objects[i]->SetParent(sea);
             place(i);
             radius[i] = random.Range(0.0f, 1.5f);
-            field.Add(ids[i], objects[i], slots[i], radius[i]);
+            field.Add(ids[i], objects[i], slots[i], radius[i], i % 7 == 0);
         }
         std::vector<bool> held(slots.size(), true);
         auto check = [&] {
@@ -67,13 +68,14 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
                 } else if (objects[i]->Parent() != sea) {
                     EXPECT_TRUE(isPicked) << "fish " << i << " under another parent";
                 } else {
-                    if (space.Sees(at, radius[i]) && near.Holds(at)) {
+                    const bool anywhere = i % 7 == 0;  // swims wherever it is drawn
+                    if (space.Sees(at, radius[i]) && (near.Holds(at) || anywhere)) {
                         EXPECT_TRUE(isPicked) << "drawn fish " << i << " passed over";
                     }
                     if (!space.Sees(at, radius[i] + 0.01f)) {
                         EXPECT_FALSE(isPicked) << "fish " << i << " out of view";
                     }
-                    if (!near.Holds(at)) {
+                    if (!near.Holds(at) && !anywhere) {
                         EXPECT_FALSE(isPicked) << "fish " << i << " out of the swimming area";
                     }
                 }

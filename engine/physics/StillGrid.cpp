@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace netful::physics {
 
@@ -14,29 +15,42 @@ uint32_t StillGrid::CellOf(const Aabb& box) const {
 }
 
 void StillGrid::Build(const std::vector<uint32_t>& items, const std::vector<Aabb>& boxes) {
-    // Cells a few boxes wide: a query looks at a handful of cells holding about one box each.
-    double sum = 0;
-    float lx = INFINITY, lz = INFINITY, hx = -INFINITY, hz = -INFINITY;
+    // Cells a few boxes wide (the mean box's size, from its median, so a few huge boxes do not
+    // widen every cell): a query looks at a handful of cells holding about one box each.
+    const size_t n = items.size();
+    std::vector<float> sizes, xs, zs;
+    sizes.reserve(n);
+    xs.reserve(n);
+    zs.reserve(n);
     for (uint32_t i : items) {
         const Aabb& b = boxes[i];
-        sum += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
-        lx = std::min(lx, b.min.x);
-        lz = std::min(lz, b.min.z);
-        hx = std::max(hx, b.max.x);
-        hz = std::max(hz, b.max.z);
+        sizes.push_back(std::max(b.max.x - b.min.x, b.max.z - b.min.z));
+        xs.push_back(0.5f * (b.min.x + b.max.x));
+        zs.push_back(0.5f * (b.min.z + b.max.z));
     }
-    const double mean = items.empty() ? 1.0 : sum / static_cast<double>(items.size());
-    cell_ = static_cast<float>(std::max(4.0 * mean, 1e-3));
-    if (items.empty()) lx = lz = hx = hz = 0;
-    // No more cells than a few per item: a sparse, wide set gets wider cells.
-    const double limit = 4.0 * static_cast<double>(std::max<size_t>(items.size(), 1));
-    while (double(hx - lx) / cell_ * double(hz - lz) / cell_ > limit) cell_ *= 2;
+    // The cells cover where most of the boxes lie (all but the farthest hundredth each way);
+    // boxes beyond share the edge cells.
+    auto at = [n](std::vector<float>& v, double share) {
+        if (v.empty()) return 0.0f;
+        const auto k = static_cast<std::ptrdiff_t>(share * static_cast<double>(n - 1));
+        std::nth_element(v.begin(), v.begin() + k, v.end());
+        return v[static_cast<size_t>(k)];
+    };
+    const float typical = at(sizes, 0.5);
+    cell_ = std::max(4.0f * typical, 1e-3f);
+    const float lx = at(xs, 0.01), hx = at(xs, 0.99), lz = at(zs, 0.01), hz = at(zs, 0.99);
+    // In doubles: the spans of far-flung floats may not fit a float. No more cells than a few per
+    // box: a sparse, wide set gets wider cells.
+    const double spanX = double(hx) - double(lx), spanZ = double(hz) - double(lz);
+    const double limit = 4.0 * static_cast<double>(std::max<size_t>(n, 1));
+    while (spanX / cell_ * (spanZ / cell_) > limit && cell_ < 1e30f) cell_ *= 2;
     inv_ = 1.0f / cell_;
     reach_ = 0.5f * cell_;
     x0_ = lx;
     z0_ = lz;
-    nx_ = std::max(1, static_cast<int32_t>((hx - lx) * inv_) + 1);
-    nz_ = std::max(1, static_cast<int32_t>((hz - lz) * inv_) + 1);
+    constexpr double kMaxColumns = 1 << 16;
+    nx_ = static_cast<int32_t>(std::clamp(spanX / cell_ + 1, 1.0, kMaxColumns));
+    nz_ = static_cast<int32_t>(std::clamp(spanZ / cell_ + 1, 1.0, kMaxColumns));
     heads_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(nz_) + 1, kNone);
     links_.clear();
     built_ = true;

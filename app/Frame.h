@@ -16,6 +16,9 @@ public:
 
     // Seconds of game time for a frame that starts at `now` (wall-clock seconds).
     float Next(double now);
+    // The game was put away: the next frame is a whole fixed frame again, so the time away is
+    // not played.
+    void Resume() { first_ = true; }
 
 private:
     double last_ = 0;

@@ -247,12 +247,13 @@ struct FishSpec {
     float shine;
     bool spikes;
     float finScale;
+    unsigned finColor = 0;  // 0: a shade of the body
 };
 
 MeshData Fish(const FishSpec& f, float tailAngle) {
     MeshBuilder b;
     const Paint body{Hex(f.color), 0, f.shine}, belly{Hex(f.belly), 0, f.shine};
-    const Paint fin{Hex(f.color) * 0.82f + Color(0, 0, 0, 0.18f), 0, f.shine};
+    const Paint fin{f.finColor ? Hex(f.finColor) : Hex(f.color) * 0.82f + Color(0, 0, 0, 0.18f), 0, f.shine};
     Vec3 r = f.radii;
     b.Ellipsoid({0, 0, 0}, r, body, belly, 8, 6);
     // The forked tail swings about the body's end.
@@ -694,10 +695,12 @@ ModelCatalogue::ModelCatalogue() {
         {0x26A69A, 0xB2DFDB, {0.14f, 0.16f, 0.6f}, 0.2f, false, 0.6f},   // long
         {0x8E5CD9, 0xD1C4E9, {0.09f, 0.36f, 0.36f}, 0.2f, false, 1.6f},  // flat and tall
         {0xEC407A, 0xF8BBD0, {0.2f, 0.22f, 0.42f}, 0.2f, true, 1},       // spiky
-        {0xFFD54F, 0xFFF8E1, {0.22f, 0.25f, 0.48f}, 1, false, 1.2f},     // rare ones shine
-        {0x4FC3F7, 0xE1F5FE, {0.16f, 0.2f, 0.55f}, 1, true, 0.8f},
-        {0xE53935, 0xFFCDD2, {0.12f, 0.34f, 0.4f}, 1, false, 1.8f},
-        {0xECEFF1, 0xFFFFFF, {0.24f, 0.26f, 0.5f}, 1, true, 1.2f},
+        // The rare forms: each species' own shape in gold that shines, its fins in the species'
+        // colour.
+        {0xFFD54F, 0xFFF8E1, {0.22f, 0.27f, 0.42f}, 1, false, 1, 0xFF9800},
+        {0xFFE082, 0xFFFDE7, {0.14f, 0.16f, 0.6f}, 1, false, 0.6f, 0x26A69A},
+        {0xFFCA28, 0xFFF3C4, {0.09f, 0.36f, 0.36f}, 1, false, 1.6f, 0x8E5CD9},
+        {0xFFD740, 0xFFF8E1, {0.2f, 0.22f, 0.42f}, 1, true, 1, 0xEC407A},
     };
     for (int i = 0; i < 8; ++i) {
         std::vector<MeshData> frames;

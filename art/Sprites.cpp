@@ -23,14 +23,20 @@ std::pair<Vec2, Vec2> BoxOf(const std::vector<Vec2>& pts) {
     return {lo, hi};
 }
 
-// One picture being drawn: shapes given by signed distance (pixels, negative inside), laid over
-// what is there with a one-pixel soft edge.
+// One picture being drawn: shapes given by signed distance (picture units, negative inside),
+// laid over what is there with a one-pixel soft edge. Pictures are drawn in units of the sheet's
+// cells; `scale` pixels a unit draws them larger.
 class Cell {
 public:
-    explicit Cell(int size) : size_(size), rgba_(static_cast<size_t>(size * size), Color(0)) {}
+    explicit Cell(int size, float scale = 1)
+        : size_(size), scale_(scale), rgba_(static_cast<size_t>(size * size), Color(0)) {}
 
     // Only pixels within `lo`..`hi` (the shape's box) are visited.
-    void Shape(const std::function<float(Vec2)>& distance, Color c, Vec2 lo, Vec2 hi) {
+    void Shape(const std::function<float(Vec2)>& unitDistance, Color c, Vec2 lo, Vec2 hi) {
+        const float s = scale_;
+        auto distance = [&](Vec2 pixel) { return unitDistance(pixel / s) * s; };
+        lo *= s;
+        hi *= s;
         int x0 = std::max(0, static_cast<int>(lo.x) - 2), x1 = std::min(size_, static_cast<int>(hi.x) + 3);
         int y0 = std::max(0, static_cast<int>(lo.y) - 2), y1 = std::min(size_, static_cast<int>(hi.y) + 3);
         for (int y = y0; y < y1; ++y)
@@ -104,8 +110,15 @@ public:
 
 private:
     int size_;
+    float scale_;
     std::vector<Color> rgba_;
 };
+
+// Premultiplied bytes of a drawn colour.
+void PutPixel(Color c, uint8_t* p) {
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(c[k] * c.a) * 255));
+    p[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+}
 
 const Color kShade(0, 0, 0, 0.22f);
 
@@ -132,12 +145,14 @@ void Star(Cell& c, Vec2 at, float outer, float inner, Color col) {
     c.Polygon(v, col);
 }
 
-void DrawFish(Cell& c, unsigned body, unsigned belly, float length, float height, bool spikes, bool rare) {
+void DrawFish(Cell& c, unsigned body, unsigned belly, float length, float height, bool spikes, bool rare,
+              unsigned fin) {
     c.Circle({64, 66}, 60, kShade);
     c.Circle({64, 63}, 60, Hex(0xFFFFFF));
-    c.Circle({64, 63}, 54, Hex(rare ? 0xFFF3C4 : 0xE3F4FD));
+    // A rare form's card is night blue, so its gold shines and it tells from its species at a glance.
+    c.Circle({64, 63}, 54, Hex(rare ? 0x33457A : 0xE3F4FD));
     Vec2 centre(70, 63);
-    Color b = Hex(body), dark = Hex(body) * 0.78f;
+    Color b = Hex(body), dark = fin ? Hex(fin) : Hex(body) * 0.78f;
     dark.a = 1;
     c.Polygon({centre + Vec2(-length * 0.8f, 0), centre + Vec2(-length * 1.35f, -height * 0.85f),
                centre + Vec2(-length * 1.15f, 0), centre + Vec2(-length * 1.35f, height * 0.85f)},
@@ -305,15 +320,20 @@ void DrawPicture(std::string_view name, Cell& c) {
             unsigned body, belly;
             float length, height;
             bool spikes, rare;
+            unsigned fin;
         };
-        const Spec specs[] = {
-            {0xFF9800, 0xFFE0B2, 32, 24, false, false}, {0x26A69A, 0xB2DFDB, 40, 15, false, false},
-            {0x8E5CD9, 0xD1C4E9, 28, 30, false, false}, {0xEC407A, 0xF8BBD0, 32, 20, true, false},
-            {0xFFD54F, 0xFFF8E1, 34, 22, false, true},  {0x4FC3F7, 0xE1F5FE, 38, 17, true, true},
-            {0xE53935, 0xFFCDD2, 28, 28, false, true},  {0xECEFF1, 0xFFFFFF, 34, 22, true, true}};
+        // Fish5 to Fish8 are the rare forms of the four species, as the models are.
+        const Spec specs[] = {{0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},
+                              {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
+                              {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},
+                              {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
+                              {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},
+                              {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
+                              {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
+                              {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
         int i = std::clamp(name[4] - '1', 0, 7);
         const Spec& s = specs[i];
-        DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare);
+        DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare, s.fin);
     }
 }
 
@@ -374,11 +394,8 @@ void SpriteSheet::Draw() {
         int ox = static_cast<int>(i % kColumns) * kCell, oy = static_cast<int>(i / kColumns) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
-                Color c = cell.Pixels()[static_cast<size_t>(y * kCell + x)];
-                uint8_t* p = &pixels_[static_cast<size_t>(((oy + y) * width_ + ox + x) * 4)];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = static_cast<uint8_t>(std::lround(Clamp01(c[k] * c.a) * 255));
-                p[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+                PutPixel(cell.Pixels()[static_cast<size_t>(y * kCell + x)],
+                         &pixels_[static_cast<size_t>(((oy + y) * width_ + ox + x) * 4)]);
             }
     }
 }
@@ -394,6 +411,14 @@ bool SpriteSheet::Find(std::string_view name, Vec2& uvMin, Vec2& uvMax) const {
             return true;
         }
     return false;
+}
+
+std::vector<uint8_t> PictureAt(std::string_view name, int size) {
+    Cell cell(size, static_cast<float>(size) / SpriteSheet::kCell);
+    DrawPicture(name, cell);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (size_t i = 0; i < cell.Pixels().size(); ++i) PutPixel(cell.Pixels()[i], &rgba[i * 4]);
+    return rgba;
 }
 
 const SpriteSheet& Sprites() {

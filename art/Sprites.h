@@ -38,6 +38,10 @@ private:
     std::vector<std::string> names_;
 };
 
+// One of the sheet's pictures drawn alone at `size` pixels a side, as sharp as the sheet's own at
+// any size (an app icon, say): RGBA premultiplied like the sheet, rows from the top.
+std::vector<uint8_t> PictureAt(std::string_view name, int size);
+
 // Made on first use and never changed after: read from the file the build baked when there is one
 // (NETFUL_BAKED_SPRITES), drawn otherwise.
 const SpriteSheet& Sprites();

@@ -26,10 +26,10 @@ float Hash01(uint32_t x) {
 }
 
 void AddFacing(Vec3 center, Vec2 half, BillboardAxes axes, Color color, QuadBatch::Shape shape,
-               QuadBatch& out) {
+               QuadBatch& out, Vec4 style = {0.25f, 0, 0, 0}) {
     Vec3 r = axes.right * half.x, u = axes.up * half.y;
     const Vec3 corners[4] = {center - r - u, center - r + u, center + r + u, center + r - u};
-    out.Add(corners, color, shape);
+    out.Add(corners, color, shape, QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, style);
 }
 
 // Particle `i` of an effect, `age` seconds after its birth, as an offset from the emitter.
@@ -79,6 +79,14 @@ void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& o
         out.Add(corners, Color(0.91f, 0.97f, 1, 0.8f * (1 - t)), QuadBatch::Shape::Ring,
                 QuadBatch::Fill::None, 1, {0, 0}, {0, 0}, {0.25f, 0, 0, 0});
     }
+    if (effect.style == Style::Sparkle) {
+        // A soft golden glow that breathes under the stars, so the sparkle reads as one bright
+        // spot from far off.
+        float breath = 0.75f + 0.25f * std::sin(2 * kPi * now / 1.3f);
+        Color glow(1, 0.78f, 0.15f, 0.5f * effect.color.a * breath);
+        AddFacing(origin + Vec3(0, 0.3f * scale, 0), Vec2(0.8f * scale * breath), axes, glow,
+                  QuadBatch::Shape::Rounded, out, {0.25f, 0.25f, 0, 0});
+    }
     for (int i = first; i < last; ++i) {
         float born =
             effect.mode == ParticleEffect::Mode::Loop ? (static_cast<float>(i) + 0.5f) / effect.rate : 0;
@@ -107,6 +115,23 @@ void AddParticles(const ParticleEffect& effect, BillboardAxes axes, QuadBatch& o
                 c.a *= 0.7f * (1 - t);
                 size *= 1.2f + 2.2f * t;
                 break;
+            }
+            case Style::Sparkle: {
+                // Born about the emitter, a star grows and shrinks where it was born, rising a
+                // little, big enough to catch the eye from the follow camera's height.
+                auto n = static_cast<uint32_t>(i) * 3u;
+                float heading = 2 * kPi * Hash01(n);
+                float reach = (0.25f + 0.5f * Hash01(n + 1)) * scale;
+                offset = Vec3(std::cos(heading) * reach, (0.2f + 0.5f * Hash01(n + 2) + 0.3f * t) * scale,
+                              std::sin(heading) * reach);
+                float twinkle = std::sin(kPi * t);
+                size *= 2.2f * twinkle;
+                Vec3 at = origin + offset;
+                Color core = Color(1, 1, 1, c.a * twinkle);
+                AddFacing(at, Vec2(0.5f * size, 0.1f * size), axes, c, QuadBatch::Shape::Solid, out);
+                AddFacing(at, Vec2(0.1f * size, 0.5f * size), axes, c, QuadBatch::Shape::Solid, out);
+                AddFacing(at, Vec2(0.18f * size), axes, core, QuadBatch::Shape::Disc, out);
+                continue;
             }
             case Style::Confetti: {
                 offset = ParticleOffset(i, age * 1.4f, scale * 1.2f) + Vec3(0, 1.2f * age * scale, 0);

@@ -9,8 +9,10 @@
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/Trig.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 
@@ -31,6 +33,12 @@ constexpr float kSwellTime = 0.25f;    // seconds each way
 constexpr int kSoundsPerWindow = 4;    // catch sounds per limiter window
 constexpr int kSplashesPerWindow = 6;  // splashes per limiter window
 constexpr float kSplashLife = 1.5f;    // seconds
+constexpr float kDartTurnTime = 0.3f;  // seconds a wary fish takes to turn its tail on the boat
+
+// Seconds from the net's touch to the flight: a rare fish takes its catchTime.
+float HoldTime(const FishStats& stats) {
+    return stats.isRare ? std::max(kCaughtDelay, stats.catchTime) : kCaughtDelay;
+}
 
 void Show(SceneObject* obj, bool shown) {
     if (obj) obj->SetActive(shown);
@@ -83,6 +91,8 @@ void FishMovement::Reflect(Fields& f) {
     f("speedNormal", speedNormal);
     f("fleeRotateTime", fleeRotateTime);
     f("canFlip", canFlip);
+    f("fleeRange", fleeRange);
+    f("restAfterFlee", restAfterFlee);
 }
 
 void FishMovement::ReflectState(Fields& f) {
@@ -92,6 +102,7 @@ void FishMovement::ReflectState(Fields& f) {
     f("caught", caught);
     f("randX", randX);
     f("randZ", randZ);
+    f("calmFor", calmFor);
     f("drawnRadius_", drawnRadius_);
     f("placeHeldIn_", placeHeldIn_);
     f("field_", field_);
@@ -155,6 +166,7 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
+    if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
@@ -174,6 +186,22 @@ void FishMovement::TurnBack() {
     self.SetEulerAngles(Vec3{0, self.EulerAngles().y + 180, 0});
 }
 
+void FishMovement::WatchBoat() {
+    calmFor = std::max(0.0f, calmFor - GameTime().deltaTime);
+    GameManager* gm = Instance<GameManager>();
+    if (fleeing || calmFor > 0 || !gm || !gm->inBoat || !gm->player) return;
+    SceneObject& self = Object();
+    Vec3 away = self.Position() - gm->player->Position();
+    away.y = 0;
+    if (glm::dot(away, away) >= fleeRange * fleeRange) return;
+    // Straight away from the boat rather than back the way it came: a rare fish is not caught by
+    // sailing on.
+    float yaw = Atan2(away.x, away.z) * kRadToDeg;
+    TweensOf(*this).Rotate(self, Vec3(0, yaw, 0), kDartTurnTime);
+    calmFor = kFleeTime + restAfterFlee;
+    StartRoutine(FleeRoutine());
+}
+
 void FishMovement::NetContact() {
     GameManager* gm = Instance<GameManager>();
     FishStats* stats = Object().GetComponent<FishStats>();
@@ -191,14 +219,18 @@ void FishMovement::NetContact() {
     StartRoutine(CaughtDelay());
     Tweens& tweens = TweensOf(*this);
     tweens.Scale(self, Vec3(kSwellScale), kSwellTime).SetLoops(2, LoopType::Yoyo);
+    // A rare fish struggles in the net for as long as it takes to catch, leaping all the while.
+    int leaps = std::max(1, static_cast<int>(std::ceil(HoldTime(*stats) / (2 * kJumpTime))));
     StartRoutine(gm->CatchSFXLimiter(), {&gm->Object()});
     if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
-    jump_ = tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2, LoopType::Yoyo);
+    jump_ =
+        tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2 * leaps, LoopType::Yoyo);
 }
 
 Routine FishMovement::CaughtDelay() {
-    co_await Wait(kCaughtDelay);
+    const FishStats* stats = Object().GetComponent<FishStats>();
+    co_await Wait(stats ? HoldTime(*stats) : kCaughtDelay);
     caught = true;
     Random& random = GetScene().GetRandom();
     randX = random.Range(-kLandingSpread, kLandingSpread);
@@ -257,9 +289,16 @@ void FishMovement::Arrive(GameManager& gm) {
     if (gm.playerCurrentItem == gm.playerCapacity && gm.player)
         if (auto* pm = gm.player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
     if (counted && fm) {
-        fm->playerFishCounts[static_cast<size_t>(stats.fishLevel - 1)] += 1;
+        const int species = stats.fishLevel - 1;
+        fm->playerFishCounts[static_cast<size_t>(species)] += 1;
+        if (stats.isRare && static_cast<size_t>(species) < fm->playerRareFishCounts.size())
+            fm->playerRareFishCounts[static_cast<size_t>(species)] += 1;
         fm->SetPlayerFishCount();
+        if (fm->CountCaught(species, stats.isRare))
+            if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
     }
+    if (counted)
+        if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
     gm.netObjects.push_back(self.Self());

@@ -31,6 +31,11 @@ public:
     bool caught = false;
     float randX = 0;  // landing point offset in the net, [-0.8, 0.8]
     float randZ = 0;
+    // A wary fish (a rare one) darts away from the boat coming this close, in units, whatever
+    // the player's level; 0 leaves the scaring to the catch cone.
+    float fleeRange = 0;
+    float restAfterFlee = 0;  // seconds after a flee before a wary fish darts again
+    float calmFor = 0;        // seconds of that rest still to go
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -55,6 +60,8 @@ private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.
     bool DrawnIn(Vec3& inverseScale);
     void TurnBack();
+    // A wary fish darts straight away from the boat when it comes within fleeRange.
+    void WatchBoat();
     void NetContact();
     void Arrive(GameManager& gm);
     // Drops back into the sea uncounted: the player left the boat before the fish reached it.

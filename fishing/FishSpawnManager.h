@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -19,21 +20,31 @@ class FishMovement;
 
 // Fills the sea at the start: a grid of points over the fishing area with one randomly chosen
 // fish template at each, facing a random heading. Fish taken out of the sea are replaced one at
-// a time, out of sight, so a long game never empties it.
+// a time, out of sight, so a long game never empties it. Rare fish swim among them, never more
+// than legendsToSpawn at once, each appearing at a grid point out of sight, and one taken is
+// replaced legendRespawnTime later.
 class FishSpawnManager : public Behaviour {
 public:
     ~FishSpawnManager() override;
 
     std::vector<Handle<SceneObject>> itemsToPickFrom;        // fish templates, equally likely
-    std::vector<Handle<SceneObject>> itemsToPickFromLegend;  // rare fish; not spawned
+    std::vector<Handle<SceneObject>> itemsToPickFromLegend;  // rare fish templates, equally likely
     int gridX = 0;                                           // points along world X
     int gridZ = 0;                                           // points along world Z
     float gridSpacingOffset = 1.0f;                          // units between neighbouring points
     Vec3 gridOrigin{0, 0, 0};                                // corner of the grid
     int totalItems = 0;                                      // fish spawned so far
-    int totalItemsLegend = 0;
-    int legendsToSpawn = 5;
-    float restockEvery = 5.0f;  // seconds between replacement fish while the sea is short of fish
+    int totalItemsLegend = 0;                                // rare fish spawned so far
+    int legendsToSpawn = 5;                                  // most rare fish in the sea at once
+    float restockEvery = 5.0f;     // seconds between replacement fish while the sea is short of fish
+    float legendRespawnTime = 60;  // seconds from a rare fish leaving the sea to its replacement
+    // Seconds until each rare fish still owed to the sea may appear; one owed at 0 waits for a
+    // grid point out of sight.
+    std::vector<float> legendsDue;
+    // Rare fish draw their chances from a sequence of their own, so that laying them leaves the
+    // rest of the sea's (and the game's) chances as they would be without them.
+    int legendSeed = 0;
+    int legendDraws = 0;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -46,8 +57,12 @@ public:
 
     void SpawnGrid();
     void PickAndSpawn(Vec3 positionToSpawn, Quat rotationToSpawn);
-    // Wild fish swimming in the field now: not netted, not flying, not in the net.
+    // A rare fish of a random rare template at the point, facing a random heading.
+    SceneObject* PickAndSpawnLegend(Vec3 positionToSpawn, Random& random);
+    // Wild fish swimming in the field now: not netted, not flying, not in the net; rare ones
+    // are counted apart.
     int WildFishCount() const;
+    int WildLegendCount() const;
 
     // What the field's fish test themselves against to know whether they are drawn.
     SeaView& View() { return view_; }
@@ -58,10 +73,17 @@ private:
     // Replaces a fish taken out of the sea, at a grid point off screen, every restockEvery s.
     Routine RestockRoutine();
     Vec3 GridPoint(int i, int j) const;
+    // A grid point out of sight, found within a few random tries, or false.
+    bool UnseenGridPoint(Vec3& at, Random& random);
+    // The rare fish's next sequence of chances.
+    Random NextLegendRandom();
+    // Owes the sea a rare fish for each that left it, and lays those due.
+    void StepLegends();
 
     SeaView view_;
     FieldFish fish_;
-    std::vector<FishMovement*> inView_;  // this step's fish to swim
+    std::vector<FishMovement*> inView_;         // this step's fish to swim
+    std::vector<Handle<SceneObject>> legends_;  // the rare fish laid and still wild
 };
 
 }  // namespace netful

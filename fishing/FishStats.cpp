@@ -12,6 +12,7 @@ void FishStats::Reflect(Fields& f) {
     f("catchTime", catchTime);
     f("isCaught", isCaught);
     f("isForBBQ", isForBBQ);
+    f("isRare", isRare);
 }
 
 }  // namespace netful

@@ -19,6 +19,9 @@ public:
     float catchTime = 0;  // seconds; no behaviour reads it
     bool isCaught = false;
     bool isForBBQ = false;  // no behaviour reads it
+    // The species' rare form: wary, slow to net, worth the FishManager's rarePriceFactor times
+    // the species' price; its catchTime is how long it struggles in the net.
+    bool isRare = false;
 
     void Reflect(Fields& f) override;
 };

@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Screen.h"
@@ -16,11 +17,13 @@ namespace netful {
 class Scene;
 class TypeRegistry;
 
-// Provides Screen, RenderAssets, Input and Audio as services and adds the presentation system:
-// input in BeginFrame (after laying out the interface), animators and particles in Render.
-// Without an output the sound is recorded (RecordingAudioOutput). Also registers the types below
-// in TypeRegistry::Global(), so templates holding them can be cloned.
-void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output = nullptr);
+// Provides Screen, RenderAssets, Input, Audio and Haptics as services and adds the presentation
+// system: input in BeginFrame (after laying out the interface), animators and particles in Render.
+// Without an output the sound is recorded (RecordingAudioOutput), and without haptics the
+// vibrations (RecordingHaptics). Also registers the types below in TypeRegistry::Global(), so
+// templates holding them can be cloned.
+void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output = nullptr,
+                         std::unique_ptr<Haptics> haptics = nullptr);
 
 // Registers Camera, Animator, RectTransform, Canvas, Text, Image, Button, AudioSource,
 // VirtualJoystick, MeshRenderer, SpriteRenderer, Outline and ParticleEffect by class name.

@@ -139,8 +139,9 @@ class ParticleEffect : public Component {
 public:
     enum class Mode { Burst, Loop };
     // How the particles look: soft puffs, water droplets with a foam ring, beige dust that rises
-    // and spreads, or coloured confetti.
-    enum class Style { Puff, Splash, Dust, Confetti };
+    // and spreads, coloured confetti, or four-pointed stars twinkling about the emitter (a rare
+    // fish's sparkle).
+    enum class Style { Puff, Splash, Dust, Confetti, Sparkle };
     Mode mode = Mode::Burst;
     Style style = Style::Puff;
     float rate = 10;     // particles per second (loop)

@@ -40,6 +40,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};       // fraction of this rectangle
     Vec2 anchoredPosition{0, 0};  // reference pixels from the anchor point to the pivot
     Vec2 sizeDelta{100, 100};     // reference pixels added to the anchored span
+    // Directly under a screen canvas: anchored to the screen's safe area, clear of notches and
+    // home bars, instead of the whole screen.
+    bool safeArea = false;
 
     void Reflect(Fields& f) override;
 

@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 
+#include "platform/Haptics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 
@@ -18,6 +19,9 @@ void SoundManager::Reflect(Fields& f) {
     f("coinFlipping", coinFlipping);
     f("coinFlyToStorage", coinFlyToStorage);
     f("catchFishSFX", catchFishSFX);
+    f("catchBuzz", catchBuzz);
+    f("purchaseBuzz", purchaseBuzz);
+    f("saleBuzz", saleBuzz);
 }
 
 void SoundManager::ReflectState(Fields& f) {
@@ -41,7 +45,9 @@ void SoundManager::StartUp() {
     if (!_audioSource) _audioSource = Object().GetComponent<AudioSource>();
     // Read here, not at the first frame: a sound played in another behaviour's first frame
     // already keeps to the player's choice.
-    soundOn = GetScene().Service<Preferences>().GetInt(soundOffKey, 0) != 1;
+    Preferences& prefs = GetScene().Service<Preferences>();
+    soundOn = prefs.GetInt(soundOffKey, 0) != 1;
+    vibrationOn = prefs.GetInt(vibrationOffKey, 0) != 1;
 }
 
 void SoundManager::PlaySFX(const std::string& audioClip) {
@@ -52,6 +58,21 @@ void SoundManager::PlaySFX(const std::string& audioClip) {
 void SoundManager::SetSoundOn(bool on) {
     soundOn = on;
     GetScene().Service<Preferences>().SetInt(soundOffKey, on ? 0 : 1);
+}
+
+bool SoundManager::CanVibrate() const {
+    const Haptics* h = GetScene().TryService<Haptics>();
+    return h && h->CanVibrate();
+}
+
+void SoundManager::Vibrate(int milliseconds) {
+    if (!vibrationOn || milliseconds <= 0 || !CanVibrate()) return;
+    GetScene().Service<Haptics>().Vibrate(milliseconds);
+}
+
+void SoundManager::SetVibrationOn(bool on) {
+    vibrationOn = on;
+    GetScene().Service<Preferences>().SetInt(vibrationOffKey, on ? 0 : 1);
 }
 
 std::string SoundManager::PlayRandomCatchSFX() {

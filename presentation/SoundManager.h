@@ -8,8 +8,8 @@
 
 namespace netful {
 
-// Plays the game's short sound effects as overlapping one-shots through one audio source. Clips
-// are named; the fields hold clip names.
+// Plays the game's short sound effects as overlapping one-shots through one audio source, and its
+// short vibrations where the phone can vibrate. Clips are named; the fields hold clip names.
 class SoundManager : public Behaviour {
 public:
     ~SoundManager() override;
@@ -24,6 +24,13 @@ public:
     // The player's sound switch, kept in the save: off plays nothing.
     bool soundOn = true;
     std::string soundOffKey = "soundOffKey";  // 1 once the player switched the sound off
+    // Buzzes felt on a catch, a finished purchase and a sale, in milliseconds (0: none).
+    int catchBuzz = 20;
+    int purchaseBuzz = 60;
+    int saleBuzz = 40;
+    // The player's vibration switch, kept in the save like the sound's.
+    bool vibrationOn = true;
+    std::string vibrationOffKey = "vibrationOffKey";  // 1 once the player switched vibration off
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -33,6 +40,11 @@ public:
     void PlaySFX(const std::string& audioClip);
     // Switches the sound on or off and keeps the choice.
     void SetSoundOn(bool on);
+    // Whether this phone can vibrate at all: the settings show the switch only then.
+    bool CanVibrate() const;
+    // A buzz of that length, when the phone can vibrate and the switch is on.
+    void Vibrate(int milliseconds);
+    void SetVibrationOn(bool on);
     // Picks a catch sound; plays nothing itself.
     std::string PlayRandomCatchSFX();
 

@@ -4,16 +4,23 @@
 #include <utility>
 
 #include "platform/DesignCheck.h"
+#include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "presentation/SoundManager.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
 
 namespace {
 
-constexpr float kPunchTime = 0.2f;  // seconds
-constexpr int kPunchVibrato = 10;   // swings per second
+constexpr float kPunchTime = 0.2f;    // seconds
+constexpr int kPunchVibrato = 10;     // swings per second
+constexpr float kNewPopTime = 0.35f;  // seconds to grow in
+constexpr float kNewStay = 1.2f;      // seconds shown before it floats off
+constexpr float kNewRise = 160;       // reference pixels it floats up as it fades
+constexpr float kNewFadeTime = 0.5f;  // seconds
+const Color kDarkShape{0.12f, 0.16f, 0.24f, 0.85f};
 
 // Pops the panel as it opens; restarting it mid-punch keeps the panel's size.
 void PunchOpen(const Handle<SceneObject>& panel) {
@@ -23,6 +30,12 @@ void PunchOpen(const Handle<SceneObject>& panel) {
 // Panels and buttons are optional: a scene may leave some out.
 void Show(const Handle<SceneObject>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
+}
+
+// A switch's picture: full colour while on, dimmed while off.
+void ShowSwitch(const Handle<Button>& button, bool on) {
+    Image* picture = button ? button->Object().GetComponent<Image>() : nullptr;
+    if (picture) picture->color = on ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
 }
 
 template <class F>
@@ -54,6 +67,8 @@ void UIManager::Reflect(Fields& f) {
     f("txtPlayerCurrentItemCount", txtPlayerCurrentItemCount);
     f("txtCoinAmount", txtCoinAmount);
     f("collectionPictures", collectionPictures);
+    f("collectionTexts", collectionTexts);
+    f("newFishPrefab", newFishPrefab);
 }
 
 std::string UIManager::CheckDesign() const {
@@ -87,7 +102,11 @@ void UIManager::FirstFrame() {
     Listen(btnSound, [self] {
         if (self) self->BtnSoundCB();
     });
+    Listen(btnVibrate, [self] {
+        if (self) self->BtnVibrateCB();
+    });
     ShowSoundSwitch();
+    ShowVibrationSwitch();
     // The carried count only matters aboard; boarding shows it.
     txtPlayerCurrentItemCount->Object().SetActive(false);
 }
@@ -116,22 +135,83 @@ void UIManager::BtnSoundCB() {
 }
 
 void UIManager::ShowSoundSwitch() {
+    if (SoundManager* sm = Instance<SoundManager>()) ShowSwitch(btnSound, sm->soundOn);
+}
+
+void UIManager::BtnVibrateCB() {
+    if (SoundManager* sm = Instance<SoundManager>()) sm->SetVibrationOn(!sm->vibrationOn);
+    ShowVibrationSwitch();
+}
+
+void UIManager::ShowVibrationSwitch() {
     SoundManager* sm = Instance<SoundManager>();
-    Image* picture = btnSound ? btnSound->Object().GetComponent<Image>() : nullptr;
-    if (!sm || !picture) return;
-    picture->color = sm->soundOn ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+    if (!btnVibrate) return;
+    SceneObject& vibrate = btnVibrate->Object();
+    bool offered = sm && sm->CanVibrate();
+    if (!offered && vibrate.ActiveSelf() && btnSound) {
+        auto* speaker = btnSound->Object().GetComponent<RectTransform>();
+        auto* phone = vibrate.GetComponent<RectTransform>();
+        if (speaker && phone)
+            speaker->SetAnchoredPosition((speaker->anchoredPosition + phone->anchoredPosition) * 0.5f);
+    }
+    vibrate.SetActive(offered);
+    if (offered) ShowSwitch(btnVibrate, sm->vibrationOn);
 }
 
 void UIManager::ShowCollection() {
     const GameManager* gm = Instance<GameManager>();
+    const FishManager* fm = Instance<FishManager>();
     const int level = gm ? gm->playerLevel : 0;
-    for (size_t i = 0; i < collectionPictures.size(); ++i) {
-        Image* picture = collectionPictures[i] ? collectionPictures[i]->GetComponent<Image>() : nullptr;
-        if (!picture) continue;
-        // Species i is caught from level i + 1 on.
-        bool reached = static_cast<int>(i) < level;
-        picture->color = reached ? Color{1, 1, 1, 1} : Color{0.12f, 0.16f, 0.24f, 0.85f};
+    const size_t species = fm ? fm->playerFishCounts.size() : collectionPictures.size();
+    auto count = [](const std::vector<int>& table, size_t i) { return i < table.size() ? table[i] : 0; };
+    for (size_t i = 0; i < collectionPictures.size() || i < collectionTexts.size(); ++i) {
+        // Entries run through the species, then through their rare forms.
+        const bool rare = species > 0 && i >= species;
+        const size_t s = species > 0 ? i % species : i;
+        // Species s (and its rare form) is caught from level s + 1 on.
+        const bool reached = static_cast<int>(s) < level;
+        Image* picture = i < collectionPictures.size() && collectionPictures[i]
+                             ? collectionPictures[i]->GetComponent<Image>()
+                             : nullptr;
+        if (picture) picture->color = reached ? Color{1, 1, 1, 1} : kDarkShape;
+        Text* text = i < collectionTexts.size() ? collectionTexts[i].Get() : nullptr;
+        if (!text || !fm) continue;
+        const int caught = count(rare ? fm->rareCaughtCounts : fm->caughtCounts, s);
+        const int sold = count(rare ? fm->rareSoldCounts : fm->soldCounts, s);
+        const std::string name = reached ? fm->NameOf(static_cast<int>(s), rare) : "???";
+        text->text = name + "\nLevel " + std::to_string(s + 1) + "\nCaught " + std::to_string(caught) +
+                     "\nSold " + std::to_string(sold);
     }
+}
+
+void UIManager::ShowNewFish(int species, bool rare) {
+    SceneObject* prefab = newFishPrefab ? newFishPrefab.Get() : fishPopupPrefab.Get();
+    const FishManager* fm = Instance<FishManager>();
+    if (!prefab || !fishPopupPosition || !panelGame || !fm) return;
+    Scene& scene = GetScene();
+    SceneObject* flourish = scene.Instantiate(*prefab, fishPopupPosition->Position(), prefab->Rotation());
+    flourish->SetParent(panelGame.Get(), true);
+    flourish->SetLocalScale(Vec3(0.2f));
+    if (flourish->ChildCount() > 0)
+        if (auto* picture = flourish->GetChild(0)->GetComponent<Image>())
+            picture->sprite = fm->SpriteOf(species, rare);
+    if (flourish->ChildCount() > 1)
+        if (auto* words = flourish->GetChild(1)->GetComponent<Text>()) words->text = "New!";
+    if (flourish->ChildCount() > 2)
+        if (auto* name = flourish->GetChild(2)->GetComponent<Text>()) name->text = fm->NameOf(species, rare);
+    Tweens& tweens = TweensOf(*this);
+    tweens.Scale(*flourish, 1.0f, kNewPopTime).SetEase(Ease::OutBack);
+    tweens.MoveY(*flourish, flourish->Position().y + kNewRise, kNewFadeTime).SetDelay(kNewStay);
+    for (int c = 0; c < flourish->ChildCount(); ++c) {
+        SceneObject& part = *flourish->GetChild(c);
+        if (auto* image = part.GetComponent<Image>())
+            tweens.Tint(*image, Color(Vec3(image->color), 0), kNewFadeTime).SetDelay(kNewStay);
+        if (auto* text = part.GetComponent<Text>())
+            tweens.Tint(*text, Color(Vec3(text->color), 0), kNewFadeTime).SetDelay(kNewStay);
+    }
+    scene.Destroy(flourish, kNewStay + kNewFadeTime);
+    if (SoundManager* sm = Instance<SoundManager>(); sm && !sm->unlockMarket.empty())
+        sm->PlaySFX(sm->unlockMarket);
 }
 
 void UIManager::BtnCrossCollectionCB() {

@@ -30,9 +30,14 @@ public:
     Handle<Text> txtPlayerLevel;
     Handle<Text> txtPlayerCurrentItemCount;
     Handle<Text> txtCoinAmount;
-    // The collection's picture of each species, in species order; a species the player cannot
-    // catch yet is drawn as a dark shape.
+    // The collection's picture of each species, in species order, then of each rare form; a
+    // form the player cannot catch yet is drawn as a dark shape.
     std::vector<Handle<SceneObject>> collectionPictures;
+    // Beside each picture, in the same order: the form's name, level and its caught and sold counts.
+    std::vector<Handle<Text>> collectionTexts;
+    // The "New!" flourish for a first catch: child 0 the picture, child 1 its words, child 2
+    // (if any) the fish's name.
+    Handle<SceneObject> newFishPrefab;
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
@@ -46,8 +51,15 @@ public:
     // The speaker button switches the sound; it is drawn dimmed while the sound is off.
     void BtnSoundCB();
     void ShowSoundSwitch();
-    // Lights the collection's pictures of the species the player's level reaches.
+    // The phone button switches vibration, drawn like the speaker. A phone that cannot vibrate
+    // is offered no switch: the button hides and the speaker takes the middle of their row.
+    void BtnVibrateCB();
+    void ShowVibrationSwitch();
+    // Lights the collection's pictures of the forms the player's level reaches and writes each
+    // form's counts.
     void ShowCollection();
+    // A short flourish over the game: the species (or its rare form) was caught for the first time.
+    void ShowNewFish(int species, bool rare);
 };
 
 }  // namespace netful

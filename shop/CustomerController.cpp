@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fishing/FishStats.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "shop/CustomerManager.h"
@@ -124,8 +125,8 @@ void CustomerController::ArriveAtExit() {
     if (!leftEmptyHanded && !paid) {
         FishManager* fm = Instance<FishManager>();
         if (fm && targetTankID >= 0 && targetTankID < static_cast<int>(fm->tankFishCounts.size())) {
-            int& count = fm->tankFishCounts[targetTankID];
-            count = std::max(0, count - 1);
+            const FishStats* stats = fishObj ? fishObj->GetComponent<FishStats>() : nullptr;
+            fm->TakeFromTank(targetTankID, stats && stats->isRare);
             fm->SetTankFishCount();
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "fishing/FishStats.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -136,7 +137,9 @@ void DeliveryBoat::FrameStep() {
     }
     // Only a load in the net: on land the carried fish are on the trolley already. A trolley
     // still full of what the boat brought is unloaded before it fetches more.
-    bool fetch = gm->inBoat && gm->playerCurrentItem >= 1 && AshoreTotal() < CarriedLimit(GetScene());
+    // Rare fish stay with the player, so only the rest of the load is worth a trip.
+    bool fetch =
+        gm->inBoat && gm->playerCurrentItem - RareCarried() >= 1 && AshoreTotal() < CarriedLimit(GetScene());
     if (fetch && !goShop) GoToPlayer(1);
     if (goShop) GoToShop(1);
 }
@@ -176,23 +179,35 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
     FishManager* fm = Instance<FishManager>();
     if (!fm) return;
     // The counts and the cargo change together in this frame, so the frame's one commit keeps
-    // every fish in one place or the other.
+    // every fish in one place or the other. A rare fish stays in the net: the player lands it,
+    // into its tank or at its price.
+    int kept = 0;
     for (size_t s = 0; s < fm->playerFishCounts.size() && s < cargo.size(); ++s) {
-        cargo[s] += fm->playerFishCounts[s];
-        fm->playerFishCounts[s] = 0;
+        int rare = s < fm->playerRareFishCounts.size() ? fm->playerRareFishCounts[s] : 0;
+        cargo[s] += fm->playerFishCounts[s] - rare;
+        fm->playerFishCounts[s] = rare;
+        kept += rare;
         ShowSlotCount(*fm, static_cast<int>(s));
     }
-    gm.playerCurrentItem = 0;
+    gm.playerCurrentItem = kept;
     Store(cargoKey, cargo);
     fm->SetPlayerFishCount();
     gm.SetPlayerItemCount();
     ShowLoadLightened(gm);
-    // The net is empty now: its fish are the cargo.
+    // The net holds only its rare fish now: the rest are the cargo.
     std::vector<Handle<SceneObject>> netted = gm.netObjects;
-    for (auto& fish : netted)
-        if (fish) GetScene().Destroy(fish.Get());
     gm.netObjects.clear();
     gm.boatObjectIDs.clear();
+    for (auto& fish : netted) {
+        if (!fish) continue;
+        const FishStats* stats = fish->GetComponent<FishStats>();
+        if (stats && stats->isRare) {
+            gm.netObjects.push_back(fish);
+            gm.boatObjectIDs.push_back(stats->fishID);
+        } else {
+            GetScene().Destroy(fish.Get());
+        }
+    }
 }
 
 void DeliveryBoat::PutAshore(GameManager& gm) {
@@ -231,6 +246,11 @@ void DeliveryBoat::Unloaded(const SceneObject& fish, int species) {
     if (species < 0 || species >= static_cast<int>(ashore.size())) return;
     ashore[species] = std::max(0, ashore[species] - 1);
     Store(ashoreKey, ashore);
+}
+
+int DeliveryBoat::RareCarried() const {
+    const FishManager* fm = Instance<FishManager>();
+    return fm ? std::accumulate(fm->playerRareFishCounts.begin(), fm->playerRareFishCounts.end(), 0) : 0;
 }
 
 int DeliveryBoat::AshoreTotal() const {

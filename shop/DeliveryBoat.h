@@ -57,6 +57,8 @@ public:
     bool IsAshore(const SceneObject& fish) const;
     // `fish`, brought ashore, leaves the trolley for the market: off the ashore count.
     void Unloaded(const SceneObject& fish, int species);
+    // The rare fish in the player's load, which the boat leaves with the player.
+    int RareCarried() const;
     int AshoreTotal() const;
 
 private:

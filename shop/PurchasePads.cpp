@@ -74,7 +74,10 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
 }
 
 void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
-    if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->unlockMarket);
+    if (SoundManager* sm = Instance<SoundManager>()) {
+        sm->PlaySFX(sm->unlockMarket);
+        sm->Vibrate(sm->purchaseBuzz);
+    }
     SceneObject& tank = *lm->tankPrefabs[level];
     tank.GetChild(0)->SetActive(false);
     tank.GetChild(1)->SetActive(true);
@@ -114,7 +117,10 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
     if (gm->expandPrice <= 0) {
         gm->landExpansionStatus = 1;
         prefs.SetInt(gm->landExpansionStatusKey, 1);
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->unlockMarket);
+        if (SoundManager* sm = Instance<SoundManager>()) {
+            sm->PlaySFX(sm->unlockMarket);
+            sm->Vibrate(sm->purchaseBuzz);
+        }
         Show(gm->landWallV2, false);
         if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
     }

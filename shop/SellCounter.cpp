@@ -39,17 +39,19 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         if (f) gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, f->fishPrice);
         // Sold: out of its tank's stored count now, with the coins, or a game closed before the
         // customer is out of the door would put the fish back in the tank to be sold again.
-        if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size())) {
-            int& count = fm->tankFishCounts[c->targetTankID];
-            count = std::max(0, count - 1);
-        }
+        if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size()))
+            fm->TakeFromTank(c->targetTankID, f && f->isRare);
+        if (fm && f) fm->CountSold(f->fishLevel - 1, f->isRare);
         sold = true;
         StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
     }
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
     if (sold) {
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlipping);
+        if (SoundManager* sm = Instance<SoundManager>()) {
+            sm->PlaySFX(sm->coinFlipping);
+            sm->Vibrate(sm->saleBuzz);
+        }
         GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
         if (fm) fm->SetTankFishCount();
     }

@@ -76,15 +76,20 @@ void PlayerCollision::LeaveTankStoreArea(Collider&) {
     storing = false;
 }
 
-void PlayerCollision::SpendCarriedFish(int species, bool fromTrolley) {
+void PlayerCollision::SpendCarriedFish(int species, bool fromTrolley, bool rare) {
     int& carried = fm->playerFishCounts[species];
     carried = std::max(0, carried - 1);
+    if (species < static_cast<int>(fm->playerRareFishCounts.size())) {
+        int& rareCarried = fm->playerRareFishCounts[species];
+        if (rare) rareCarried = std::max(0, rareCarried - 1);
+        rareCarried = std::min(rareCarried, carried);
+    }
     fm->SetPlayerFishCount();
     gm->playerCurrentItem = std::max(0, gm->playerCurrentItem - 1);
     GetScene().Service<Preferences>().SetInt(gm->playerCurrentItemkey, gm->playerCurrentItem);
     ShowLoadLightened(*gm);
     ShowSlotCount(*fm, species);
-    if (!fromTrolley) RemoveTrolleyFish(species);
+    if (!fromTrolley) RemoveTrolleyFish(species, rare);
 }
 
 void PlayerCollision::StoreFish() {
@@ -96,8 +101,11 @@ void PlayerCollision::StoreFish() {
         storing = false;
         return;
     }
-    SpendCarriedFish(t, false);
+    // A rare fish goes in first: it is the one to show off, and it sells for the most.
+    bool rare = t < static_cast<int>(fm->playerRareFishCounts.size()) && fm->playerRareFishCounts[t] > 0;
+    SpendCarriedFish(t, false, rare);
     fm->tankFishCounts[t] += 1;
+    if (rare) fm->tankRareFishCounts[t] += 1;
     fm->SetTankFishCount();
     fishStoreDelayTime = 0;
     if (fm->playerFishCounts[t] < 1 || fm->tankFishCounts[t] >= fm->tankCapacity) storing = false;
@@ -106,7 +114,7 @@ void PlayerCollision::StoreFish() {
     if (auto* pm = player.GetComponent<PlayerMovement>(); pm && pm->bag)
         TweensOf(*this).PunchScale(*pm->bag, kBagPunch, kBagPunchTime, 10, 1);
     Vec3 from = player.GetChild(1)->Position() + Vec3(0, kAppearAbove, 0);
-    SceneObject* fish = CloneTankFish(*fm, t, from);
+    SceneObject* fish = CloneTankFish(*fm, t, from, rare);
     Vec3 into = currentStorage->Parent()->Position();
     StartRoutine(TankStoreEffects(fish->Self()));
     Tweens& tweens = TweensOf(*this);

@@ -47,7 +47,7 @@ constexpr float kTankPunchTime = 0.15f;  // seconds
 constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
 constexpr float kPopupShrinkTime = 1;    // seconds
 constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
-constexpr int kTrolleyFishPay = 150;     // coins per fish, whatever its kind
+constexpr int kTrolleyFishPay = 150;     // coins per fish of any kind, a rare form's times its factor
 
 // Where the fish made when k are on the trolley stands: a column of ten, then the next column
 // beside it, alternating right and left of the first, so fifty fish pile up on the trolley
@@ -65,15 +65,22 @@ int SpeciesOf(const SceneObject& fish) {
     return stats ? stats->fishLevel - 1 : -1;
 }
 
+bool IsRare(const SceneObject& fish) {
+    auto* stats = fish.GetComponent<FishStats>();
+    return stats && stats->isRare;
+}
+
 }  // namespace
 
-SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID) {
+SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID, bool rare) {
     SceneObject& trolley = *gm.trolleyPos;
     Scene& scene = trolley.GetScene();
     Tweens& tweens = TweensOf(trolley);
     int k = gm.trolleyFishCount;
     Vec3 at = StackSlot(trolley, k);
-    SceneObject* fish = scene.Instantiate(*fm.allFishPrefabs[fishID - 1], at, Quat(1, 0, 0, 0));
+    rare = rare && fm.HasRareForm(fishID - 1);
+    SceneObject& form = rare ? *fm.allRareFishPrefabs[fishID - 1] : *fm.allFishPrefabs[fishID - 1];
+    SceneObject* fish = scene.Instantiate(form, at, Quat(1, 0, 0, 0));
     tweens.PunchScale(*fish, kStackPunch, kStackPunchTime, 10, 1);
     if (auto* wild = fish->GetComponent<FishMovement>()) {
         wild->enabled = false;
@@ -112,14 +119,19 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
     // and never more in all than the carried count. Fish already on it (from a landing before, or
     // none after a relaunch) count; the catches of this trip go on top in the order they came.
     int species = static_cast<int>(std::min(fm->playerFishCounts.size(), fm->allFishPrefabs.size()));
-    std::vector<int> missing(species, 0);
+    std::vector<int> missing(species, 0), rareMissing(species, 0);
     for (int s = 0; s < species; ++s) missing[s] = fm->playerFishCounts[s];
+    for (int s = 0; s < species && s < static_cast<int>(fm->playerRareFishCounts.size()); ++s)
+        rareMissing[s] = fm->HasRareForm(s) ? fm->playerRareFishCounts[s] : 0;
     const DeliveryBoat* delivery = Instance<DeliveryBoat>();
     int onTrolley = 0;
     for (auto& fish : gm->trolleyStackObjects)
         if (fish && !(delivery && delivery->IsAshore(*fish))) {
             ++onTrolley;
-            if (int s = SpeciesOf(*fish); s >= 0 && s < species) --missing[s];
+            if (int s = SpeciesOf(*fish); s >= 0 && s < species) {
+                --missing[s];
+                if (IsRare(*fish)) --rareMissing[s];
+            }
         }
     // Never more than the boat carries, whatever a count says: the work is bounded by the design.
     int room = std::max(0, std::min(gm->playerCurrentItem, CarriedLimit(GetScene())) - onTrolley);
@@ -134,25 +146,35 @@ Routine PlayerCollision::BoatToBasketFishTransfer() {
         for (; missing[s] > 0 && static_cast<int>(order.size()) < room; --missing[s]) order.push_back(s + 1);
     gm->boatObjectIDs.clear();
 
-    for (int id : order) StackTrolleyFish(*gm, *fm, id);
+    for (int id : order) {
+        // The rare fish of a species are its first on the trolley: which of the catch they were
+        // is not kept, only how many.
+        bool rare = rareMissing[id - 1] > 0;
+        if (rare) --rareMissing[id - 1];
+        StackTrolleyFish(*gm, *fm, id, rare);
+    }
     co_await Wait(kControlBack);
     if (auto* pm = gm->player->GetComponent<PlayerMovement>()) pm->cantMove = false;
 }
 
-void PlayerCollision::RemoveTrolleyFish(int species) {
+void PlayerCollision::RemoveTrolleyFish(int species, bool rare) {
     auto& stack = gm->trolleyStackObjects;
-    for (size_t i = stack.size(); i-- > 0;) {
-        if (!stack[i] || SpeciesOf(*stack[i]) != species) continue;
+    auto find = [&](bool sameForm) -> size_t {
         // Only the player's own load: what the delivery boat brought is no carried fish.
-        if (const DeliveryBoat* delivery = Instance<DeliveryBoat>();
-            delivery && delivery->IsAshore(*stack[i]))
-            continue;
-        GetScene().Destroy(stack[i].Get());
-        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
-        gm->trolleyFishCount = static_cast<int>(stack.size());
-        if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
-        return;
-    }
+        const DeliveryBoat* delivery = Instance<DeliveryBoat>();
+        for (size_t i = stack.size(); i-- > 0;)
+            if (stack[i] && SpeciesOf(*stack[i]) == species && (!sameForm || IsRare(*stack[i]) == rare) &&
+                !(delivery && delivery->IsAshore(*stack[i])))
+                return i;
+        return stack.size();
+    };
+    size_t i = find(true);
+    if (i == stack.size()) i = find(false);
+    if (i == stack.size()) return;
+    GetScene().Destroy(stack[i].Get());
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
+    gm->trolleyFishCount = static_cast<int>(stack.size());
+    if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
 }
 
 void PlayerCollision::StayFishStoreArea(Collider&) {
@@ -201,13 +223,16 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     gm->trolleyFishCount -= 1;
     if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
     stack.pop_back();
+    bool rare = IsRare(*fish);
     if (brought)
         delivery->Unloaded(*fish.Get(), level - 1);
     else
-        SpendCarriedFish(level - 1, true);
+        SpendCarriedFish(level - 1, true, rare);
+    fm->CountSold(level - 1, rare);
     // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
     // while the fish is in the air loses neither; the label catches up when its coin lands.
-    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, kTrolleyFishPay);
+    const int pay = rare ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
+    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, pay);
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;

@@ -5,8 +5,9 @@ class FishManager;
 class GameManager;
 class SceneObject;
 
-// Makes the trolley fish of species `fishID` (counted from 1) on top of the trolley's stack: a
-// still clone, shrunk to half, its collider off, parented to the trolley and counted there.
-SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID);
+// Makes the trolley fish of species `fishID` (counted from 1), or of its rare form, on top of the
+// trolley's stack: a still clone, shrunk to half, its collider off, parented to the trolley and
+// counted there.
+SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID, bool rare = false);
 
 }  // namespace netful

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fishing/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "state/SaveRepair.h"
@@ -45,6 +46,19 @@ void FishManager::Reflect(Fields& f) {
     f("inventoryItemPrefab", inventoryItemPrefab);
     f("slotStatus", slotStatus);
     f("playerFishBBQCounts", playerFishBBQCounts);
+    f("allRareFishPrefabs", allRareFishPrefabs);
+    f("allRareFishSprites", allRareFishSprites);
+    f("allRareFishNames", allRareFishNames);
+    f("rarePriceFactor", rarePriceFactor);
+}
+
+void FishManager::ReflectState(Fields& f) {
+    f("playerRareFishCounts", playerRareFishCounts);
+    f("tankRareFishCounts", tankRareFishCounts);
+    f("caughtCounts", caughtCounts);
+    f("rareCaughtCounts", rareCaughtCounts);
+    f("soldCounts", soldCounts);
+    f("rareSoldCounts", rareSoldCounts);
 }
 
 std::string FishManager::CheckDesign() const {
@@ -66,6 +80,16 @@ std::string FishManager::CheckDesign() const {
                    " is null; name the species' fish template";
     if (tankCapacity <= 0)
         return "field tankCapacity: " + std::to_string(tankCapacity) + "; a tank must hold at least one fish";
+    for (size_t i = 0; i < allRareFishPrefabs.size(); ++i) {
+        const SceneObject* rare = allRareFishPrefabs[i].Get();
+        const FishStats* stats = rare ? rare->GetComponent<FishStats>() : nullptr;
+        if (!stats || !stats->isRare || stats->fishLevel != static_cast<int>(i) + 1)
+            return "field allRareFishPrefabs: entry " + std::to_string(i) +
+                   " must name a fish template with isRare set and fishLevel " + std::to_string(i + 1);
+    }
+    if (rarePriceFactor < 1)
+        return "field rarePriceFactor: " + std::to_string(rarePriceFactor) +
+               "; a rare fish sells for at least its species' price (1 or more)";
     return {};
 }
 
@@ -75,16 +99,94 @@ void FishManager::StartUp() {
 
 void FishManager::FirstFrame() {
     RepairSaveOnce(GetScene());
+    SizeTables();
     GetPlayerFishCount();
     GetTankFishCount();
+    Preferences& prefs = GetScene().Service<Preferences>();
+    // A save from before the collection has none of its keys: every count reads as 0.
+    LoadTable(prefs, caughtCountsKey, caughtCounts);
+    LoadTable(prefs, rareCaughtCountsKey, rareCaughtCounts);
+    LoadTable(prefs, soldCountsKey, soldCounts);
+    LoadTable(prefs, rareSoldCountsKey, rareSoldCounts);
+}
+
+void FishManager::SizeTables() {
+    const size_t species = playerFishCounts.size();
+    for (std::vector<int>* table : {&playerRareFishCounts, &tankRareFishCounts, &caughtCounts,
+                                    &rareCaughtCounts, &soldCounts, &rareSoldCounts})
+        table->resize(species, 0);
 }
 
 void FishManager::GetPlayerFishCount() {
-    LoadTable(GetScene().Service<Preferences>(), playerFishCountsKey, playerFishCounts);
+    Preferences& prefs = GetScene().Service<Preferences>();
+    LoadTable(prefs, playerFishCountsKey, playerFishCounts);
+    // Rare fish are some of the carried ones; a damaged save cannot make more of them.
+    LoadTable(prefs, playerRareFishCountsKey, playerRareFishCounts);
+    for (size_t i = 0; i < playerRareFishCounts.size() && i < playerFishCounts.size(); ++i)
+        playerRareFishCounts[i] = std::min(playerRareFishCounts[i], playerFishCounts[i]);
 }
 
 void FishManager::SetPlayerFishCount() {
-    StoreTable(GetScene().Service<Preferences>(), playerFishCountsKey, playerFishCounts);
+    Preferences& prefs = GetScene().Service<Preferences>();
+    StoreTable(prefs, playerFishCountsKey, playerFishCounts);
+    StoreTable(prefs, playerRareFishCountsKey, playerRareFishCounts);
+}
+
+void FishManager::SetCollectionCounts() {
+    Preferences& prefs = GetScene().Service<Preferences>();
+    StoreTable(prefs, caughtCountsKey, caughtCounts);
+    StoreTable(prefs, rareCaughtCountsKey, rareCaughtCounts);
+    StoreTable(prefs, soldCountsKey, soldCounts);
+    StoreTable(prefs, rareSoldCountsKey, rareSoldCounts);
+}
+
+bool FishManager::CountCaught(int species, bool rare) {
+    std::vector<int>& table = rare ? rareCaughtCounts : caughtCounts;
+    if (species < 0 || species >= static_cast<int>(table.size())) return false;
+    int& count = table[static_cast<size_t>(species)];
+    count += 1;
+    SetCollectionCounts();
+    return count == 1;
+}
+
+void FishManager::CountSold(int species, bool rare) {
+    std::vector<int>& table = rare ? rareSoldCounts : soldCounts;
+    if (species < 0 || species >= static_cast<int>(table.size())) return;
+    table[static_cast<size_t>(species)] += 1;
+    SetCollectionCounts();
+}
+
+void FishManager::TakeFromTank(int tank, bool rare) {
+    if (tank < 0 || tank >= static_cast<int>(tankFishCounts.size())) return;
+    int& count = tankFishCounts[static_cast<size_t>(tank)];
+    count = std::max(0, count - 1);
+    if (tank >= static_cast<int>(tankRareFishCounts.size())) return;
+    int& rareCount = tankRareFishCounts[static_cast<size_t>(tank)];
+    if (rare) rareCount = std::max(0, rareCount - 1);
+    rareCount = std::min(rareCount, count);
+}
+
+bool FishManager::HasRareForm(int species) const {
+    return species >= 0 && species < static_cast<int>(allRareFishPrefabs.size()) &&
+           allRareFishPrefabs[static_cast<size_t>(species)];
+}
+
+int FishManager::FishPrice(int species, bool rare) const {
+    if (species < 0 || species >= static_cast<int>(allFishPrefabs.size()) || !allFishPrefabs[species])
+        return 0;
+    const FishStats* stats = allFishPrefabs[static_cast<size_t>(species)]->GetComponent<FishStats>();
+    int price = stats ? stats->fishPrice : 0;
+    return rare ? price * rarePriceFactor : price;
+}
+
+std::string FishManager::SpriteOf(int species, bool rare) const {
+    const std::vector<std::string>& list = rare ? allRareFishSprites : allFishSprites;
+    return species >= 0 && species < static_cast<int>(list.size()) ? list[static_cast<size_t>(species)] : "";
+}
+
+std::string FishManager::NameOf(int species, bool rare) const {
+    const std::vector<std::string>& list = rare ? allRareFishNames : allFishNames;
+    return species >= 0 && species < static_cast<int>(list.size()) ? list[static_cast<size_t>(species)] : "";
 }
 
 void FishManager::GetTankFishCount() {
@@ -93,12 +195,17 @@ void FishManager::GetTankFishCount() {
         // A tank never holds more than its capacity; a damaged save must not make a fish for
         // every number it holds.
         tankFishCounts[i] = std::clamp(prefs.GetInt(IndexedKey(tankFishCountsKey, i), 0), 0, tankCapacity);
+        if (i < tankRareFishCounts.size())
+            tankRareFishCounts[i] =
+                std::clamp(prefs.GetInt(IndexedKey(tankRareFishCountsKey, i), 0), 0, tankFishCounts[i]);
         RebuildTankFish(*this, static_cast<int>(i));
     }
 }
 
 void FishManager::SetTankFishCount() {
-    StoreTable(GetScene().Service<Preferences>(), tankFishCountsKey, tankFishCounts);
+    Preferences& prefs = GetScene().Service<Preferences>();
+    StoreTable(prefs, tankFishCountsKey, tankFishCounts);
+    StoreTable(prefs, tankRareFishCountsKey, tankRareFishCounts);
 }
 
 void FishManager::GetPlayerFishCountBBQ() {

@@ -164,6 +164,29 @@ void RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
     }
 }
 
+// Rare fish are some of a species' carried and tank fish, never more; the collection's counts
+// never fall below 0. Run after the carried and tank counts are repaired.
+void RepairRare(Repairs& r, FishManager& fm) {
+    for (size_t i = 0; i < fm.playerFishCounts.size(); ++i) {
+        int carried = std::max(0, r.Get(Key(fm.playerFishCountsKey, i), 0));
+        int rare = r.Get(Key(fm.playerRareFishCountsKey, i), 0);
+        if (rare < 0 || rare > carried)
+            r.Set(Key(fm.playerRareFishCountsKey, i), "carried rare " + std::to_string(i), 0,
+                  std::clamp(rare, 0, carried), "of " + Count(carried, "fish", "fish") + " carried");
+    }
+    for (size_t i = 0; i < fm.tankFishCounts.size(); ++i) {
+        int fish = std::max(0, r.Get(Key(fm.tankFishCountsKey, i), 0));
+        int rare = r.Get(Key(fm.tankRareFishCountsKey, i), 0);
+        if (rare < 0 || rare > fish)
+            r.Set(Key(fm.tankRareFishCountsKey, i), "tank " + std::to_string(i) + " rare", 0,
+                  std::clamp(rare, 0, fish), "of " + Count(fish, "fish", "fish") + " in it");
+    }
+    for (const std::string* base :
+         {&fm.caughtCountsKey, &fm.rareCaughtCountsKey, &fm.soldCountsKey, &fm.rareSoldCountsKey})
+        for (size_t i = 0; i < fm.playerFishCounts.size(); ++i)
+            if (r.Get(Key(*base, i), 0) < 0) r.Set(Key(*base, i), *base + std::to_string(i), 0, 0, "");
+}
+
 }  // namespace
 
 int CarriedLimit(const Scene& scene) {
@@ -226,6 +249,7 @@ std::string RepairSave(Scene& scene) {
                 r.Set(key, "tank " + std::to_string(i) + " fish", 0, std::clamp(stored, 0, fm->tankCapacity),
                       "a tank holds " + std::to_string(fm->tankCapacity));
         }
+    if (fm) RepairRare(r, *fm);
     return r.Line();
 }
 

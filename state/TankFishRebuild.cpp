@@ -3,6 +3,7 @@
 #include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "shop/FishMoveInTank.h"
 #include "shop/TankStats.h"
@@ -19,10 +20,15 @@ constexpr float kTankFishLength = 0.7f;
 
 }  // namespace
 
-SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position) {
+SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position, bool rare) {
     Scene& scene = fm.GetScene();
-    SceneObject* fish = scene.Instantiate(*fm.allFishPrefabs[species], position, Quat(1, 0, 0, 0));
+    rare = rare && fm.HasRareForm(species);
+    SceneObject& form = rare ? *fm.allRareFishPrefabs[species] : *fm.allFishPrefabs[species];
+    SceneObject* fish = scene.Instantiate(form, position, Quat(1, 0, 0, 0));
     fish->tag = "Untagged";
+    // What the customer pays comes from the species' price, so the rare factor holds whatever
+    // the rare template says.
+    if (auto* stats = fish->GetComponent<FishStats>()) stats->fishPrice = fm.FishPrice(species, rare);
     if (auto* wild = fish->GetComponent<FishMovement>()) wild->enabled = false;
     fish->AddComponent<FishMoveInTank>()->inTank = false;
     // The sea's fish are drawn big enough to see from the boat; in a tank each species keeps its
@@ -36,6 +42,10 @@ SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position) {
             model.SetLocalScale(shape * shrink);
             if (auto* body = fish->GetComponent<SphereCollider>(); body && shrink < 1)
                 body->radius = body->radius * shrink;
+            // A rare fish's sparkle shrinks with it, so it stays about the fish, inside the glass.
+            for (int c = 1; c < fish->ChildCount(); ++c)
+                if (SceneObject& part = *fish->GetChild(c); part.GetComponent<ParticleEffect>())
+                    part.SetLocalScale(part.LocalScale() * shrink);
         }
     }
     if (auto* stats = fish->GetComponent<FishStats>(); stats && stats->progressBar) {
@@ -54,8 +64,10 @@ void RebuildTankFish(FishManager& fm, int tank) {
     SceneObject& root = *lm->tankPrefabs[tank];
     TankStats* stats = root.GetComponent<TankStats>();
     Vec3 drop = root.GetChild(1)->Position();
+    // The rare ones first: storing puts carried rare fish in before the rest.
+    int rare = tank < static_cast<int>(fm.tankRareFishCounts.size()) ? fm.tankRareFishCounts[tank] : 0;
     for (int n = 0; n < fm.tankFishCounts[tank]; ++n) {
-        SceneObject* fish = CloneTankFish(fm, tank, drop);
+        SceneObject* fish = CloneTankFish(fm, tank, drop, n < rare);
         fish->SetEulerAngles(Vec3(0, static_cast<float>(fm.GetScene().GetRandom().Range(0, 360)), 0));
         if (stats) stats->items.emplace_back(fish);
     }

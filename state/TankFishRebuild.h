@@ -10,9 +10,10 @@ class SceneObject;
 // tank's entry of the tank table is read).
 void RebuildTankFish(FishManager& fm, int tank);
 
-// A clone of species `species`' fish template at `position`, made into a tank fish: untagged (the
-// catch cone leaves it alone), its wild swimming off, swimming in the tank instead, and without
-// its catch progress bar, and its model at the tank's scale.
-SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position);
+// A clone of species `species`' fish template (or of its rare form's) at `position`, made into a
+// tank fish: untagged (the catch cone leaves it alone), its wild swimming off, swimming in the
+// tank instead, without its catch progress bar, its model at the tank's scale, and priced as its
+// form sells.
+SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position, bool rare = false);
 
 }  // namespace netful

@@ -62,6 +62,20 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
         notNegative("customerCountInQueue", shop.customerCountInQueue);
     }
 
+    // Rare fish are some of the species' carried and tank fish, never more.
+    auto rarePart = [&](const char* name, const std::vector<int>& rare, const std::vector<int>& all) {
+        for (size_t i = 0; i < rare.size() && i < all.size(); ++i) {
+            notNegative(Indexed(name, i), rare[i]);
+            if (rare[i] > all[i])
+                fault(Indexed(name, i), Indexed(name, i) + " is " + std::to_string(rare[i]) +
+                                            ", more than the species' " + std::to_string(all[i]));
+        }
+    };
+    if (fm) {
+        rarePart("playerRareFishCounts", fm->playerRareFishCounts, species);
+        rarePart("tankRareFishCounts", fm->tankRareFishCounts, tanks);
+    }
+
     int sum = std::accumulate(species.begin(), species.end(), 0);
     if (fm && gm->playerCurrentItem != sum)
         fault("carried sum", "playerCurrentItem " + std::to_string(gm->playerCurrentItem) +
@@ -136,6 +150,10 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
             stored(Indexed(fm->playerFishCountsKey, i), 0, species[i]);
         for (size_t i = 0; fm && i < tanks.size(); ++i)
             stored(Indexed(fm->tankFishCountsKey, i), 0, tanks[i]);
+        for (size_t i = 0; fm && i < fm->playerRareFishCounts.size(); ++i)
+            stored(Indexed(fm->playerRareFishCountsKey, i), 0, fm->playerRareFishCounts[i]);
+        for (size_t i = 0; fm && i < fm->tankRareFishCounts.size(); ++i)
+            stored(Indexed(fm->tankRareFishCountsKey, i), 0, fm->tankRareFishCounts[i]);
         for (size_t i = 0; i < shop.tankStatus.size(); ++i)
             stored(Indexed(shop.tankStatusKey, i), 0, shop.tankStatus[i]);
         for (size_t i = 0; i < shop.tankPrice.size(); ++i)

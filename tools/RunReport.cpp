@@ -22,7 +22,10 @@ void RunCounter::AfterFrame(Scene& scene) {
     const std::vector<int>& tanks = fm ? fm->tankFishCounts : kNone;
     // In long long: the counts come from a save and are only bounded once it is repaired.
     long long carried = std::accumulate(species.begin(), species.end(), 0LL);
+    const std::vector<int>& rare = fm ? fm->rareCaughtCounts : kNone;
+    long long rareCaught = std::accumulate(rare.begin(), rare.end(), 0LL);
     if (!started_) {
+        rareCaught_ = rareCaught;
         started_ = true;
         carriedSpecies_ = carried;
         tankCounts_ = tanks;
@@ -30,6 +33,9 @@ void RunCounter::AfterFrame(Scene& scene) {
         coins_ = gm->coinAmount;
     }
     tally_.coinsEarned += std::max(0LL, static_cast<long long>(gm->coinAmount) - coins_);
+    // The collection's counts only rise, and the run counts from the save it started on.
+    tally_.rareCaught += std::max(0LL, rareCaught - rareCaught_);
+    rareCaught_ = rareCaught;
     coins_ = gm->coinAmount;
     // Catches raise the species counts and only storing lowers them; both never fall in one
     // frame, since one happens at sea and the other on land.
@@ -110,7 +116,8 @@ std::string ReportJson(const RunSummary& s) {
         s.tally.customersServed, s.invariantViolations);
     std::string out = buf;
     out.pop_back();
-    std::snprintf(buf, sizeof buf, ",\"coinsEarned\":%lld", s.tally.coinsEarned);
+    std::snprintf(buf, sizeof buf, ",\"coinsEarned\":%lld,\"rareCaught\":%lld", s.tally.coinsEarned,
+                  s.tally.rareCaught);
     out += buf;
     out += ",\"milestones\":{";
     for (size_t i = 0; i < s.tally.milestones.size(); ++i) {

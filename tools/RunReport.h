@@ -18,6 +18,7 @@ struct RunTally {
     long long fishSold = 0;         // trolley fish sold to the market, and fish customers paid for
     long long customersServed = 0;  // customers who paid and left
     long long coinsEarned = 0;      // every rise of the coins
+    long long rareCaught = 0;       // rare fish that reached the carried counts
     // Game seconds at which the run first owned 1, 2, 3 and 4 tanks, the new land, another boat.
     std::vector<std::pair<std::string, double>> milestones;
 };
@@ -35,6 +36,7 @@ private:
     std::vector<int> tankCounts_;
     int trolley_ = 0;
     int coins_ = 0;
+    long long rareCaught_ = 0;                  // the collection's rare catches, last frame
     std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
     std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
     void Milestone(const std::string& name, double time);

@@ -54,7 +54,7 @@ EM_JS(int, netful_storage_keep_aside, (const char* item, const char* text, char*
         var n = 1;
         while (window.localStorage.getItem(base + n) !== null) n++;
         window.localStorage.setItem(base + n, UTF8ToString(text));
-        message = "localStorage item '" + base + n + "'";
+        message = "'" + base + n + "' in this browser's storage";
         code = 1;
     } catch (e) {
         message = String(e && e.message || e);

@@ -41,6 +41,16 @@ add_custom_command(OUTPUT ${web_sprites}
 add_custom_target(netful_web_sprites DEPENDS ${web_sprites})
 target_compile_definitions(netful_art PRIVATE NETFUL_BAKED_SPRITES="/assets/art/sprites.rgba")
 
+# The app's icons, drawn at build time by the same art code.
+set(web_icons ${web_out}/icon-192.png ${web_out}/icon-512.png ${web_out}/icon-maskable-512.png)
+add_executable(netful_bake_icons ${CMAKE_SOURCE_DIR}/web/bake/BakeIcons.cpp)
+target_link_libraries(netful_bake_icons PRIVATE netful_art netful_debian_headers)
+target_link_options(netful_bake_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(OUTPUT ${web_icons}
+    COMMAND node $<TARGET_FILE:netful_bake_icons> ${web_out}
+    DEPENDS netful_bake_icons VERBATIM)
+
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
 file(GLOB_RECURSE web_scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*)
 add_executable(netful_web ${web_srcs} ${CMAKE_SOURCE_DIR}/app/Frame.cpp ${CMAKE_SOURCE_DIR}/app/GameSounds.cpp)
@@ -54,8 +64,20 @@ target_link_options(netful_web PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
     "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file ${web_sprites}@/assets/art/sprites.rgba")
-add_custom_command(TARGET netful_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html ${web_out}/index.html)
+
+# The page, its manifest, and last the service worker that keeps all of them for play offline:
+# its cache is named after a digest of every file, so each build gets a cache of its own.
+set(web_page ${web_out}/index.html ${web_out}/manifest.webmanifest)
+add_custom_command(OUTPUT ${web_page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page/index.html ${web_out}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page/manifest.webmanifest ${web_out}/manifest.webmanifest
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/page/index.html ${CMAKE_SOURCE_DIR}/web/page/manifest.webmanifest VERBATIM)
+add_custom_command(OUTPUT ${web_out}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/page/sw.js
+            -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
+    DEPENDS netful_web ${web_page} ${web_icons} ${CMAKE_SOURCE_DIR}/web/page/sw.js
+            ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake VERBATIM)
+add_custom_target(netful_site ALL DEPENDS ${web_out}/sw.js)
 
 add_executable(netful_node ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Game.cpp
     ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp ${CMAKE_SOURCE_DIR}/app/Assets.cpp

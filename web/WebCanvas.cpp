@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,10 @@ namespace {
 
 enum Kind { kDown, kMove, kUp, kCancel };
 
+// Phones of three device pixels to the CSS pixel look no sharper drawn at three than at two from
+// a hand's length away, and three costs the GPU 2.25 times the pixels of two.
+constexpr double kMostPixelsPerCssPixel = 2;
+
 // Where a cancelled touch ends: off every button, so a cancel never clicks one.
 constexpr float kNowhere = -1e6f;
 
@@ -28,6 +33,21 @@ EM_JS(void, netful_canvas_origin, (const char* selector, double* left, double* t
     var r = c ? c.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF64[left >> 3] = r.left;
     HEAPF64[top >> 3] = r.top;
+});
+// clang-format on
+
+// The page keeps Module.netfulInsets = [top, right, bottom, left], the safe-area insets of the
+// viewport in CSS pixels; given here as the parts of them over the canvas.
+// clang-format off
+EM_JS(void, netful_canvas_insets, (const char* selector, double* out), {
+    var i = Module["netfulInsets"] || [0, 0, 0, 0];
+    var c = document.querySelector(UTF8ToString(selector));
+    var r = c ? c.getBoundingClientRect() : {left : 0, right : window.innerWidth};
+    var base = out >> 3;
+    HEAPF64[base] = i[0];
+    HEAPF64[base + 1] = Math.max(0, i[1] - (window.innerWidth - r.right));
+    HEAPF64[base + 2] = i[2];
+    HEAPF64[base + 3] = Math.max(0, i[3] - r.left);
 });
 // clang-format on
 
@@ -59,6 +79,7 @@ bool WebCanvas::Open(const std::string& selector, Input* input, Screen* screen, 
     selector_ = selector;
     input_ = input;
     screen_ = screen;
+    // The page made the context already, with these same attributes (web/page/index.html).
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -66,7 +87,10 @@ bool WebCanvas::Open(const std::string& selector, Input* input, Screen* screen, 
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_TRUE;  // for outlines
-    attrs.antialias = EM_TRUE;
+    // Smoothed edges only where pixels are big enough to show steps: at two device pixels to the
+    // CSS pixel a step is half a CSS pixel, and multisampling there costs the GPU the most.
+    attrs.antialias =
+        std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCssPixel) < 2 ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
@@ -95,7 +119,7 @@ WebCanvas::~WebCanvas() {
 void WebCanvas::Fit(int& width, int& height) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCssPixel);
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int have = 0, haveHeight = 0;
@@ -105,7 +129,18 @@ void WebCanvas::Fit(int& width, int& height) {
     netful_canvas_origin(selector_.c_str(), &left_, &top_);
     if (screen_ && cssWidth > 0 && cssHeight > 0) {
         screen_->FitWindow(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+        double insets[4] = {0, 0, 0, 0};
+        netful_canvas_insets(selector_.c_str(), insets);
+        screen_->insetTop = static_cast<float>(insets[0]);
+        screen_->insetRight = static_cast<float>(insets[1]);
+        screen_->insetBottom = static_cast<float>(insets[2]);
+        screen_->insetLeft = static_cast<float>(insets[3]);
     }
+}
+
+void WebCanvas::Finish() {
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void* WebCanvas::GlFunction(const char* name) {

@@ -17,8 +17,12 @@ public:
     ~WebCanvas();
 
     // Keeps the drawing buffer at the canvas's CSS size times the device pixel ratio, so the
-    // picture is sharp, and tells the screen its size; returns the buffer's size in pixels.
+    // picture is sharp, and tells the screen its size and safe-area insets; returns the buffer's
+    // size in pixels.
     void Fit(int& width, int& height);
+
+    // Waits until the frame drawn so far is in the drawing buffer, by reading a pixel of it back.
+    void Finish();
 
     // Looks up a GL function for the renderer (the browser's WebGL calls, linked directly).
     static void* GlFunction(const char* name);

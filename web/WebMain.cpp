@@ -1,6 +1,6 @@
 // The game in a browser: the island scene on the page's canvas, a frame per animation frame, the
 // save in localStorage. The page (web/page/index.html) shows a loading screen until the first
-// frame and a message when something stops the game.
+// frame and a message when something stops the game, and pauses the game while it is put away.
 #include <emscripten.h>
 
 #include <chrono>
@@ -28,6 +28,7 @@
 #include "web/LocalStorageSlot.h"
 #include "web/WebAudioOutput.h"
 #include "web/WebCanvas.h"
+#include "web/WebHaptics.h"
 
 namespace netful {
 
@@ -50,8 +51,12 @@ EM_JS(void, netful_page_note, (const char* message), {
 EM_JS(int, netful_page_stopped, (), {
     return Module["netfulStopped"] ? 1 : 0;
 });
-EM_JS(void, netful_page_first_frame, (), {
-    if (Module["netfulFirstFrame"]) Module["netfulFirstFrame"]();
+EM_JS(void, netful_page_first_frame, (double drawnMs, double shownMs), {
+    if (Module["netfulFirstFrame"]) Module["netfulFirstFrame"](drawnMs, shownMs);
+});
+// The page sets it while the game is put away (hidden, or a phone held sideways).
+EM_JS(int, netful_page_paused, (), {
+    return Module["netfulPaused"] ? 1 : 0;
 });
 // clang-format on
 
@@ -100,12 +105,21 @@ class WebGame {
 public:
     bool Start(std::string& error);
     void Frame();
+    // Makes what the game stored so far durable now: the page may not come back.
+    void Commit();
 
     Runtime& GetRuntime() { return *runtime_; }
     Screen* GetScreen() { return screen_; }
     void AskForPicture() { pictureWanted_ = true; }
     const PictureSummary& Picture() const { return picture_; }
     double FirstFrameMs() const { return firstFrameMs_; }
+    // Milliseconds the page's thread spends on a frame (stepping and handing the drawing over),
+    // averaged over the last frames.
+    double FrameCpuMs() const { return frameCpuMs_; }
+    bool Paused() const { return paused_; }
+    // The first frame after the last time the game was put away, and its game time step.
+    long long BackFrame() const { return backFrame_; }
+    double BackStep() const { return backStep_; }
     const RenderStats& Stats() const { return renderer_->Stats(); }
     SceneObject* Player() const { return player_.Get(); }
 
@@ -118,9 +132,14 @@ private:
     bool pictureWanted_ = false;
     PictureSummary picture_;
     double firstFrameMs_ = -1;
+    double frameCpuMs_ = 0;
     bool soundsMade_ = false;
     SlotPreferences* save_ = nullptr;  // the runtime's store when it is the browser's save
     bool saveFailed_ = false;
+    bool paused_ = false;
+    bool back_ = false;  // this frame is the first since the game was put away
+    long long backFrame_ = -1;
+    double backStep_ = 0;
     double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
     Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
 };
@@ -140,15 +159,16 @@ bool WebGame::Start(std::string& error) {
             break;
         case SlotPreferences::OpenStatus::Failed:
             // A browser with storage turned off still plays; the player is told progress goes.
-            netful_page_note((opened.message + "; this game's progress will not be kept").c_str());
+            netful_page_note(opened.message.c_str());
             store = std::make_unique<MemoryPreferences>();
             break;
     }
-    if (!opened.message.empty()) std::fprintf(stderr, "netful: %s\n", opened.message.c_str());
+    if (!opened.detail.empty()) std::fprintf(stderr, "netful: %s\n", opened.detail.c_str());
 
     RuntimeOptions options;
     options.registerTypes = RegisterGameTypes;
     options.audio = [] { return std::make_unique<WebAudioOutput>(); };
+    options.haptics = [] { return std::make_unique<WebHaptics>(); };
     options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     runtime_ = std::make_unique<Runtime>(std::move(store), options);
     SceneLoadResult loaded = runtime_->LoadFile(kScene);
@@ -168,7 +188,23 @@ bool WebGame::Start(std::string& error) {
     return true;
 }
 
+void WebGame::Commit() {
+    runtime_->Prefs().EndFrame();
+}
+
 void WebGame::Frame() {
+    // Put away: no frames, so no game time passes; the first frame back is a whole fixed frame,
+    // not the time away. The first picture is still drawn, for the loading screen to go.
+    if (firstFrameMs_ >= 0 && netful_page_paused()) {
+        paused_ = true;
+        return;
+    }
+    if (paused_) {
+        paused_ = false;
+        back_ = true;
+        clock_.Resume();
+        nextDue_ = 0;
+    }
     if (firstFrameMs_ >= 0 && !soundsMade_) {
         // Made once the first picture is up, not before it: the browser plays nothing before the
         // first touch anyway, and making the clips is a good part of the start.
@@ -187,6 +223,12 @@ void WebGame::Frame() {
     int width = 0, height = 0;
     canvas_.Fit(width, height);
     PlayFrame(*runtime_, *renderer_, clock_.Next(now), width, height);
+    frameCpuMs_ += (emscripten_get_now() - now * 1000 - frameCpuMs_) * 0.05;
+    if (back_) {
+        back_ = false;
+        backFrame_ = runtime_->GetScene().GetTime().frameCount;
+        backStep_ = runtime_->GetScene().GetTime().deltaTime;
+    }
     if (pictureWanted_) {
         // Read before the browser shows the frame: afterwards the drawing buffer is cleared.
         picture_ = Summarise(renderer_->ReadPixels(width, height), width, height);
@@ -196,12 +238,19 @@ void WebGame::Frame() {
     // Saving that stops working (storage full or cleared under the game) is shown, once per
     // stretch of failures; the store keeps retrying every frame.
     bool saveFails = save_ && !save_->LastError().empty();
-    if (saveFails && !saveFailed_)
-        netful_page_note(("progress cannot be saved: " + save_->LastError()).c_str());
+    if (saveFails && !saveFailed_) {
+        std::fprintf(stderr, "netful: %s\n", save_->LastError().c_str());
+        netful_page_note(
+            "Your progress cannot be saved just now: this browser's storage is full or was cleared. "
+            "The game keeps trying.");
+    }
     saveFailed_ = saveFails;
     if (firstFrameMs_ < 0) {
+        // Handed over is not shown: reading a pixel back waits until the picture is drawn.
+        double drawn = emscripten_get_now();
+        canvas_.Finish();
         firstFrameMs_ = emscripten_get_now();
-        netful_page_first_frame();
+        netful_page_first_frame(drawn, firstFrameMs_);
     }
 }
 
@@ -251,20 +300,29 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
     netful::Scene& scene = theGame->GetRuntime().GetScene();
     json = "{";
     char buf[256];
-    std::snprintf(buf, sizeof buf, "\"frame\":%lld,\"time\":%.4f,\"firstFrameMs\":%.1f,",
+    std::snprintf(buf, sizeof buf, "\"frame\":%lld,\"time\":%.4f,\"firstFrameMs\":%.1f,\"frameCpuMs\":%.2f,",
                   static_cast<long long>(scene.GetTime().frameCount), scene.GetTime().time,
-                  theGame->FirstFrameMs());
+                  theGame->FirstFrameMs(), theGame->FrameCpuMs());
     json += buf;
     if (netful::SceneObject* player = theGame->Player()) {
         netful::Vec3 p = player->Position();
         std::snprintf(buf, sizeof buf, "\"player\":[%.4f,%.4f,%.4f],", p.x, p.y, p.z);
         json += buf;
     }
+    std::snprintf(buf, sizeof buf, "\"paused\":%s,\"back\":{\"frame\":%lld,\"step\":%.6f},",
+                  theGame->Paused() ? "true" : "false", theGame->BackFrame(), theGame->BackStep());
+    json += buf;
+    netful::SceneObject* vibrate = scene.Find("/UI/Settings/Window/BtnVibrate");
+    json +=
+        std::string("\"vibrationOffered\":") + (vibrate && vibrate->ActiveSelf() ? "true" : "false") + ",";
     netful::SceneObject* settings = scene.Find("/UI/Settings");
     json += std::string("\"settingsOpen\":") +
             (settings && settings->ActiveInHierarchy() ? "true" : "false") + ",";
-    if (auto* gm = scene.Instance<netful::GameManager>())
+    if (auto* gm = scene.Instance<netful::GameManager>()) {
         json += "\"coins\":" + std::to_string(gm->coinAmount) + ",";
+        json += "\"carried\":" + std::to_string(gm->playerCurrentItem) + ",";
+        json += std::string("\"inBoat\":") + (gm->inBoat ? "true" : "false") + ",";
+    }
     netful::SceneObject* coinsText = scene.Find("/UI/Game/CoinBar/Coins");
     if (auto* t = coinsText ? coinsText->GetComponent<netful::Text>() : nullptr)
         json += "\"coinsText\":" + netful::Quoted(t->text) + ",";
@@ -300,6 +358,11 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_rect(const char* path) {
     return rect.c_str();
 }
 
+// The page is being put away (hidden, closed, or left for another app).
+EMSCRIPTEN_KEEPALIVE void netful_page_commit() {
+    if (theGame) theGame->Commit();
+}
+
 // Stops the game for good: another tab took the save over.
 EMSCRIPTEN_KEEPALIVE void netful_page_stop() {
     emscripten_cancel_main_loop();
@@ -326,6 +389,8 @@ int main() {
         return 1;
     }
     theGame = &game;
+    // The first frame now rather than at the next animation frame: the loading screen goes sooner.
+    game.Frame();
     emscripten_set_main_loop_arg(netful::FrameCallback, &game, 0, false);
     return 0;
 }

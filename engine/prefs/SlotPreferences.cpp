@@ -127,7 +127,9 @@ SlotPreferences::OpenResult SlotPreferences::Open(std::unique_ptr<SaveSlot> slot
     KeyMap<int> values;
     if (!slot->Read(text, error)) {
         if (!error.empty()) {
-            result.message = "cannot read the save (" + slot->Describe() + "): " + error;
+            result.message =
+                "The game cannot open its save here, so your progress will not be kept this time.";
+            result.detail = "cannot read the save (" + slot->Describe() + "): " + error;
             return result;
         }
         result.status = OpenStatus::Opened;  // nothing saved yet
@@ -137,14 +139,22 @@ SlotPreferences::OpenResult SlotPreferences::Open(std::unique_ptr<SaveSlot> slot
         std::string why;
         std::string keptAs = slot->KeepAside(text, why);
         if (keptAs.empty()) {
-            result.message = "the save (" + slot->Describe() + ") cannot be read (" + error +
-                             ") and cannot be kept aside: " + why;
+            // Playing on would write over the only copy of it.
+            result.message =
+                "Your saved game could not be read, and it cannot be kept aside, so your progress will not "
+                "be "
+                "kept this time. The old save is left as it was.";
+            result.detail = "the save (" + slot->Describe() + ") cannot be read (" + error +
+                            ") and cannot be kept aside: " + why;
             return result;
         }
         values.clear();
         result.status = OpenStatus::StartedClean;
-        result.message = "the save (" + slot->Describe() + ") could not be read (" + error +
-                         "); it was kept as " + keptAs + " and a new game starts";
+        result.message =
+            "Your saved game could not be read, so a new game has started. The old save is kept as " +
+            keptAs + ".";
+        result.detail = "the save (" + slot->Describe() + ") could not be read (" + error +
+                        "); it was kept as " + keptAs + " and a new game starts";
     }
     result.store.reset(new SlotPreferences(std::move(slot), std::move(values)));
     return result;

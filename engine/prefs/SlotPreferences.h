@@ -40,7 +40,8 @@ public:
     struct OpenResult {
         OpenStatus status = OpenStatus::Failed;
         std::unique_ptr<SlotPreferences> store;  // set for Opened and StartedClean
-        std::string message;                     // empty for Opened
+        std::string message;                     // for the player, in plain sentences; empty for Opened
+        std::string detail;                      // for a log: where and why; empty for Opened
     };
 
     static OpenResult Open(std::unique_ptr<SaveSlot> slot);

@@ -49,13 +49,16 @@ WalkOrdered& CameraOrder(Scene& scene, WalkOrdered& fallback) {
 
 }  // namespace present
 
-void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output) {
+void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output,
+                         std::unique_ptr<Haptics> haptics) {
     // Cloning needs the types registered; doing it here means no scene can forget.
     RegisterPresentTypes(TypeRegistry::Global());
     scene.Provide<Screen>(scene.Own(std::make_unique<Screen>()));
     scene.Provide<RenderAssets>(scene.Own(std::make_unique<RenderAssets>()));
     scene.Provide<Input>(scene.Own(std::make_unique<Input>()));
     scene.Provide<Audio>(scene.Own(std::make_unique<Audio>(std::move(output))));
+    if (!haptics) haptics = std::make_unique<RecordingHaptics>();
+    scene.Provide<Haptics>(scene.Own(std::move(haptics)));
     auto* system = scene.Own(std::make_unique<present::PresentSystem>());
     scene.Provide<present::PresentSystem>(system);
     scene.AddSystem(system);

@@ -12,6 +12,7 @@ void RectTransform::Reflect(Fields& f) {
     f("pivot", pivot);
     f("anchoredPosition", anchoredPosition);
     f("sizeDelta", sizeDelta);
+    f("safeArea", safeArea);
 }
 
 Vec2 RectTransform::Size() const {

@@ -193,8 +193,7 @@ void LayoutInterface(Scene& scene) {
         Rect parent;
         if (p >= 0) {
             if (screenCanvas(cache.canvas[static_cast<size_t>(p)])) {
-                Vec2 half = screen * 0.5f;
-                parent = {-half, half};
+                parent = present::ScreenCanvasRectFor(*o);
             } else if (cache.rect[static_cast<size_t>(p)]) {
                 parent = cache.laid[static_cast<size_t>(p)];
             }

@@ -22,12 +22,18 @@ SceneObject* ScreenCanvasObject(const SceneObject& obj) {
 Rect ParentLocalRect(const SceneObject& obj) {
     const SceneObject* p = obj.Parent();
     if (!p) return {};
-    if (IsScreenCanvas(*p)) {
-        Vec2 half = ScreenSize(p->GetScene()) * 0.5f;
-        return {-half, half};
-    }
+    if (IsScreenCanvas(*p)) return ScreenCanvasRectFor(obj);
     if (const auto* rt = p->GetComponent<RectTransform>()) return rt->LocalRect();
     return {};
+}
+
+Rect ScreenCanvasRectFor(const SceneObject& child) {
+    Vec2 half = ScreenSize(child.GetScene()) * 0.5f;
+    Rect whole{-half, half};
+    const auto* rt = child.GetComponent<RectTransform>();
+    const Screen* screen = child.GetScene().TryService<Screen>();
+    if (!rt || !rt->safeArea || !screen) return whole;
+    return {whole.min + screen->SafeInsetLow(), whole.max - screen->SafeInsetHigh()};
 }
 
 Vec2 LocalToScreen(const SceneObject& obj, Vec3 local) {

@@ -12,6 +12,9 @@ bool IsScreenCanvas(const SceneObject& obj);
 SceneObject* ScreenCanvasObject(const SceneObject& obj);
 // The parent's rectangle in the parent's local space (empty when the parent has none).
 Rect ParentLocalRect(const SceneObject& obj);
+// What a child of a screen canvas is laid out within, in the canvas's space: the whole screen, or
+// its safe area for a rectangle that asks for it.
+Rect ScreenCanvasRectFor(const SceneObject& child);
 // A point in obj's local space to screen reference pixels.
 Vec2 LocalToScreen(const SceneObject& obj, Vec3 local);
 // A screen point to world space, on the canvas obj belongs to.

@@ -56,7 +56,8 @@ void Runtime::NewScene() {
     scene.GetRandom().Seed(options_.seed);
     scene.Provide<Preferences>(prefs_.get());
     scene.Provide<Notices>(&notices_);
-    InstallPresentation(scene, options_.audio ? options_.audio() : nullptr);
+    InstallPresentation(scene, options_.audio ? options_.audio() : nullptr,
+                        options_.haptics ? options_.haptics() : nullptr);
     InstallPhysics(scene);
     InstallTweens(scene);
     // Last, so that whatever the other systems store in their EndFrame is in this frame's commit.

@@ -9,6 +9,7 @@
 
 #include "engine/scenefile/SceneFile.h"
 #include "platform/Audio.h"
+#include "platform/Haptics.h"
 #include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"
@@ -20,6 +21,8 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     // Makes the sound device of each scene; without one the sound is recorded.
     std::function<std::unique_ptr<AudioOutput>()> audio;
+    // Makes the vibration motor of each scene; without one the vibrations are recorded.
+    std::function<std::unique_ptr<Haptics>()> haptics;
     // Registers the game's component types (the engine's are always registered).
     std::function<void(TypeRegistry&)> registerTypes;
     // Where the game's notices go; none: "netful: ..." lines on stderr.

@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
@@ -31,9 +32,9 @@ namespace netful {
 namespace {
 
 const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
-constexpr Vec2 kStick{540, 600};          // reference pixels: where the thumb goes down, low on the screen
-constexpr Vec2 kUp{0, 200};               // past the stick's rim, straight up: out to sea
-constexpr Vec2 kEast{200, 0};             // along the shore, toward the upgrade station
+constexpr Vec2 kStick{540, 600};  // reference pixels: where the thumb goes down, low on the screen
+constexpr Vec2 kUp{0, 200};       // past the stick's rim, straight up: out to sea
+constexpr Vec2 kEast{200, 0};     // along the shore, toward the upgrade station
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -201,6 +202,8 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     Tap("/UI/Game/BtnSettings");
     fx.Run(0.3);
     EXPECT_FALSE(Shown("/UI/Settings/Window/BtnVibrate")) << "nothing here can vibrate";
+    EXPECT_NEAR(fx.Get<RectTransform>("/UI/Settings/Window/BtnSound")->ScreenRect().Center().x, 540, 0.5f)
+        << "the speaker alone sits in the middle";
     Tap("/UI/Settings/Window/BtnSound");
     EXPECT_LT(speaker->color.a, 1.0f) << "drawn dimmed while off";
     Tap("/UI/Settings/Window/BtnCross");
@@ -224,21 +227,66 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     EXPECT_EQ(fx.Audio().Log().front().clip, "mountBoat");
 }
 
-// The collection lights up the species the player's level reaches; the rest are dark shapes.
-TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatch) {
-    auto lit = [&](int species) {
-        return fx.Get<Image>("/UI/Collection/Window/Fish" + std::to_string(species))->color.r == 1.0f;
+// On a phone that can vibrate the phone button stands beside the speaker and switches
+// vibration the same way; the choice is kept.
+TEST_F(Island, APhoneThatCanVibrateGetsAVibrationSwitchThatIsKept) {
+    auto relaunchOnAPhone = [&] {
+        ASSERT_TRUE(fx.Restart()) << fx.Error();
+        dynamic_cast<RecordingHaptics&>(fx.GetScene().Service<Haptics>()).canVibrate = true;
+        fx.Step();
+        ASSERT_NO_FATAL_FAILURE(Cache());
+        Tap("/UI/Game/BtnSettings");
+        fx.Run(0.3);
+    };
+    ASSERT_NO_FATAL_FAILURE(relaunchOnAPhone());
+    const char* phone = "/UI/Settings/Window/BtnVibrate";
+    ASSERT_TRUE(Shown(phone));
+    Rect speaker = fx.Get<RectTransform>("/UI/Settings/Window/BtnSound")->ScreenRect();
+    Rect vibrate = fx.Get<RectTransform>(phone)->ScreenRect();
+    EXPECT_NEAR(speaker.Center().x + vibrate.Center().x, 1080, 0.5f) << "the pair is centred";
+    EXPECT_LT(speaker.max.x, vibrate.min.x);
+    EXPECT_EQ(fx.Get<Image>(phone)->color.a, 1.0f);
+    Tap(phone);
+    EXPECT_LT(fx.Get<Image>(phone)->color.a, 1.0f) << "drawn dimmed while off";
+    EXPECT_EQ(fx.Prefs().GetInt("vibrationOffKey", 0), 1);
+    EXPECT_EQ(fx.Get<Image>("/UI/Settings/Window/BtnSound")->color.a, 1.0f) << "the sound stays on";
+
+    ASSERT_NO_FATAL_FAILURE(relaunchOnAPhone());
+    EXPECT_LT(fx.Get<Image>(phone)->color.a, 1.0f) << "still off after a relaunch";
+    Tap(phone);
+    EXPECT_EQ(fx.Get<Image>(phone)->color.a, 1.0f);
+    EXPECT_EQ(fx.Prefs().GetInt("vibrationOffKey", 1), 0);
+}
+
+// The collection lights up the species the player's level reaches, and their rare forms; the
+// rest are dark shapes. Beside each: its name, level and the counts caught and sold.
+TEST_F(Island, TheCollectionShowsWhichFishThePlayerCanCatchAndHowManyCameAndWent) {
+    auto lit = [&](const std::string& entry) {
+        return fx.Get<Image>("/UI/Collection/Window/" + entry)->color.r == 1.0f;
+    };
+    auto info = [&](const std::string& entry) {
+        return fx.Get<Text>("/UI/Collection/Window/" + entry + "/Info")->text;
     };
     Tap("/UI/Game/BtnCollection");
-    for (int s = 1; s <= 4; ++s) EXPECT_FALSE(lit(s)) << "a new player catches none yet: " << s;
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_FALSE(lit("Fish" + std::to_string(s))) << "a new player catches none yet: " << s;
+        EXPECT_FALSE(lit("Rare" + std::to_string(s))) << s;
+    }
+    EXPECT_EQ(info("Rare1"), "???\nLevel 1\nCaught 0\nSold 0");
     fx.Run(0.3);  // the panel's pop
     Tap("/UI/Collection/Window/BtnCross");
     gm->playerLevel = 2;
+    FishManager* fm = fx.GetScene().Instance<FishManager>();
+    fm->caughtCounts[1] = 12;
+    fm->soldCounts[1] = 9;
+    fm->rareCaughtCounts[0] = 2;
+    fm->rareSoldCounts[0] = 1;
     Tap("/UI/Game/BtnCollection");
-    EXPECT_TRUE(lit(1));
-    EXPECT_TRUE(lit(2));
-    EXPECT_FALSE(lit(3));
-    EXPECT_FALSE(lit(4));
+    for (const char* entry : {"Fish1", "Fish2", "Rare1", "Rare2"}) EXPECT_TRUE(lit(entry)) << entry;
+    for (const char* entry : {"Fish3", "Fish4", "Rare3", "Rare4"}) EXPECT_FALSE(lit(entry)) << entry;
+    EXPECT_EQ(info("Fish2"), "Bluefin\nLevel 2\nCaught 12\nSold 9");
+    EXPECT_EQ(info("Rare1"), "Sunburst\nLevel 1\nCaught 2\nSold 1");
+    EXPECT_EQ(info("Rare4"), "???\nLevel 4\nCaught 0\nSold 0");
 }
 
 // The first look points the way to the first tank, out of view at the start, and names the step;

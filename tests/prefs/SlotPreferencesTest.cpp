@@ -82,9 +82,16 @@ TEST(SlotPreferences, AnUnreadableSaveIsKeptAsItWasAndANewGameStarts) {
         contents->text = c.text;
         auto opened = OpenOn(contents);
         ASSERT_EQ(opened.status, SlotPreferences::OpenStatus::StartedClean) << c.why;
-        EXPECT_NE(opened.message.find("test slot"), std::string::npos) << opened.message;
-        EXPECT_NE(opened.message.find(c.message), std::string::npos) << c.why << ": " << opened.message;
+        // The player reads plain sentences; the log gets where and why.
+        EXPECT_EQ(opened.message.rfind("Your saved game could not be read, so a new game has started. "
+                                       "The old save is kept as ",
+                                       0),
+                  0u)
+            << opened.message;
         EXPECT_NE(opened.message.find("save.corrupt-1"), std::string::npos) << opened.message;
+        EXPECT_EQ(opened.message.find(c.message), std::string::npos) << opened.message;
+        EXPECT_NE(opened.detail.find("test slot"), std::string::npos) << opened.detail;
+        EXPECT_NE(opened.detail.find(c.message), std::string::npos) << c.why << ": " << opened.detail;
         ASSERT_EQ(contents->keptAside.size(), 1u) << c.why;
         EXPECT_EQ(contents->keptAside.begin()->second, c.text) << c.why;
         EXPECT_EQ(opened.store->GetInt("coinAmountKey", 100), 100) << c.why;
@@ -103,6 +110,7 @@ TEST(SlotPreferences, RefusesToStartWhenTheSaveCanNeitherBeReadNorKeptAside) {
     EXPECT_EQ(opened.status, SlotPreferences::OpenStatus::Failed);
     EXPECT_EQ(opened.store, nullptr);
     EXPECT_NE(opened.message.find("cannot be kept aside"), std::string::npos) << opened.message;
+    EXPECT_NE(opened.message.find("The old save is left as it was."), std::string::npos) << opened.message;
     EXPECT_EQ(contents->text, "garbage");
     EXPECT_EQ(contents->writes, 0);
 
@@ -110,7 +118,9 @@ TEST(SlotPreferences, RefusesToStartWhenTheSaveCanNeitherBeReadNorKeptAside) {
     off->failReads = true;
     auto refused = OpenOn(off);
     EXPECT_EQ(refused.status, SlotPreferences::OpenStatus::Failed);
-    EXPECT_NE(refused.message.find("turned off"), std::string::npos) << refused.message;
+    EXPECT_NE(refused.detail.find("turned off"), std::string::npos) << refused.detail;
+    EXPECT_EQ(refused.message,
+              "The game cannot open its save here, so your progress will not be kept this time.");
 }
 
 TEST(SlotPreferences, AFailedWriteKeepsTheValuesAndIsRetriedEveryFrame) {

@@ -67,6 +67,38 @@ TEST_F(Hud, ATallerScreenKeepsTopAnchoredButtonsAtTheTop) {
     EXPECT_EQ(Hit(300, 695 + 210), btnCross) << "centred panels move with the centre";
 }
 
+// A notch and a home bar: the safe-area panel's buttons move in by the insets (window pixels at
+// half the reference scale here), a plain full-screen panel's stay at the edges.
+TEST_F(Hud, ASafeAreaPanelKeepsItsButtonsClearOfTheNotchAndTheHomeBar) {
+    Screen& screen = scene.Service<Screen>();
+    screen.FitWindow(540, 960);
+    struct Case {
+        bool safeArea;
+        Vec2 settingsMax, collectionMin;
+    } cases[] = {
+        {false, {1060, 1900}, {40, 40}},
+        {true, {1060 - 2 * 6, 1900 - 2 * 44}, {40 + 2 * 10, 40 + 2 * 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.safeArea);
+        panelGame->GetComponent<RectTransform>()->safeArea = c.safeArea;
+        screen.insetTop = 44;
+        screen.insetRight = 6;
+        screen.insetBottom = 17;
+        screen.insetLeft = 10;
+        LayoutInterface(scene);
+        EXPECT_EQ(btnSettings->Object().GetComponent<RectTransform>()->ScreenRect().max, c.settingsMax);
+        EXPECT_EQ(btnCollection->Object().GetComponent<RectTransform>()->ScreenRect().min, c.collectionMin);
+        EXPECT_EQ(btnCross->Object().GetComponent<RectTransform>()->ScreenRect().min, Vec2(250, 670))
+            << "a centred window does not move";
+    }
+    // In a landscape window's column the bars beside it already keep the sides clear.
+    screen.FitWindow(1920, 960);
+    screen.insetLeft = screen.insetRight = 40;
+    LayoutInterface(scene);
+    EXPECT_EQ(btnSettings->Object().GetComponent<RectTransform>()->ScreenRect().max.x, 1060);
+}
+
 TEST_F(Hud, HiddenPanelsAndUnclickableButtonsTakeNoPress) {
     panelSettings->SetActive(false);
     EXPECT_EQ(Hit(300, 695), nullptr);

@@ -119,5 +119,31 @@ TEST_F(DeliveryBoatRun, TakesNothingWhileThePlayerIsAshore) {
     EXPECT_EQ(gm->playerCurrentItem, 2);
 }
 
+// A rare fish is the player's to land: the boat takes the rest of the load and leaves it in the
+// net, and does not come back for it alone.
+TEST_F(DeliveryBoatRun, LeavesTheRareFishWithThePlayer) {
+    Carry(0, 3);
+    fm->playerRareFishCounts[0] = 1;
+    fm->SetPlayerFishCount();
+    SceneObject* rare = fx.GetScene().Instantiate(*fx.Find("Rare1"), net->Position(), Quat(1, 0, 0, 0));
+    gm->netObjects.emplace_back(rare);
+    gm->boatObjectIDs = {1, 1, 1};
+    fx.Run(8.5);
+    ASSERT_TRUE(boat->goShop);
+    EXPECT_EQ(boat->cargo, (std::vector<int>{2, 0, 0, 0}));
+    EXPECT_EQ(gm->playerCurrentItem, 1);
+    EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(fm->playerRareFishCounts, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(Stored("playerFishCountsKey0"), 1);
+    ASSERT_EQ(gm->netObjects.size(), 1u);
+    EXPECT_EQ(gm->netObjects[0].Get(), rare) << "still in the net";
+    EXPECT_EQ(gm->boatObjectIDs, std::vector<int>{1});
+    for (int f = 0; f < 900 && boat->goShop; ++f) fx.Step();
+    ASSERT_FALSE(boat->goShop);
+    fx.Run(10.0);
+    EXPECT_FALSE(boat->goShop) << "one rare fish is no load to fetch";
+    EXPECT_EQ(gm->playerCurrentItem, 1);
+}
+
 }  // namespace
 }  // namespace netful

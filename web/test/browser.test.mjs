@@ -1,53 +1,21 @@
 // Plays the web build in Debian's chromium as a phone would: 390 x 844 CSS pixels at a device
 // pixel ratio of 2, touch only. Screenshots of each step go to NETFUL_SHOTS.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { chromiumArgs, chromiumPath, phone } from "./browser.mjs";
-import { serve } from "./serve.mjs";
+import { phone, useBrowser } from "./browser.mjs";
 
 const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
 const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
 const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
-let browser, context, page, cdp, server, address;
-let cannotStart = "";
+let context, page, cdp;
+const web = useBrowser(site, shots, "netful.wasm");
 
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  assert.ok(fs.existsSync(path.join(site, "netful.wasm")), `no web build in ${site}; run scripts/web --build-only`);
-  ({ server, url: address } = await serve(site));
-  const executablePath = chromiumPath();
-  if (!executablePath) {
-    cannotStart = "no chromium on PATH (Debian's package: chromium)";
-    return;
-  }
-  try {
-    browser = await chromium.launch({
-      executablePath,
-      args: chromiumArgs,
-    });
-  } catch (e) {
-    cannotStart = `chromium cannot start here: ${String(e.message).split("\n")[0]}`;
-  }
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-function skipWithoutBrowser(t) {
-  if (!cannotStart) return false;
-  t.skip(cannotStart);
-  return true;
-}
 
 async function openGame() {
   if (context) await context.close();
-  context = await browser.newContext(phone);
+  context = await web.browser.newContext(phone);
   context.setDefaultTimeout(120000);  // SwiftShader draws on the CPU: a busy machine is slow, not wrong
   page = await context.newPage();
   const problems = [];
@@ -59,7 +27,7 @@ async function openGame() {
 
 async function loadGame(reload = false) {
   if (reload) await page.reload();
-  else await page.goto(address);
+  else await page.goto(web.address);
   await page.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed, null,
                              { timeout: 120000 });
   const failed = await page.evaluate(() => window.netfulFailed);
@@ -99,7 +67,7 @@ async function tap(rect) {
 }
 
 test("the page draws the island", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   await openGame();
   const first = await page.evaluate(() => window.netfulFirstFrameMs);
   console.log(`first frame ${first.toFixed(0)} ms after the page started loading`);
@@ -118,7 +86,7 @@ test("the page draws the island", async (t) => {
 });
 
 test("a touch drag moves the player", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const start = await state();
   const picBefore = await picture();
   const from = { x: 195, y: 640, id: 1 };
@@ -144,7 +112,7 @@ test("a touch drag moves the player", async (t) => {
 });
 
 test("the settings button opens its panel and the cross closes it, also as a second finger", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const button = await page.evaluate(() => window.netful.rect("/UI/Game/BtnSettings"));
   await tap(button);
   await page.waitForFunction(() => window.netful.state().settingsOpen);
@@ -176,7 +144,7 @@ test("the settings button opens its panel and the cross closes it, also as a sec
 });
 
 test("a value saved before a reload is there after it", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   await page.evaluate(() => window.netful.setPref("coinAmountKey", 4321));
   await waitFrames(2);  // the frame's end writes it
   const saved = await page.evaluate(() => window.localStorage.getItem("netful.save"));
@@ -189,19 +157,21 @@ test("a value saved before a reload is there after it", async (t) => {
 });
 
 test("a save that cannot be read is kept aside and the game starts clean", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   await page.evaluate(() => window.localStorage.setItem("netful.save", "not a save"));
   await loadGame(true);
   assert.equal((await state()).coins, 100, "a new game starts with the default coins");
   const kept = await page.evaluate(() => window.localStorage.getItem("netful.save.corrupt-1"));
   assert.equal(kept, "not a save");
-  assert.match(await page.textContent("#note"), /could not be read.*kept as/);
+  assert.equal(await page.textContent("#note"),
+               "Your saved game could not be read, so a new game has started. " +
+               "The old save is kept as 'netful.save.corrupt-1' in this browser's storage.");
 });
 
 test("a second tab takes the save over and the first one stops", async (t) => {
-  if (skipWithoutBrowser(t)) return;
+  if (web.skip(t)) return;
   const second = await context.newPage();
-  await second.goto(address);
+  await second.goto(web.address);
   await second.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
   await page.waitForSelector("#failed", { state: "visible" });
   assert.match(await page.textContent("#failed"), /another tab/);
@@ -214,17 +184,20 @@ test("a second tab takes the save over and the first one stops", async (t) => {
 });
 
 test("on a desktop browser the mouse steers and clicks, in the page's portrait column", async (t) => {
-  if (skipWithoutBrowser(t)) return;
-  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  if (web.skip(t)) return;
+  const desk = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   desk.setDefaultTimeout(120000);
   const p = await desk.newPage();
-  await p.goto(address);
+  await p.goto(web.address);
   await p.waitForFunction(() => window.netfulFirstFrameMs !== undefined);
   const box = await p.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
   });
   assert.ok(Math.abs(box[2] - 405) < 1 && box[3] === 720 && box[0] > 400, `the canvas is at ${box}`);
+  assert.equal(await p.isVisible("#turn"), false, "a wide screen shows the column, not the turn-upright screen");
+  assert.equal((await p.evaluate(() => window.netful.state())).vibrationOffered, false,
+               "a desktop has no motor: no vibration switch");
   const start = (await p.evaluate(() => window.netful.state())).player;
   await p.mouse.move(box[0] + box[2] / 2, box[1] + 560);
   await p.mouse.down();
@@ -242,8 +215,8 @@ test("on a desktop browser the mouse steers and clicks, in the page's portrait c
 });
 
 test("without WebGL 2 the page says so", async (t) => {
-  if (skipWithoutBrowser(t)) return;
-  const bare = await browser.newContext(phone);
+  if (web.skip(t)) return;
+  const bare = await web.browser.newContext(phone);
   bare.setDefaultTimeout(120000);
   const p = await bare.newPage();
   await p.addInitScript(() => {
@@ -252,7 +225,7 @@ test("without WebGL 2 the page says so", async (t) => {
       return kind === "webgl2" ? null : real.call(this, kind, ...rest);
     };
   });
-  await p.goto(address);
+  await p.goto(web.address);
   await p.waitForSelector("#failed", { state: "visible" });
   assert.match(await p.textContent("#failed"), /WebGL 2/);
   await p.screenshot({ path: path.join(shots, "10-no-webgl2.png") });

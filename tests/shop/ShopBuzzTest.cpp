@@ -1,0 +1,54 @@
+// A sale at the counter and each finished purchase buzz the phone; the player's switch stops it.
+#include "ShopFixture.h"
+#include "platform/Haptics.h"
+#include "presentation/SoundManager.h"
+
+namespace netful {
+namespace {
+
+class ShopBuzz : public ShopTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        motor = dynamic_cast<RecordingHaptics*>(&fx.GetScene().Service<Haptics>());
+        motor->canVibrate = true;
+    }
+    RecordingHaptics* motor = nullptr;
+};
+
+TEST_F(ShopBuzz, ATankPaidOffTheLandOpenedAndASaleEachBuzzOnce) {
+    StandIn("/Shop/Tanks/Tank0/Pad");
+    fx.Run(1.2);  // 50 coins at one a step
+    ASSERT_EQ(gm->playerLevel, 1);
+    EXPECT_EQ(motor->log, std::vector<int>{60}) << "the tank, not each coin paid into it";
+
+    gm->coinAmount = 5000;
+    gm->expandPrice = 3;
+    StandIn("/Land/ExpandPad");
+    fx.Run(0.5);
+    ASSERT_EQ(gm->landExpansionStatus, 1);
+    EXPECT_EQ(motor->log, (std::vector<int>{60, 60}));
+
+    SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish1"), Vec3(0, 2, 0), Quat(1, 0, 0, 0));
+    Tank(0).items.emplace_back(fish);
+    fm->tankFishCounts[0] = 1;
+    cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), 0));
+    fx.Run(6);
+    ASSERT_EQ(cm->customersInQueue.size(), 1u);
+    StandIn("/Shop/Counter");
+    EXPECT_EQ(motor->log, (std::vector<int>{60, 60, 40}));
+}
+
+TEST_F(ShopBuzz, SwitchedOffNothingBuzzesAndTheChoiceIsSaved) {
+    fx.GetScene().Instance<SoundManager>()->SetVibrationOn(false);
+    EXPECT_EQ(Stored("vibrationOffKey"), 1);
+    StandIn("/Shop/Tanks/Tank0/Pad");
+    fx.Run(1.2);
+    ASSERT_EQ(gm->playerLevel, 1);
+    EXPECT_TRUE(motor->log.empty());
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    EXPECT_FALSE(fx.GetScene().Instance<SoundManager>()->vibrationOn);
+}
+
+}  // namespace
+}  // namespace netful

@@ -96,8 +96,8 @@ TEST_F(TankFish, AFishThatMeetsASecondWallWithinTheLockoutIsKeptInTheTank) {
         box->isTrigger = true;
         box->size = side.size;
     }
-    // In the north-east corner, heading south-east: it meets the east wall, and on the way back
-    // the north one 0.8 s later, within its lockout.
+    // In the north-east corner, heading south-east: it bounces between the east and the north
+    // walls about a second apart, and soon meets one within its lockout.
     SceneObject* fish =
         fx.GetScene().Instantiate(*fx.Find("Fish1"), Vec3(101, 0, 1), QuatFromEuler({0, 135, 0}));
     fish->GetComponent<FishMovement>()->enabled = false;

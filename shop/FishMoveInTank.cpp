@@ -1,6 +1,7 @@
 #include "shop/FishMoveInTank.h"
 
 #include "platform/Physics.h"
+#include "platform/Trig.h"
 #include "platform/Tween.h"
 
 namespace netful {
@@ -23,10 +24,28 @@ void FishMoveInTank::PhysicsStep() {
 
 void FishMoveInTank::OnTriggerEnter(Collider& other) {
     if (other.Object().tag != "TankInner" || !canFlip) return;
+    Turn(Object().EulerAngles().y + 180);
+}
+
+void FishMoveInTank::OnTriggerStay(Collider& other) {
+    if (other.Object().tag != "TankInner" || !canFlip) return;
+    // Reversing alone cannot free it: a fish that bounces between two walls closer than a second's
+    // swim apart (in a corner) would meet each within the lockout and slip out.
+    const SceneObject& wall = other.Object();
+    const SceneObject* tank = wall.Parent();
+    if (!tank) return;
+    Vec3 in = tank->Position() - wall.Position();
+    Vec3 ahead = Object().ForwardAxis();
+    if (ahead.x * in.x + ahead.z * in.z >= 0) return;
+    Vec3 toMiddle = tank->Position() - Object().Position();
+    Turn(Atan2(toMiddle.x, toMiddle.z) * kRadToDeg);
+}
+
+void FishMoveInTank::Turn(float yaw) {
     StartRoutine(FlipRoutine());
     SceneObject& fish = Object();
     Vec3 e = fish.EulerAngles();
-    TweensOf(*this).Rotate(fish, Vec3{e.x, e.y + 180, e.z}, kTurnTime);
+    TweensOf(*this).Rotate(fish, Vec3{e.x, yaw, e.z}, kTurnTime);
 }
 
 Routine FishMoveInTank::FlipRoutine() {

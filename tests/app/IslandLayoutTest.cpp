@@ -2,8 +2,8 @@
 // two of the places a player goes to (the start, the dock, the landing, the tanks' stock pads,
 // the unloading pad, the counter and the stash) pays into no pad, at every stage of the shop,
 // with every pad still to buy on sale at once and coins enough for any of them. On those walks,
-// seen from the game's camera, no tall scenery stands in front of the player and no label in the
-// world (a price) lies under a button of the HUD.
+// seen from the game's camera, no tall scenery or tank stands in front of the player and no label
+// in the world (a price) lies under a button of the HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,19 +156,24 @@ void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 // Every frame of the walks: the camera's lines to the player's middle and head meet no tall
-// scenery, and every shown world label, taken to the screen, clears every shown HUD button.
+// scenery and no bought tank's water, and every shown world label, taken to the screen, clears
+// every shown HUD button.
 TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButton) {
     std::vector<Place> places = LoadStage(GetParam());
     ASSERT_FALSE(HasFailure());
     Scene& scene = fx.GetScene();
     std::vector<SceneObject*> all;
     for (SceneObject* root : scene.Roots()) Collect(*root, all);
+    // Tall scenery, and the tanks' water, whose far wall and sides are lined opaque.
     std::vector<const MeshRenderer*> tall;
     for (SceneObject* o : all)
         if (o->Path().rfind("/Scenery/", 0) == 0)
             if (auto* r = o->GetComponent<MeshRenderer>(); r && 2 * r->WorldBounds().extents.y > kTall)
                 tall.push_back(r);
     ASSERT_FALSE(tall.empty()) << "the island has palms";
+    for (const auto& tank : scene.Instance<LevelManager>()->tankPrefabs)
+        if (SceneObject* water = tank->Find("Built/Water"))
+            if (auto* r = water->GetComponent<MeshRenderer>()) tall.push_back(r);
     std::vector<const Text*> labels;
     std::vector<const Button*> buttons;
     for (SceneObject* o : all) {
@@ -241,7 +246,7 @@ TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButto
         ADD_FAILURE() << f;
     }
 }
-INSTANTIATE_TEST_SUITE_P(TanksOwned, IslandLayout, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(TanksOwned, IslandLayout, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace netful

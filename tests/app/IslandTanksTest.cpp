@@ -27,8 +27,9 @@ bool Inside(Vec3 p, const Bounds& b) {
     return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y && p.z > lo.z && p.z < hi.z;
 }
 
-TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTanksScale) {
-    SceneFixture fx(RegisterGameTypes);
+// The first tank bought with two fish in it and three more carried, and no buyers: the fish stay
+// in the tank for as long as a test watches them.
+void LoadFirstTankStocking(SceneFixture& fx) {
     fx.Prefs().SetInt("sessioncountkey", 2);
     fx.Prefs().SetInt("playerLevelKey", 1);
     fx.Prefs().SetInt("tankStatusKey0", 1);
@@ -37,10 +38,18 @@ TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTan
     fx.Prefs().SetInt("playerCurrentItemkey", 3);
     ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
     fx.Step();
+    fx.GetScene().Instance<CustomerManager>()->customerCountMax = 0;
+}
+
+TankStats& FirstTank(SceneFixture& fx) {
+    return *fx.GetScene().Instance<LevelManager>()->tankPrefabs[0]->GetComponent<TankStats>();
+}
+
+TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTanksScale) {
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_NO_FATAL_FAILURE(LoadFirstTankStocking(fx));
     Scene& scene = fx.GetScene();
-    // No buyers: the fish stay in the tank for as long as the test watches them.
-    scene.Instance<CustomerManager>()->customerCountMax = 0;
-    TankStats& tank = *scene.Instance<LevelManager>()->tankPrefabs[0]->GetComponent<TankStats>();
+    TankStats& tank = FirstTank(fx);
     const Bounds glass =
         fx.Find("/Shop/Tanks/Tank0/Built/Glass")->GetComponent<MeshRenderer>()->WorldBounds();
     const Bounds water =
@@ -77,6 +86,31 @@ TEST(IslandTanks, StockedFishHopInNoBiggerThanThePlayerAndSwimInTheWaterAtTheTan
             float length = model.Object().LocalScale().z * fish->LocalScale().z;
             EXPECT_GT(length, 0.2f * 2 * glass.extents.x);
             EXPECT_LT(length, 0.5f * 2 * glass.extents.x);
+        }
+    }
+}
+
+// Bouncing between two walls in a corner, a fish can meet the second within a second of turning
+// at the first; minutes of swimming find such corners on most seeds.
+TEST(IslandTanks, StockedFishNeverLeaveTheWaterInTenMinutesOfSwimming) {
+    for (uint64_t seed : {1, 2, 3, 4}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SceneFixture fx(RegisterGameTypes, seed);
+        ASSERT_NO_FATAL_FAILURE(LoadFirstTankStocking(fx));
+        TankStats& tank = FirstTank(fx);
+        const Bounds water =
+            fx.Find("/Shop/Tanks/Tank0/Built/Water")->GetComponent<MeshRenderer>()->WorldBounds();
+        fx.Find("/Player")->SetPosition(fx.Find("/Shop/Tanks/Tank0/Built/Store")->Position() - Vec3(0, 1, 0));
+        fx.Run(6);  // all five in and settled
+        ASSERT_EQ(tank.items.size(), 5u);
+        for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
+            fx.Step();
+            for (const Handle<SceneObject>& fish : tank.items) {
+                ASSERT_TRUE(fish);
+                Vec3 p = fish->Position();
+                ASSERT_TRUE(Inside(p, water)) << "a fish at " << p.x << ", " << p.y << ", " << p.z
+                                              << " after " << fx.GetScene().GetTime().time << " s";
+            }
         }
     }
 }

@@ -164,7 +164,9 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->moneyStashCollectArea->ChildCount(), 0);
 
     // The second tank takes it all and opens the land up to the second wall.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{8, -3, -2}, {-10, -3, -2}, {-10, -3, -10}, {-14, -3, -10}}));
+    const Vec3 second = fx.Find("/Shop/Tanks/Tank1/Pad")->Position();
+    ASSERT_NO_FATAL_FAILURE(
+        WalkVia({{8, -3, -2}, {-9, -3, -2}, {-9, -3, second.z}, {second.x, -3, second.z}}));
     ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 2; }, 15));
     EXPECT_EQ(gm->coinAmount, 0);
     EXPECT_FALSE(Shown("/Island/WallV1"));
@@ -172,7 +174,7 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank2/Pad"));
 
     // One more fish into the first tank, one kept.
-    ASSERT_NO_FATAL_FAILURE(WalkVia({{-10, -3, -10}, {offStock.x, -3, -3}, offStock}));
+    ASSERT_NO_FATAL_FAILURE(WalkVia({{-9, -3, second.z}, {offStock.x, -3, -3}, offStock}));
     int before = fm->tankFishCounts[0];
     ASSERT_NO_FATAL_FAILURE(Steer(*player, stock, 0.3f));
     ASSERT_TRUE(RunUntil([&] { return fm->tankFishCounts[0] == before + 1; }, 1));

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "ShopFixture.h"
@@ -74,6 +76,40 @@ TEST_F(TankFish, ATankFishTurnsBackAtAnInnerWallAtMostOnceASecond) {
     fx.Run(0.3);
     EXPECT_GT(glm::dot(fish->ForwardAxis(), QuatFromEuler({20, 90, 0}) * Forward()), 0.999f);
     EXPECT_GT(glm::length(fish->Position() - before), 0.05f) << "it swims on at 0.35 units a second";
+}
+
+TEST_F(TankFish, AFishThatMeetsASecondWallWithinTheLockoutIsKeptInTheTank) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    // A tank at x = 100 whose walls' inner faces stand 1.4 from its middle.
+    SceneObject* tank = fx.GetScene().CreateObject("Tank");
+    tank->SetPosition(Vec3(100, 0, 0));
+    struct Side {
+        Vec3 at, size;
+    };
+    for (const Side& side : {Side{{1.5f, 0, 0}, {0.2f, 3, 3.2f}}, Side{{-1.5f, 0, 0}, {0.2f, 3, 3.2f}},
+                             Side{{0, 0, 1.5f}, {3.2f, 3, 0.2f}}, Side{{0, 0, -1.5f}, {3.2f, 3, 0.2f}}}) {
+        SceneObject* wall = fx.GetScene().CreateObject("Wall");
+        wall->tag = "TankInner";
+        wall->SetParent(tank, false);
+        wall->SetLocalPosition(side.at);
+        auto* box = wall->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = side.size;
+    }
+    // In the north-east corner, heading south-east: it bounces between the east and the north
+    // walls about a second apart, and soon meets one within its lockout.
+    SceneObject* fish =
+        fx.GetScene().Instantiate(*fx.Find("Fish1"), Vec3(101, 0, 1), QuatFromEuler({0, 135, 0}));
+    fish->GetComponent<FishMovement>()->enabled = false;
+    fish->AddComponent<FishMoveInTank>();
+    float farthest = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        fx.Step();
+        Vec3 d = fish->Position() - tank->Position();
+        farthest = std::max({farthest, std::abs(d.x), std::abs(d.z)});
+        ASSERT_LT(farthest, 1.4f) << "the fish left the tank at " << d.x << ", " << d.z << " after "
+                                  << frame / 60.0 << " s";
+    }
 }
 
 }  // namespace

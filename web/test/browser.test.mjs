@@ -231,3 +231,55 @@ test("without WebGL 2 the page says so", async (t) => {
   await p.screenshot({ path: path.join(shots, "10-no-webgl2.png") });
   await bare.close();
 });
+
+test("a new player drags the stick to the first tank's pad and buys the tank", async (t) => {
+  if (web.skip(t)) return;
+  // A phone of its own, so a fresh save: 100 coins, the price of the first tank.
+  const own = await web.browser.newContext(phone);
+  own.setDefaultTimeout(120000);
+  const p = await own.newPage();
+  const problems = [];
+  p.on("pageerror", (e) => problems.push(String(e)));
+  const finger = await own.newCDPSession(p);
+  const drag = (type, points) => finger.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  const now = () => p.evaluate(() => window.netful.state());
+  const frames = async (n) => {
+    const f = (await now()).frame;
+    await p.waitForFunction((target) => window.netful.state().frame >= target, f + n);
+  };
+  await p.goto(web.address);
+  await p.waitForFunction(() => window.netfulFirstFrameMs !== undefined || window.netfulFailed);
+  assert.equal(await p.evaluate(() => window.netfulFailed), undefined);
+  await frames(3);
+  assert.equal((await now()).coins, 100, "a new game");
+
+  // The first step's target: the first tank's amber pad, west of the start, where the tank will
+  // stand. The thumb stays down and the stick is turned toward the pad as the player goes, the
+  // screen's up being north.
+  const pad = { x: -14, z: -6 };
+  const thumb = { x: 195, y: 640, id: 1 };
+  await drag("touchStart", [thumb]);
+  let s = await now();
+  for (let step = 0; step < 1000; ++step) {
+    s = await now();
+    const dx = pad.x - s.player[0], dz = pad.z - s.player[2];
+    const away = Math.hypot(dx, dz);
+    if (away < 0.6 || s.coins < 100) break;
+    await drag("touchMove", [{ ...thumb, x: thumb.x + (70 * dx) / away, y: thumb.y - (70 * dz) / away }]);
+    await frames(2);
+  }
+  await drag("touchEnd", []);
+  assert.ok(Math.hypot(pad.x - s.player[0], pad.z - s.player[2]) < 1.3 || s.coins < 100,
+            `the player stopped at ${s.player}, off the pad`);
+
+  // Standing on the pad pays the price in; the tank is built and the level badge turns to 1.
+  await p.waitForFunction(() => window.netful.getPref("playerLevelKey", 0) === 1);
+  await p.waitForFunction(() => window.netful.state().coinsText === "0");
+  await frames(2);  // the frame's end writes the save
+  const saved = await p.evaluate(() => window.localStorage.getItem("netful.save"));
+  assert.match(saved, /^1 playerLevelKey$/m, "the bought tank is in the browser's save");
+  assert.match(saved, /^1 tankStatusKey0$/m);
+  await p.screenshot({ path: path.join(shots, "11-first-tank-bought.png") });
+  assert.deepEqual(problems, []);
+  await own.close();
+});

@@ -180,6 +180,10 @@ void RoutineScheduler::RunDue() {
     // later frame, and never into this list.
     const size_t n = due_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The routines' slots and frames lie apart in memory: ask for them a few ahead.
+        if (i + 8 < n && due_[i + 8].slot < slots_.size()) __builtin_prefetch(&slots_[due_[i + 8].slot]);
+        if (i + 4 < n && due_[i + 4].slot < slots_.size())
+            if (void* frame = slots_[due_[i + 4].slot].h.address()) __builtin_prefetch(frame);
         const Entry e = due_[i];
         if (e.slot >= slots_.size()) continue;
         Slot& s = slots_[e.slot];

@@ -78,6 +78,7 @@ private:
     // species), if it holds any.
     void RemoveTrolleyFish(int species, bool rare);
     void UnlockTank(SceneObject& pad, int level);
+    void StepOutOfTank(SceneObject& built);
     // Notes flying from the player to the pad.
     void MoneyFlourish(SceneObject& pad);
     void ArriveAtTank(Handle<SceneObject> fish, int level);

@@ -73,6 +73,19 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
     if (price <= 0) UnlockTank(pad, level);
 }
 
+// The buy pad lies where its tank stands, so a tank built now would hold the player inside its
+// glass: they step out onto the tank's stock pad, where the next thing to do is.
+void PlayerCollision::StepOutOfTank(SceneObject& built) {
+    if (!gm->player) return;
+    for (SceneObject* child : built.Children()) {
+        if (child->tag != "TankStoreArea") continue;
+        SceneObject& player = *gm->player;
+        Vec3 to = child->Position();
+        player.SetPosition(Vec3(to.x, player.Position().y, to.z));
+        return;
+    }
+}
+
 void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     if (SoundManager* sm = Instance<SoundManager>()) {
         sm->PlaySFX(sm->unlockMarket);
@@ -82,6 +95,7 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     tank.GetChild(0)->SetActive(false);
     tank.GetChild(1)->SetActive(true);
     ShakeTankPart(*tank.GetChild(1));
+    StepOutOfTank(*tank.GetChild(1));
     lm->tankStatus[level] = 1;
     lm->SetTankStatus();
     gm->playerLevel += 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
@@ -113,6 +114,23 @@ TEST(IslandTanks, StockedFishNeverLeaveTheWaterInTenMinutesOfSwimming) {
             }
         }
     }
+}
+
+TEST(IslandTanks, ATankBuiltAroundThePlayerLeavesThemOnItsStockPad) {
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    fx.Step();
+    SceneObject& player = *fx.Find("/Player");
+    Vec3 pad = fx.Find("/Shop/Tanks/Tank0/Pad")->Position();
+    player.SetPosition(Vec3(pad.x, player.Position().y, pad.z));
+    fx.Run(3);  // the starting coins pay for the first tank
+    ASSERT_EQ(fx.GetScene().Instance<LevelManager>()->tankStatus[0], 1);
+    Bounds glass = fx.Find("/Shop/Tanks/Tank0/Built/Glass")->GetComponent<MeshRenderer>()->WorldBounds();
+    Vec3 at = player.Position();
+    glass.extents.y = 100;  // only the floor plan matters
+    EXPECT_FALSE(Inside(Vec3(at.x, glass.center.y, at.z), glass)) << "the player stands inside the tank";
+    Vec3 store = fx.Find("/Shop/Tanks/Tank0/Built/Store")->Position();
+    EXPECT_LT(std::hypot(at.x - store.x, at.z - store.z), 1.0f) << "the player is not on the stock pad";
 }
 
 }  // namespace

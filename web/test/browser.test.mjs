@@ -105,9 +105,17 @@ test("a touch drag moves the player", async (t) => {
   assert.ok(moved > 0.5, `the player moved only ${moved} units`);
   assert.equal(afterDrag.pointersDown, 0, "the finger is up");
   assert.notEqual((await picture()).digest, picBefore.digest, "the picture did not change");
-  const still = (await state()).player;
-  await waitFrames(20);
-  assert.deepEqual((await state()).player, still, "the player stops when the finger lifts");
+  // A drag that boarded the boat leaves it gliding to its stop for a moment: the player must come
+  // to rest soon after, and stay there.
+  let still = (await state()).player;
+  let resting = false;
+  for (let tries = 0; tries < 15 && !resting; ++tries) {
+    await waitFrames(20);
+    const now = (await state()).player;
+    resting = now.every((v, i) => v === still[i]);
+    still = now;
+  }
+  assert.ok(resting, `the player is still moving 300 frames after the finger lifted: ${still}`);
   await shot("3-moved.png");
 });
 

@@ -154,6 +154,14 @@ TEST_F(PresentScene, AnAnimatorLeftAloneKeepsTheClockOfOneRunEveryFrame) {
     }
     EXPECT_EQ(anim->StateTime(), expected);
     EXPECT_EQ(anim->CurrentState(), state);
+    // Thousands of frames of changing steps, left alone: the engine drops the steps it keeps
+    // once they pile up, and the clock must not lose any.
+    for (int frame = 0; frame < 9000; ++frame) {
+        const float dt = kFrame * (1 + static_cast<float>(frame % 2));
+        scene.Step(dt);
+        expected += dt * anim->speed;
+    }
+    EXPECT_EQ(anim->StateTime(), expected);
 }
 
 }  // namespace netful::testing

@@ -21,7 +21,11 @@ public:
         Put("enter", other);
         if (onEnter) onEnter(other);
     }
-    void OnTriggerStay(Collider& other) override { Put("stay", other); }
+    std::function<void(Collider&)> onStay;
+    void OnTriggerStay(Collider& other) override {
+        Put("stay", other);
+        if (onStay) onStay(other);
+    }
     void OnTriggerLeave(Collider& other) override { Put("leave", other); }
 
 private:

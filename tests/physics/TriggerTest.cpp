@@ -255,6 +255,38 @@ TEST(Triggers, CallbacksMaySwitchOffDestroyAndCreateColliders) {
     EXPECT_EQ(s.Take(), (Log{"Net leave Fish", "Fish leave Net", "Trap enter Bait", "Trap leave Bait"}));
     s.Step();
     EXPECT_EQ(s.Take(), Log{});
+
+    // A stay's callback that switches off, hides or destroys a later pair's side: that pair's
+    // stay is not reported in the same step, and it leaves at the next.
+    // Four zones round one fish, each touching it and none another.
+    PhysicsScene t;
+    SceneObject* reef = t.Object("Reef", {1.2f, 0, 0});
+    t.Sphere(reef, 0.8f, true);
+    std::vector<SceneObject*> zones;
+    const std::pair<const char*, Vec3> places[] = {
+        {"Kelp", {-1.2f, 0, 0}}, {"Bay", {0, 0, 1.2f}}, {"Wreck", {0, 0, -1.2f}}};
+    for (const auto& [name, at] : places) {
+        zones.push_back(t.Object(name, at));
+        t.Sphere(zones.back(), 0.8f, true);
+    }
+    SceneObject* cod = t.Object("Cod", {0, 0, 0});
+    t.Sphere(cod, 0.5f, false);
+    int stays = 0;
+    t.Watch(reef)->onStay = [&](Collider&) {
+        if (++stays != 2) return;
+        zones[0]->GetComponent<Collider>()->enabled = false;
+        zones[1]->SetActive(false);
+        t.scene.Destroy(zones[2]);
+    };
+    for (SceneObject* z : zones) t.Watch(z);
+    t.Step();
+    EXPECT_EQ(t.Take(), (Log{"Reef enter Cod", "Kelp enter Cod", "Bay enter Cod", "Wreck enter Cod"}));
+    t.Step();
+    EXPECT_EQ(t.Take(), (Log{"Reef stay Cod", "Kelp stay Cod", "Bay stay Cod", "Wreck stay Cod"}));
+    t.Step();
+    EXPECT_EQ(t.Take(), (Log{"Reef stay Cod"}));
+    t.Step();
+    EXPECT_EQ(t.Take(), (Log{"Kelp leave Cod", "Reef stay Cod"}));
 }
 
 TEST(Triggers, SeeCollidersOfClonesAndObjectsMovedUnderAScaledParent) {

@@ -215,7 +215,10 @@ void RunFrames(benchmark::State& state, int n, int moving, bool count, FrameFigu
     const int every = count ? n / moving : moving > 0 ? 1000 / moving : 0;
     Spawn(scene, n, every, count ? moving : 1 << 30);
     size_t drawn = 0;
-    for (int i = 0; i < kWarmFrames; ++i) rt->Step(kFrame);
+    for (int i = 0; i < kWarmFrames; ++i) {
+        rt->Step(kFrame);
+        DrawList(scene, drawn);  // settles the kept list too: its first use lists everything
+    }
     f = FrameFigures{};
     f.moving = count ? moving : every > 0 ? (n + every - 1) / every : 0;
     for (auto _ : state) {

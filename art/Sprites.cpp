@@ -316,14 +316,14 @@ void DrawPicture(std::string_view name, Cell& c) {
         c.Line({{50, 34}, {84, 64}, {50, 94}}, 24, Hex(0xC77C00));
         c.Line({{50, 32}, {84, 62}, {50, 92}}, 18, Hex(0xFFB300));
     } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
-        struct Spec {
+        struct FishLook {
             unsigned body, belly;
             float length, height;
             bool spikes, rare;
             unsigned fin;
         };
         // Fish5 to Fish8 are the rare forms of the four species, as the models are.
-        const Spec specs[] = {{0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},
+        const FishLook looks[] = {{0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},
                               {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
                               {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},
                               {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
@@ -332,7 +332,7 @@ void DrawPicture(std::string_view name, Cell& c) {
                               {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
                               {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
         int i = std::clamp(name[4] - '1', 0, 7);
-        const Spec& s = specs[i];
+        const FishLook& s = looks[i];
         DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare, s.fin);
     }
 }

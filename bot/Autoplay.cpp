@@ -23,11 +23,7 @@ namespace {
 
 constexpr int kMarketPays = 150;    // coins the market pays for a trolley fish, whatever its kind
 constexpr int kOrdersUnderWay = 3;  // stored fish whose customers may not have come in yet
-constexpr int kStickPointer = 0;
 constexpr int kTapPointer = 1;
-const Vec2 kStick{540, 520};        // reference pixels: where the thumb goes down, low on the screen
-constexpr float kDeflection = 120;  // reference pixels; short of the rim, so the stick never reads 1.0
-constexpr float kTurnStepCosine = 0.99863f;  // cos 3 degrees: smaller turns keep the thumb still
 constexpr double kZonesEvery = 0.5;          // seconds between looks for shown zones
 constexpr float kMovedFar = 1;               // units the mover must make, in kStuckAfter, not to be stuck
 constexpr double kStuckAfter = 2.5;          // seconds without getting nearer
@@ -55,15 +51,6 @@ float FlatDistance(Vec3 a, Vec3 b) {
 
 bool HasTag(const SceneObject& o, const char* tag) {
     return o.tag == tag;
-}
-
-// The first descendant (or the object itself) with this tag.
-SceneObject* TaggedBelow(SceneObject* o, const char* tag) {
-    if (!o) return nullptr;
-    if (o->tag == tag) return o;
-    for (SceneObject* c : o->Children())
-        if (SceneObject* found = TaggedBelow(c, tag)) return found;
-    return nullptr;
 }
 
 void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
@@ -445,28 +432,6 @@ Vec3 Autoplay::AroundObstacles(Vec3 from, Vec3 to, const std::vector<Circle>& av
     return {point.x, to.y, point.z};
 }
 
-void Autoplay::Hold(Scene& scene, Vec2 direction) {
-    Input& input = scene.Service<Input>();
-    if (!held_) {
-        input.Push({PointerPhase::Down, kStickPointer, kStick});
-        held_ = true;
-        heldDirection_ = {0, 0};
-    }
-    // Both are unit length, so their dot product is the cosine of the turn between them.
-    bool turned = glm::dot(direction, heldDirection_) < kTurnStepCosine;
-    if (glm::length(heldDirection_) < 0.5f || turned) {
-        heldDirection_ = direction;
-        input.Push({PointerPhase::Move, kStickPointer, kStick + direction * kDeflection});
-    }
-}
-
-void Autoplay::Let(Scene& scene) {
-    if (!held_) return;
-    scene.Service<Input>().Push({PointerPhase::Up, kStickPointer, kStick + heldDirection_ * kDeflection});
-    held_ = false;
-    heldDirection_ = {0, 0};
-}
-
 void Autoplay::Tap(Scene& scene, Button* button) {
     if (!button) return;
     auto* rect = button->Object().GetComponent<RectTransform>();
@@ -479,7 +444,7 @@ void Autoplay::Tap(Scene& scene, Button* button) {
 void Autoplay::RunStationPanel(Scene& scene) {
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();
     double now = scene.GetTime().time;
-    Let(scene);
+    thumb_.Let(scene);
     if (now < panelReadyAt_ || !su->canSwitch) return;
     int best = static_cast<int>(su->boatObjects.size()) - 1;
     panelReadyAt_ = now + kPanelPause;
@@ -510,7 +475,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         stepOutUntil_ = -1;
     }
     if (t.goal == Goal::None) {
-        Let(scene);
+        thumb_.Let(scene);
         return;
     }
 
@@ -519,7 +484,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         Vec3 away = Flat(here - Around(*t.zone, 0).center);
         if (glm::length(away) < 1e-3f) away = {1, 0, 0};
         away = glm::normalize(away);
-        Hold(scene, {away.x, away.z});
+        thumb_.Hold(scene, {away.x, away.z});
         return;
     }
     if (inside) {
@@ -556,7 +521,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
             stepOutUntil_ = now + kStepOut;
             goalSince_ = now;
         }
-        Let(scene);
+        thumb_.Let(scene);
         bestAt_ = now;
         return;
     }
@@ -580,7 +545,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
     if (pm && pm->cantMove) bestAt_ = now;  // frozen by the game, not stuck
     // A fish swims on: getting no nearer to it is no sign of being stuck, but not moving at all
     // while the stick is held is.
-    if (glm::length(Flat(here - lastPlace_)) > kMovedFar || !held_) {
+    if (glm::length(Flat(here - lastPlace_)) > kMovedFar || !thumb_.Held()) {
         lastPlace_ = here;
         lastMovedAt_ = now;
     }
@@ -610,22 +575,22 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         lastMovedAt_ = now;
     }
     if (now < detourUntil_) {
-        Hold(scene, glm::normalize(detourDirection_));
+        thumb_.Hold(scene, glm::normalize(detourDirection_));
         return;
     }
     if (distance < 0.25f && !t.zone) {
-        Let(scene);
+        thumb_.Let(scene);
         return;
     }
 
     Vec3 way = AroundObstacles(here, t.point, avoid);
     Vec3 d = Flat(way - here);
     if (glm::length(d) < 1e-4f) {
-        Let(scene);
+        thumb_.Let(scene);
         return;
     }
     d = glm::normalize(d);
-    Hold(scene, {d.x, d.z});
+    thumb_.Hold(scene, {d.x, d.z});
 }
 
 void Autoplay::BeforeFrame(Scene& scene) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/Thumb.h"
 #include "bot/TouchBot.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -74,8 +75,6 @@ private:
     Vec3 AroundObstacles(Vec3 from, Vec3 to, const std::vector<Circle>& avoid) const;
     void RunStationPanel(Scene& scene);
     void Tap(Scene& scene, Button* button);
-    void Hold(Scene& scene, Vec2 direction);
-    void Let(Scene& scene);
     void RefreshZones(Scene& scene);
     bool Banned(Goal g, int index, double now) const;
     void Ban(Goal g, int index, double now, double seconds);
@@ -93,8 +92,7 @@ private:
     std::vector<Handle<SceneObject>> zones_;
 
     // The joystick, as the bot's thumb holds it.
-    bool held_ = false;
-    Vec2 heldDirection_{0, 0};
+    Thumb thumb_;
     // A button pressed in the last frame, to release now.
     bool tapping_ = false;
     Vec2 tapAt_{0, 0};

@@ -9,11 +9,7 @@ namespace netful {
 
 namespace {
 
-constexpr int kStickPointer = 0;
 constexpr int kTapPointer = 1;
-const Vec2 kStick{540, 520};        // reference pixels: where the thumb goes down, low on the screen
-constexpr float kDeflection = 120;  // reference pixels; short of the rim
-constexpr float kTurnStepCosine = 0.99863f;  // cos 3 degrees: smaller turns keep the thumb still
 constexpr float kInsideMargin = 0.3f;        // units inside the target's edge that count as in it
 constexpr double kTryAgainAfter = 8;         // seconds in a target with the same step before stepping out
 constexpr double kStepOut = 0.8;             // seconds of walking out, to step in again
@@ -45,27 +41,6 @@ uint64_t GuidedPlay::NextRandom() {
     return z ^ (z >> 31);
 }
 
-void GuidedPlay::Hold(Scene& scene, Vec2 direction) {
-    Input& input = scene.Service<Input>();
-    if (!held_) {
-        input.Push({PointerPhase::Down, kStickPointer, kStick});
-        held_ = true;
-        heldDirection_ = {0, 0};
-    }
-    bool turned = glm::dot(direction, heldDirection_) < kTurnStepCosine;
-    if (glm::length(heldDirection_) < 0.5f || turned) {
-        heldDirection_ = direction;
-        input.Push({PointerPhase::Move, kStickPointer, kStick + direction * kDeflection});
-    }
-}
-
-void GuidedPlay::Let(Scene& scene) {
-    if (!held_) return;
-    scene.Service<Input>().Push({PointerPhase::Up, kStickPointer, kStick + heldDirection_ * kDeflection});
-    held_ = false;
-    heldDirection_ = {0, 0};
-}
-
 void GuidedPlay::BeforeFrame(Scene& scene) {
     Input& input = scene.Service<Input>();
     if (tapping_) {
@@ -76,13 +51,13 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
     Guidance* guide = scene.Instance<Guidance>();
     double now = scene.GetTime().time;
     if (!guide || !guide->HasTarget()) {
-        Let(scene);
+        thumb_.Let(scene);
         return;
     }
     doing_ = guide->StepText();
     if (guide->TargetIsButton()) {
         // The finger leaves the stick for the button the arrow points at.
-        Let(scene);
+        thumb_.Let(scene);
         if (now >= nextTapAt_) {
             tapAt_ = guide->ButtonPoint();
             input.Push({PointerPhase::Down, kTapPointer, tapAt_});
@@ -95,7 +70,7 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
     CameraController* view = scene.Instance<CameraController>();
     SceneObject* me = view ? view->_target.Get() : nullptr;
     if (!me) {
-        Let(scene);
+        thumb_.Let(scene);
         return;
     }
     Vec3 here = me->Position(), target = guide->TargetPoint();
@@ -116,14 +91,14 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
     stepTarget_ = target;
 
     if (now < stepOutUntil_) {
-        Hold(scene, -FlatDirection(here, target));
+        thumb_.Hold(scene, -FlatDirection(here, target));
         wasInside_ = false;
         return;
     }
     if (inside) {
         if (!wasInside_) insideSince_ = now;
         wasInside_ = true;
-        Let(scene);
+        thumb_.Let(scene);
         bestAt_ = now;
         if (now - insideSince_ > kTryAgainAfter) stepOutUntil_ = now + kStepOut;
         return;
@@ -144,7 +119,7 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
         bestDistance_ = 1e9f;
     }
     if (now < detourUntil_) {
-        Hold(scene, detour_);
+        thumb_.Hold(scene, detour_);
         return;
     }
     Vec3 aim = target;
@@ -154,7 +129,7 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
         if (distance > kSailThrough) chase_ = {d.x, 0, d.y};
         aim = target + chase_ * kSailThrough;
     }
-    Hold(scene, FlatDirection(here, aim));
+    thumb_.Hold(scene, FlatDirection(here, aim));
 }
 
 }  // namespace netful

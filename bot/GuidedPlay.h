@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bot/Thumb.h"
 #include "bot/TouchBot.h"
 #include "platform/Math.h"
 
@@ -25,15 +26,12 @@ public:
     const std::string& Doing() const override { return doing_; }
 
 private:
-    void Hold(Scene& scene, Vec2 direction);
-    void Let(Scene& scene);
     uint64_t NextRandom();
 
     uint64_t random_;
     std::string doing_ = "starting";
 
-    bool held_ = false;
-    Vec2 heldDirection_{0, 0};
+    Thumb thumb_;
     bool tapping_ = false;
     Vec2 tapAt_{0, 0};
     double nextTapAt_ = 0;

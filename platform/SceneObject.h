@@ -175,6 +175,15 @@ private:
     uint32_t movedLogged_ = 0;  // the scene's move log round it was last logged in
 };
 
+// The first object in the subtree (the root included, depth first) with this tag, or nullptr.
+inline SceneObject* TaggedBelow(SceneObject* root, const std::string& tag) {
+    if (!root) return nullptr;
+    if (root->tag == tag) return root;
+    for (SceneObject* c : root->Children())
+        if (SceneObject* found = TaggedBelow(c, tag)) return found;
+    return nullptr;
+}
+
 template <class T>
 T* Fields::FindOn(SceneObject* obj) {
     return obj->GetComponent<T>();

@@ -59,14 +59,6 @@ void Footprint(const SceneObject& zone, Vec3& center, float& radius) {
     }
 }
 
-SceneObject* TaggedBelow(SceneObject* o, const char* tag) {
-    if (!o) return nullptr;
-    if (o->tag == tag) return o;
-    for (SceneObject* c : o->Children())
-        if (SceneObject* found = TaggedBelow(c, tag)) return found;
-    return nullptr;
-}
-
 }  // namespace
 
 // What the conditions and the targets read, gathered once a frame.

@@ -76,14 +76,11 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
 // The buy pad lies where its tank stands, so a tank built now would hold the player inside its
 // glass: they step out onto the tank's stock pad, where the next thing to do is.
 void PlayerCollision::StepOutOfTank(SceneObject& built) {
-    if (!gm->player) return;
-    for (SceneObject* child : built.Children()) {
-        if (child->tag != "TankStoreArea") continue;
-        SceneObject& player = *gm->player;
-        Vec3 to = child->Position();
-        player.SetPosition(Vec3(to.x, player.Position().y, to.z));
-        return;
-    }
+    SceneObject* store = TaggedBelow(&built, "TankStoreArea");
+    if (!gm->player || !store) return;
+    SceneObject& player = *gm->player;
+    Vec3 to = store->Position();
+    player.SetPosition(Vec3(to.x, player.Position().y, to.z));
 }
 
 void PlayerCollision::UnlockTank(SceneObject& pad, int level) {

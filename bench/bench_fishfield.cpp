@@ -19,6 +19,7 @@
 #include "bench/CountingAllocator.h"
 #include "bot/Autoplay.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/present/PresentSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/tween/TweenEngine.h"
@@ -244,7 +245,9 @@ BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(b
 constexpr double kBotSeconds = 120;
 struct BotFigures {
     double gamePerWall = 0;
-    int fish = 0, caught = 0;
+    int fish = 0, caught = 0, frames = 0;
+    uint64_t layoutPasses = 0, laidOut = 0;
+    size_t interface = 0;
 };
 std::map<int, BotFigures> gBot;
 
@@ -275,6 +278,12 @@ void BM_BotPlayed(benchmark::State& state) {
         f.gamePerWall = kBotSeconds / wall;
         f.fish = runtime.GetScene().Instance<FishSpawnManager>()->totalItems;
         f.caught = static_cast<int>(runtime.GetScene().Instance<GameManager>()->boatObjectIDs.size());
+        f.frames = frames;
+        if (auto* sys = runtime.GetScene().TryService<present::PresentSystem>()) {
+            f.layoutPasses = sys->layout.passes;
+            f.laidOut = sys->layout.laidOut;
+            f.interface = sys->layout.objects.size();
+        }
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = gBot[side].gamePerWall;
@@ -339,9 +348,12 @@ int main(int argc, char** argv) {
     for (auto& [side, f] : gBot)
         std::printf(
             "\n%s (%d fish) played by the bot from a new game, headless, %.0f game s: %.0fx real time; "
-            "fish carried at the end: %d\n",
+            "fish carried at the end: %d\n  layout passes on %llu of %d frames, %.1f of the %zu interface "
+            "objects "
+            "laid out a frame\n",
             side == 1 ? "the island as designed" : "the island with a 100 x 100 field", f.fish, kBotSeconds,
-            f.gamePerWall, f.caught);
+            f.gamePerWall, f.caught, static_cast<unsigned long long>(f.layoutPasses), f.frames,
+            static_cast<double>(f.laidOut) / f.frames, f.interface);
     if (gDrawnNs[0] > 0 && gDrawnNs[1] > 0)
         std::printf(
             "\ndrawn test per fish over 10,000: field's view %.1f ns, renderer's own %.1f ns; ratio %.1fx; "

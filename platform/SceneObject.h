@@ -36,16 +36,19 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
+        if (logPlacement_) LogPlaced();
         MarkMoved();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
+        if (logPlacement_ > 1) LogPlaced();
         MarkMoved();
     }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(Vec3 e) {
         localRotation_ = QuatFromEuler(e);
+        if (logPlacement_ > 1) LogPlaced();
         MarkMoved();
     }
     Vec3 LocalScale() const { return localScale_; }
@@ -135,6 +138,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     void Attach(std::unique_ptr<Component> c);
 
+    // From now on, setting this object's own position (with rotationToo, its rotation too; a
+    // parent's move is not one) logs it for Scene::TakePlaced. For the interface layout, which
+    // keeps rectangles in step with their transforms and lays out only the ones that were set.
+    void LogPlacement(bool rotationToo) {
+        const uint8_t want = rotationToo ? 2 : 1;
+        if (logPlacement_ < want) logPlacement_ = want;
+    }
+
 private:
     friend class Scene;
     explicit SceneObject(Scene& scene) : scene_(&scene) {}
@@ -146,6 +157,7 @@ private:
         MarkMovedSlow();
     }
     void MarkMovedSlow();
+    void LogPlaced();
     void Refresh() const {
         if (worldDirty_) RefreshSlow();
     }
@@ -168,6 +180,8 @@ private:
     bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;
     bool isTemplate_ = false;
+    uint8_t logPlacement_ = 0;   // see LogPlacement: 1 position, 2 position and rotation
+    bool placedLogged_ = false;  // in the scene's placement log now
     // Queued for the systems that watch this object's components (see Scene::Watch).
     bool changeQueued_ = false;
     bool movedOnly_ = false;    // while queued: nothing but its placement changed

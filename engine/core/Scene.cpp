@@ -162,6 +162,13 @@ void Scene::NoteSubtreeChanged(SceneObject* obj) {
     for (auto* c : obj->children_) NoteSubtreeChanged(c);
 }
 
+void Scene::TakePlaced(std::vector<Handle<SceneObject>>& out) {
+    out.swap(placedLog_);
+    placedLog_.clear();
+    for (const Handle<SceneObject>& h : out)
+        if (SceneObject* o = h.Get()) o->placedLogged_ = false;
+}
+
 void Scene::TakeChanged(std::vector<Changed>& out) {
     for (auto& h : changed_)
         if (SceneObject* o = h.Get()) {

@@ -37,6 +37,12 @@ void SceneObject::MarkMovedSlow() {
     for (auto* c : children_) c->MarkMoved();
 }
 
+void SceneObject::LogPlaced() {
+    if (placedLogged_) return;
+    placedLogged_ = true;
+    scene_->placedLog_.emplace_back(this);
+}
+
 void SceneObject::RefreshSlow() const {
     // Translation * rotation * scale, written out: the same numbers without three matrix products.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -68,6 +74,7 @@ void SceneObject::SetPosition(Vec3 p) {
 
 void SceneObject::SetRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    if (logPlacement_ > 1) LogPlaced();
     MarkMoved();
 }
 

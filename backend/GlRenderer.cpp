@@ -12,6 +12,7 @@
 #include "art/Textures.h"
 #include "backend/BillboardQuads.h"
 #include "backend/InterfaceQuads.h"
+#include "engine/present/DrawList.h"
 #include "engine/present/UiSpace.h"
 #include "platform/Animator.h"
 #include "platform/Render.h"
@@ -58,11 +59,6 @@ Bounds Transform(const Bounds& b, const Mat4& m) {
     glm::mat3 a(m);
     for (int i = 0; i < 3; ++i) a[i] = glm::abs(a[i]);
     return Bounds{c, a * b.extents};
-}
-
-Mat4 LocalMatrix(const SceneObject& o) {
-    return glm::translate(Mat4(1), o.LocalPosition()) * glm::mat4_cast(o.LocalRotation()) *
-           glm::scale(Mat4(1), o.LocalScale());
 }
 
 // Customers' shirts, so a queue is not one colour.
@@ -370,83 +366,74 @@ bool GlRenderer::Sees(const Bounds& b) const {
     return true;
 }
 
-void GlRenderer::Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline) {
-    if (!obj.ActiveSelf()) return;
-    Mat4 world = parentWorld * LocalMatrix(obj);
-    const auto& components = obj.Components();
-    for (const auto& c : components) {
-        Component& comp = *c;
-        if (typeid(comp) == typeid(Outline) && comp.Alive() && comp.enabled)
-            outline = static_cast<Outline*>(&comp);
-    }
-    BillboardAxes axes{cameraRight_, cameraUp_};
+void GlRenderer::Collect(const present::DrawList::Item& item) {
+    MeshRenderer& r = *item.renderer;
+    const Outline* outline = item.outline;
     const auto& models = Models().Models();
-    for (const auto& c : components) {
+    Resolve(r);
+    Mat4 model = item.world;
+    int index = r.drawCache.model;
+    Bounds local;
+    if (index >= static_cast<int>(models.size())) {
+        index -= static_cast<int>(models.size());
+        local = r.LocalBounds();
+        model = model * glm::translate(Mat4(1), local.center) * glm::scale(Mat4(1), local.extents * 2.0f);
+        local = models[static_cast<size_t>(index)].bounds;
+    } else {
+        local = models[static_cast<size_t>(index)].bounds;
+    }
+    const Model& m = models[static_cast<size_t>(index)];
+    if (m.sky) {
+        sky_ = &meshes_[static_cast<size_t>(m.clips.front().firstMesh)];
+        return;
+    }
+    Bounds bounds = Transform(local, model);
+    if (!Sees(bounds)) {
+        ++stats_.meshesCulled;
+        return;
+    }
+    int mesh = PoseMesh(r, m, model, time_, dt_);
+    Color tint = r.color;
+    bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
+    if (white && m.motion == Model::Motion::Walker) {
+        // Hashed: a customer's parts take numbers in turn, which would repeat a few colours.
+        uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
+        tint = Color(Vec3(kShirts[pick % std::size(kShirts)]), tint.a);
+    }
+    float det = glm::determinant(glm::mat3(model));
+    float depth = glm::dot(bounds.center - eye_, viewAxis_);
+    Single s{mesh, r.drawCache.look, {model, tint}, outline, &r, depth, det < 0};
+    if (m.shadowRadius > 0) AddShadow(item.world, m.shadowRadius);
+    ++stats_.meshesDrawn;
+    if (outline) {
+        outlined_.push_back(s);
+    } else if (m.seeThrough) {
+        containers_.push_back(s);
+    } else if (tint.a < 0.999f) {
+        seeThrough_.push_back(s);
+    } else if (s.look != 0) {
+        singles_.push_back(s);
+    } else {
+        size_t key = static_cast<size_t>(mesh) * 2 + (s.mirrored ? 1 : 0);
+        if (batchOf_[key] < 0) {
+            batchOf_[key] = static_cast<int>(batches_.size());
+            batches_.push_back({mesh, s.mirrored, m.overWater, {}, 0});
+        }
+        batches_[static_cast<size_t>(batchOf_[key])].instances.push_back(s.instance);
+    }
+}
+
+void GlRenderer::CollectBillboards(Scene& scene) {
+    BillboardAxes axes{cameraRight_, cameraUp_};
+    for (Component* c : present::DrawBillboards(scene)) {
         Component& comp = *c;
-        if (!comp.Alive() || !comp.enabled) continue;
-        const std::type_info& type = typeid(comp);
-        if (type == typeid(MeshRenderer)) {
-            auto& r = static_cast<MeshRenderer&>(comp);
-            Resolve(r);
-            Mat4 model = world;
-            int index = r.drawCache.model;
-            Bounds local;
-            if (index >= static_cast<int>(models.size())) {
-                index -= static_cast<int>(models.size());
-                local = r.LocalBounds();
-                model =
-                    model * glm::translate(Mat4(1), local.center) * glm::scale(Mat4(1), local.extents * 2.0f);
-                local = models[static_cast<size_t>(index)].bounds;
-            } else {
-                local = models[static_cast<size_t>(index)].bounds;
-            }
-            const Model& m = models[static_cast<size_t>(index)];
-            if (m.sky) {
-                sky_ = &meshes_[static_cast<size_t>(m.clips.front().firstMesh)];
-                continue;
-            }
-            Bounds bounds = Transform(local, model);
-            if (!Sees(bounds)) {
-                ++stats_.meshesCulled;
-                continue;
-            }
-            int mesh = PoseMesh(r, m, model, time_, dt_);
-            Color tint = r.color;
-            bool white = tint.r > 0.999f && tint.g > 0.999f && tint.b > 0.999f;
-            if (white && m.motion == Model::Motion::Walker) {
-                // Hashed: a customer's parts take numbers in turn, which would repeat a few colours.
-                uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
-                tint = Color(Vec3(kShirts[pick % std::size(kShirts)]), tint.a);
-            }
-            float det = glm::determinant(glm::mat3(model));
-            float depth = glm::dot(bounds.center - eye_, viewAxis_);
-            Single s{mesh, r.drawCache.look, {model, tint}, outline, &r, depth, det < 0};
-            if (m.shadowRadius > 0) AddShadow(world, m.shadowRadius);
-            ++stats_.meshesDrawn;
-            if (outline) {
-                outlined_.push_back(s);
-            } else if (m.seeThrough) {
-                containers_.push_back(s);
-            } else if (tint.a < 0.999f) {
-                seeThrough_.push_back(s);
-            } else if (s.look != 0) {
-                singles_.push_back(s);
-            } else {
-                size_t key = static_cast<size_t>(mesh) * 2 + (s.mirrored ? 1 : 0);
-                if (batchOf_[key] < 0) {
-                    batchOf_[key] = static_cast<int>(batches_.size());
-                    batches_.push_back({mesh, s.mirrored, m.overWater, {}, 0});
-                }
-                batches_[static_cast<size_t>(batchOf_[key])].instances.push_back(s.instance);
-            }
-        } else if (type == typeid(SpriteRenderer)) {
+        if (typeid(comp) == typeid(SpriteRenderer)) {
             auto& s = static_cast<SpriteRenderer&>(comp);
-            if (Sees(Transform(s.LocalBounds(), world))) AddSprite(s, axes, batch_);
-        } else if (type == typeid(ParticleEffect)) {
+            if (Sees(Transform(s.LocalBounds(), s.Object().World()))) AddSprite(s, axes, batch_);
+        } else {
             AddParticles(static_cast<ParticleEffect&>(comp), axes, batch_);
         }
     }
-    for (int i = 0; i < obj.ChildCount(); ++i) Collect(*obj.GetChild(i), world, outline);
 }
 
 void GlRenderer::SetLook(int look, MeshRenderer* renderer) {
@@ -550,8 +537,8 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     const Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
                             rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
     std::copy(std::begin(planes), std::end(planes), frustum_);
-    const auto& roots = scene.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) Collect(*roots[i], Mat4(1), nullptr);
+    for (const present::DrawList::Item& item : present::DrawItems(scene)) Collect(item);
+    CollectBillboards(scene);
     // See-through things far first; the rest near first, so hidden fragments fail early.
     auto farFirst = [](const Single& a, const Single& b) { return a.depth > b.depth; };
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(), farFirst);

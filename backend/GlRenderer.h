@@ -13,6 +13,7 @@
 #include "backend/GlApi.h"
 #include "backend/GlShaders.h"
 #include "backend/QuadBatch.h"
+#include "engine/present/DrawList.h"
 #include "platform/Camera.h"
 #include "platform/Math.h"
 
@@ -105,7 +106,9 @@ private:
     int LookOf(const std::string& material);
     void Resolve(MeshRenderer& r);
     int PoseMesh(MeshRenderer& r, const Model& m, const Mat4& world, float time, float dt);
-    void Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline);
+    // A mesh of the engine's draw list into this frame's batches or single draws, unless culled.
+    void Collect(const present::DrawList::Item& item);
+    void CollectBillboards(Scene& scene);
     bool Sees(const Bounds& worldBounds) const;
     bool HorizonInView(const Camera& camera, float aspect) const;
     void AddShadow(const Mat4& world, float radius);

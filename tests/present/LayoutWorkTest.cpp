@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PresentFixture.h"
 #include "engine/present/PresentSystem.h"
 #include "platform/Presentation.h"
 #include "platform/Scene.h"
@@ -29,13 +30,7 @@ struct Hud {
     }
     RectTransform* Rect(const char* name, SceneObject* parent, Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 at,
                         Vec2 size) {
-        auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-        rt->anchorMin = amin;
-        rt->anchorMax = amax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return rt;
+        return AddRect(scene, name, parent, amin, amax, pivot, at, size);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Step(1.0f / 60);

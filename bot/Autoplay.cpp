@@ -44,14 +44,6 @@ void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
 Autoplay::Autoplay(uint64_t seed, AutoplaySettings settings)
     : settings_(settings), random_(seed * 0x9e3779b97f4a7c15ULL + 0x632be59bd9b4e019ULL) {}
 
-uint64_t Autoplay::NextRandom() {
-    // splitmix64: the bot's own numbers, so it leaves the game's sequence alone.
-    uint64_t z = (random_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 Autoplay::Target Autoplay::ZoneTarget(Goal g, SceneObject* zone, bool enter, std::string what) {
     Target t;
     t.goal = g;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/BotRandom.h"
 #include "bot/Thumb.h"
 #include "bot/TouchBot.h"
 #include "platform/Handle.h"
@@ -74,11 +75,10 @@ private:
     void RefreshZones(Scene& scene);
     bool Banned(Goal g, int index, double now) const;
     void Ban(Goal g, int index, double now, double seconds);
-    uint64_t NextRandom();
     static Target ZoneTarget(Goal g, SceneObject* zone, bool enter, std::string what);
 
     AutoplaySettings settings_;
-    uint64_t random_;
+    BotRandom random_;
     std::string doing_ = "starting";
 
     // The zones of the scene by tag, found again once in a while (zones are shown and hidden).

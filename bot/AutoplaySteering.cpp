@@ -125,7 +125,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
             Ban(t.goal, t.index, now, kBanSeconds);
             detours_ = 0;
         }
-        float side = (NextRandom() & 1) ? 1.0f : -1.0f;
+        float side = (random_.Next() & 1) ? 1.0f : -1.0f;
         Vec3 to = glm::normalize(Flat(t.point - here) + Vec3(1e-4f, 0, 0));
         // Sideways and a little back, to the side that keeps clear of the zones to avoid.
         auto detour = [&](float sign) {
@@ -139,7 +139,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
         };
         if (!clear(detour(side)) && clear(detour(-side))) side = -side;
         detourDirection_ = detour(side);
-        detourUntil_ = now + kDetour * (1 + (NextRandom() % 100) / 100.0);
+        detourUntil_ = now + kDetour * (1 + (random_.Next() % 100) / 100.0);
         bestAt_ = now;
         bestDistance_ = 1e9f;
         lastMovedAt_ = now;

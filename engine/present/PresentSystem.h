@@ -30,14 +30,16 @@ public:
     WalkOrdered cameraOrder, joystickOrder, canvasOrder;
     // Rectangles and screen canvases, parents before children, each with its rectangle and its
     // canvas (found when the order is made: both lists change version when one comes or goes),
-    // and where its parent stands in the order (-1: not in it).
+    // and where its parent stands in the order (-1: not in it). Made again when one comes or goes
+    // or changes parent.
     struct LayoutOrder {
         uint64_t rects = ~0ull, canvases = ~0ull, reparent = ~0ull;
         std::vector<SceneObject*> objects;
         std::vector<RectTransform*> rect;
         std::vector<Canvas*> canvas;
         std::vector<int32_t> parent;
-        std::vector<Rect> laid;  // each one's rectangle in its own space, this pass
+        std::vector<const SceneObject*> parentObject;  // each one's parent when the order was made
+        std::vector<Rect> laid;                        // each one's rectangle in its own space, this pass
         // What the last pass was given besides the order and the transforms: the interface's
         // watched values and the screen. A change of either lays out everything again;
         // otherwise a pass lays out only the rectangles whose transforms were set (the scene

@@ -162,8 +162,14 @@ void LayoutInterface(Scene& scene) {
     }
     auto& cache = sys->layout;
     uint64_t rects = scene.ComponentsVersion<RectTransform>(), canvases = scene.ComponentsVersion<Canvas>();
-    const bool reorder =
-        cache.rects != rects || cache.canvases != canvases || cache.reparent != scene.ReparentVersion();
+    bool reorder = cache.rects != rects || cache.canvases != canvases;
+    if (!reorder && cache.reparent != scene.ReparentVersion()) {
+        // Something was reparented: the order stands while every interface object keeps its
+        // parent (one further up moving only moves the whole tree, laid out in its own space).
+        for (size_t i = 0; i < cache.objects.size() && !reorder; ++i)
+            reorder = cache.objects[i]->Parent() != cache.parentObject[i];
+        cache.reparent = scene.ReparentVersion();
+    }
     const Screen* device = scene.TryService<Screen>();
     const Vec2 screen = present::ScreenSize(scene);
     const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count, screen,
@@ -178,12 +184,14 @@ void LayoutInterface(Scene& scene) {
         cache.rect.resize(n);
         cache.canvas.resize(n);
         cache.parent.assign(n, -1);
+        cache.parentObject.resize(n);
         cache.laid.assign(n, Rect{});
         std::unordered_map<const SceneObject*, int32_t> at;
         for (size_t i = 0; i < n; ++i) {
             SceneObject* o = cache.objects[i];
             cache.rect[i] = o->GetComponent<RectTransform>();
             cache.canvas[i] = o->GetComponent<Canvas>();
+            cache.parentObject[i] = o->Parent();
             at[o] = static_cast<int32_t>(i);
             if (cache.rect[i]) cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
         }

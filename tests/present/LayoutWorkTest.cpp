@@ -55,6 +55,14 @@ struct Hud {
 
 TEST(LayoutWork, AStillInterfaceIsNotLaidOut) {
     Hud h;
+    // A label floating over a player, who will board a boat.
+    SceneObject* player = h.scene.CreateObject("Player");
+    SceneObject* boat = h.scene.CreateObject("Boat");
+    SceneObject* over = h.scene.CreateObject("Over", player);
+    over->AddComponent<Canvas>()->renderMode = Canvas::Mode::World;
+    RectTransform* tag = h.Rect("tag", over, {0, 1}, {0, 1}, {0, 0}, {5, -5}, {40, 20});
+    h.Frames(3);
+    const Vec3 tagAt = tag->Object().LocalPosition();
     const uint64_t passes = h.Passes();
     h.Frames(120);
     // Nothing layout reads: a text, a colour, a switch, a panel shown and hidden, a pulse's
@@ -67,8 +75,13 @@ TEST(LayoutWork, AStillInterfaceIsNotLaidOut) {
     h.window->Object().SetActive(true);
     h.window->Object().SetLocalScale({1.2f, 1.2f, 1});
     EXPECT_EQ(HitTestButton(h.scene, {540, 960}), nullptr);
+    // Nor what moves the world around the interface: the player boarding, sailing, turning.
+    player->SetParent(boat);
+    boat->SetPosition({10, 0, 30});
+    over->SetLocalEulerAngles({0, 90, 0});
     h.Frames(60);
     EXPECT_EQ(h.Passes(), passes);
+    EXPECT_EQ(tag->Object().LocalPosition(), tagAt);
 }
 
 // Each change is laid out on the next frame: the result equals a pass over everything, and the

@@ -35,8 +35,8 @@ public:
     // Transform, local to the parent.
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
+        if (logPlacement_ && p != localPosition_) LogPlaced();
         localPosition_ = p;
-        if (logPlacement_) LogPlaced();
         MarkMoved();
     }
     Quat LocalRotation() const { return localRotation_; }
@@ -138,9 +138,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     void Attach(std::unique_ptr<Component> c);
 
-    // From now on, setting this object's own position (with rotationToo, its rotation too; a
-    // parent's move is not one) logs it for Scene::TakePlaced. For the interface layout, which
-    // keeps rectangles in step with their transforms and lays out only the ones that were set.
+    // From now on, setting this object's own position to another one (with rotationToo, setting
+    // its rotation too; a parent's move is not one) logs it for Scene::TakePlaced. For the interface layout,
+    // which keeps rectangles in step with their transforms and lays out only the ones that were set.
     void LogPlacement(bool rotationToo) {
         const uint8_t want = rotationToo ? 2 : 1;
         if (logPlacement_ < want) logPlacement_ = want;

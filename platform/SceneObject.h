@@ -139,8 +139,9 @@ public:
     void Attach(std::unique_ptr<Component> c);
 
     // From now on, setting this object's own position to another one (with rotationToo, setting
-    // its rotation too; a parent's move is not one) logs it for Scene::TakePlaced. For the interface layout,
-    // which keeps rectangles in step with their transforms and lays out only the ones that were set.
+    // its rotation too; a parent's move is not one) logs it for Scene::TakePlaced. For the
+    // interface layout, which keeps rectangles in step with their transforms and lays out only
+    // the ones that were set.
     void LogPlacement(bool rotationToo) {
         const uint8_t want = rotationToo ? 2 : 1;
         if (logPlacement_ < want) logPlacement_ = want;

@@ -12,8 +12,9 @@
 // anchoredPosition, unless its transform already stands somewhere other than its parent's pivot
 // (a clone made at a given position keeps that position). Layout runs at the start of every frame
 // and before every hit test, when something it reads changed since it last ran (a field here, a
-// canvas's mode, a rectangle's or canvas's own position or rotation, the screen, an object come,
-// gone or reparented); call LayoutInterface to see a change of fields before that.
+// canvas's mode, a rectangle's own position, a screen canvas's position or rotation, the screen,
+// a rectangle or canvas come, gone or given another parent); call LayoutInterface to see a
+// change of fields before that.
 #include <functional>
 #include <string>
 #include <vector>

@@ -273,6 +273,39 @@ bool PhysicsWorld::DeliverStay(uint32_t p, Collider& other, uint64_t behaviours)
     return !learned || TakesStays(p, behaviours);
 }
 
+bool PhysicsWorld::StaySlow(uint32_t p, Collider& other, uint64_t behaviours, bool settled) {
+    const bool takes = DeliverStay(p, other, behaviours);
+    Proxy& px = proxies_[p];
+    px.quickAt = 0;
+    if (takes && settled && Settled() && px.stayersAt == behaviours && px.stayers.size() == 1) {
+        Behaviour* b = px.stayers[0].Get();
+        if (b && b->IsActiveAndEnabled() && !(b->SkipMask() & Behaviour::kStay)) {
+            px.quick = b;
+            px.quickAt = look_;
+        }
+    }
+    return takes;
+}
+
+bool PhysicsWorld::Unready(uint32_t p, uint64_t behaviours) {
+    // Its behaviour does not take stays after all: found afresh, as DeliverStay would.
+    proxies_[p].quickAt = 0;
+    proxies_[p].stayersAt = kStale;
+    return TakesStays(p, behaviours);
+}
+
+inline bool PhysicsWorld::Stay(uint32_t p, Collider& other, uint64_t behaviours, bool settled) {
+    // Nothing that decides who takes a stay (a switch, a hide, show or destroy, a look at the
+    // proxies) changed since its one stayer was found ready at this look: straight to it.
+    if (settled && proxies_[p].quickAt == look_) {
+        Behaviour* b = proxies_[p].quick;
+        if (b->Resting()) b->Wake();
+        b->OnTriggerStay(other);
+        return !(b->SkipMask() & Behaviour::kStay) || Unready(p, behaviours);
+    }
+    return StaySlow(p, other, behaviours, settled);
+}
+
 void PhysicsWorld::Dispatch() {
     for (uint32_t slot : leaving_) Report(Event::kLeave, contacts_[slot]);
     // A callback may switch colliders off or destroy objects: an enter or stay whose colliders
@@ -301,7 +334,8 @@ void PhysicsWorld::Dispatch() {
         Contact& c = contacts_[st.slot];
         if (c.generation != st.generation || !c.held) continue;
         if (c.entered || c.gone) {
-            stayers_[kept++] = st;
+            if (kept != k) stayers_[kept] = st;
+            ++kept;
             continue;
         }
         if (c.takersAt != behaviours) {
@@ -316,18 +350,20 @@ void PhysicsWorld::Dispatch() {
             c.stays = false;
             continue;
         }
-        stayers_[kept++] = st;
+        if (kept != k) stayers_[kept] = st;
+        ++kept;
         // Every held contact's colliders were in play when the proxies were brought up to date;
         // only a switch or a hide, show or destroy since (by this step's callbacks) needs a look.
-        const bool settled = WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending();
+        const bool settled = Settled();
         if (!settled && (!Eligible(c.ca) || !Eligible(c.cb))) continue;
         Collider& a = *c.ca;
         Collider& b = *c.cb;
         const uint32_t pa = c.pa, pb = c.pb;
         const bool toA = c.takers & 1, toB = c.takers & 2;
         // A side found to take none after all (its behaviours only now said so) is left out.
-        if (toA && !DeliverStay(pa, b, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~1u);
-        if (toB && !DeliverStay(pb, a, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~2u);
+        if (toA && !Stay(pa, b, behaviours, settled)) contacts_[st.slot].takers &= static_cast<uint8_t>(~1u);
+        if (toB && !Stay(pb, a, behaviours, settled && Settled()))
+            contacts_[st.slot].takers &= static_cast<uint8_t>(~2u);
     }
     stayers_.resize(kept);
 }

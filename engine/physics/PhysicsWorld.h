@@ -57,6 +57,10 @@ private:
         // version `stayersAt`: a stay costs a look at these, not at every component.
         uint64_t stayersAt = kStale;
         std::vector<Handle<Behaviour>> stayers;
+        // Its one stayer, found ready at the proxies' look `quickAt` with nothing changed since:
+        // while nothing changes, a stay goes straight to it without the checks.
+        Behaviour* quick = nullptr;
+        uint32_t quickAt = 0;
         SceneObject* Owner() const { return body ? body : object; }
     };
     static constexpr uint64_t kStale = UINT64_MAX;
@@ -65,8 +69,13 @@ private:
         std::vector<uint32_t> proxy;
         std::vector<float> lo[3], hi[3];
         physics::StillGrid grid;  // built once few movers meet a large set
+        // Once it has a grid, movers are looked up there: their flat bounds are written only
+        // when the set is next scanned. These proxies (some perhaps gone since) are behind.
+        std::vector<uint32_t> behind;
         size_t size() const { return proxy.size(); }
     };
+    // Brings a set's flat bounds up to date before a scan.
+    void CatchUp(Set& set);
     struct Found {
         uint64_t idA, idB;  // idA < idB
         uint32_t a, b;      // proxies
@@ -108,6 +117,12 @@ private:
     }
     bool TakesStays(uint32_t p, uint64_t behaviours);
     bool DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
+    // Delivers a stay to the behaviours of proxy p that take stays; false once none do.
+    bool Stay(uint32_t p, Collider& other, uint64_t behaviours, bool settled);
+    bool StaySlow(uint32_t p, Collider& other, uint64_t behaviours, bool settled);
+    bool Unready(uint32_t p, uint64_t behaviours);
+    // Whether nothing was switched, shown, hidden or destroyed since the proxies' last look.
+    bool Settled() const { return WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending(); }
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every
@@ -115,6 +130,8 @@ private:
     void Sync();
     void Replace(Collider& c);
     void Move(Collider& c);
+    // Writes a proxy's new bounds wherever the pairs are found from.
+    void Placed(uint32_t p, const physics::Aabb& box);
     bool Shape(Collider& c, physics::WorldShape& s);
     SceneObject* BodyOf(SceneObject& obj) const;
     void Remove(uint32_t p);

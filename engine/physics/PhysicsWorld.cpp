@@ -237,8 +237,11 @@ inline void PhysicsWorld::Placed(uint32_t p, const Aabb& box) {
     if (set.grid.Built()) {
         // The sea's fish: six scattered writes per swimmer saved until a scan wants them.
         set.grid.Place(p, box);
-        set.behind.push_back(p);
-        if (set.behind.size() >= set.size()) CatchUp(set);
+        if (!set.allBehind) set.behind.push_back(p);
+        if (set.behind.size() >= set.size()) {
+            set.behind.clear();
+            set.allBehind = true;
+        }
     } else {
         for (int k = 0; k < 3; ++k) {
             set.lo[k][px.dense] = box.min[k];
@@ -249,14 +252,14 @@ inline void PhysicsWorld::Placed(uint32_t p, const Aabb& box) {
 }
 
 void PhysicsWorld::CatchUp(Set& set) {
-    if (set.behind.empty()) return;
+    if (set.behind.empty() && !set.allBehind) return;
     auto write = [&](uint32_t i, const Aabb& box) {
         for (int k = 0; k < 3; ++k) {
             set.lo[k][i] = box.min[k];
             set.hi[k][i] = box.max[k];
         }
     };
-    if (set.behind.size() * 4 >= set.size()) {
+    if (set.allBehind || set.behind.size() * 4 >= set.size()) {
         for (size_t i = 0; i < set.size(); ++i) write(static_cast<uint32_t>(i), boxes_[set.proxy[i]]);
     } else {
         for (uint32_t p : set.behind) {
@@ -265,6 +268,7 @@ void PhysicsWorld::CatchUp(Set& set) {
         }
     }
     set.behind.clear();
+    set.allBehind = false;
 }
 
 void PhysicsWorld::Replace(Collider& c) {

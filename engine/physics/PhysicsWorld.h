@@ -72,6 +72,7 @@ private:
         // Once it has a grid, movers are looked up there: their flat bounds are written only
         // when the set is next scanned. These proxies (some perhaps gone since) are behind.
         std::vector<uint32_t> behind;
+        bool allBehind = false;  // more moved than it holds: all are rewritten at the next scan
         size_t size() const { return proxy.size(); }
     };
     // Brings a set's flat bounds up to date before a scan.
@@ -82,26 +83,27 @@ private:
     };
     // A pair reported entered and not yet left. It keeps its place while it holds, listed with
     // both its proxies, so a step looks only at the contacts of what was touched.
-    struct Contact {
-        uint64_t idA = 0, idB = 0;
-        Handle<Collider> a, b;
-        Handle<SceneObject> bodyA, bodyB;
+    // What the stays of a step read of each comes first, in one cache line.
+    struct alignas(64) Contact {
+        uint32_t generation = 0;  // moves on when the slot is freed
+        bool held = false;        // listed with its proxies
+        bool gone = false;        // left (or never entered); dropped at the next step
+        bool entered = false;     // this step
+        bool stays = false;       // among the contacts whose stays are delivered
+        // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
+        // `takersAt`.
+        uint8_t takers = 0;
+        uint32_t pa = 0, pb = 0;  // proxies when found
+        uint64_t takersAt = kStale;
         // The colliders, good while the contact holds and is not gone (a destroyed one takes
         // its contacts with it).
         Collider* ca = nullptr;
         Collider* cb = nullptr;
-        uint32_t pa = 0, pb = 0;    // proxies when found
+        uint64_t idA = 0, idB = 0;
+        Handle<Collider> a, b;
+        Handle<SceneObject> bodyA, bodyB;
         uint32_t atA = 0, atB = 0;  // places in their lists
-        uint32_t generation = 0;    // moves on when the slot is freed
         uint32_t seen = 0;          // the step that last took it as touched
-        bool held = false;          // listed with its proxies
-        bool gone = false;          // left (or never entered); dropped at the next step
-        bool entered = false;       // this step
-        bool stays = false;         // among the contacts whose stays are delivered
-        // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
-        // `takersAt`.
-        uint8_t takers = 0;
-        uint64_t takersAt = kStale;
     };
     // A contact whose stays may reach someone, in id order (stale ones are dropped as found).
     struct Stayer {

@@ -330,6 +330,14 @@ void PhysicsWorld::Dispatch() {
     size_t kept = 0;
     const size_t n = stayers_.size();
     for (size_t k = 0; k < n; ++k) {
+        // The contacts lie apart, and a stay's callback most likely reads the other collider:
+        // ask for both a few stays ahead.
+        if (k + 8 < n) __builtin_prefetch(&contacts_[stayers_[k + 8].slot]);
+        if (k + 4 < n) {
+            const Contact& ahead = contacts_[stayers_[k + 4].slot];
+            __builtin_prefetch(ahead.ca);
+            __builtin_prefetch(ahead.cb);
+        }
         const Stayer st = stayers_[k];
         Contact& c = contacts_[st.slot];
         if (c.generation != st.generation || !c.held) continue;

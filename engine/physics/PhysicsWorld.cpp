@@ -135,7 +135,15 @@ void PhysicsWorld::Sync() {
     redo_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
-    for (const Scene::Changed& ch : changed_)
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        // Each object's colliders and their proxies lie apart: ask for them a few objects ahead,
+        // the collider first, then what its proxy's placing reads.
+        if (i + 8 < changed_.size() && !changed_[i + 8].object->Components().empty())
+            __builtin_prefetch(changed_[i + 8].object->Components().front().get());
+        if (i + 4 < changed_.size() && !changed_[i + 4].object->Components().empty())
+            if (Collider* c = changed_[i + 4].object->Components().front()->As<Collider>())
+                Prefetch(c->proxy_);
+        const Scene::Changed& ch = changed_[i];
         for (const auto& comp : ch.object->Components())
             if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
                 if (ch.movedOnly)
@@ -143,6 +151,7 @@ void PhysicsWorld::Sync() {
                 else
                     Replace(*c);
             }
+    }
     // A change of a design value shows only by comparing, but every change is counted (the
     // values are Watched): with none anywhere since the last look, there is nothing to compare.
     if (WatchedEdits::count == editsSeen_ && layers_.Version() == layersSeen_) return;
@@ -228,6 +237,13 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
         return false;
     }
     return true;
+}
+
+void PhysicsWorld::Prefetch(uint32_t p) const {
+    if (p == kNone) return;
+    __builtin_prefetch(&proxies_[p].shape);
+    __builtin_prefetch(&boxes_[p]);
+    __builtin_prefetch(&touched_[p]);
 }
 
 inline void PhysicsWorld::Placed(uint32_t p, const Aabb& box) {

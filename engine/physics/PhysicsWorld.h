@@ -132,6 +132,8 @@ private:
     void Sync();
     void Replace(Collider& c);
     void Move(Collider& c);
+    // Asks for what re-placing proxy p reads and writes.
+    void Prefetch(uint32_t p) const;
     // Writes a proxy's new bounds wherever the pairs are found from.
     void Placed(uint32_t p, const physics::Aabb& box);
     bool Shape(Collider& c, physics::WorldShape& s);

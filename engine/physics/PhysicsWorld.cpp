@@ -138,8 +138,11 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0; i < changed_.size(); ++i) {
         // Each object's colliders and their proxies lie apart: ask for them a few objects ahead,
         // the collider first, then what its proxy's placing reads.
-        if (i + 8 < changed_.size() && !changed_[i + 8].object->Components().empty())
-            __builtin_prefetch(changed_[i + 8].object->Components().front().get());
+        if (i + 8 < changed_.size() && !changed_[i + 8].object->Components().empty()) {
+            const char* ahead =
+                reinterpret_cast<const char*>(changed_[i + 8].object->Components().front().get());
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         if (i + 4 < changed_.size() && !changed_[i + 4].object->Components().empty())
             if (Collider* c = changed_[i + 4].object->Components().front()->As<Collider>())
                 Prefetch(c->proxy_);

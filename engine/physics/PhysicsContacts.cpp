@@ -131,7 +131,7 @@ void PhysicsWorld::UpdateContacts() {
         Contact& c = contacts_[slot];
         if (c.stays) return;
         c.stays = true;
-        pending.push_back({c.idA, c.idB, slot, c.generation});
+        pending.push_back({c.idA, c.idB, slot, c.generation, c.ca, c.cb});
     };
     size_t i = 0, j = 0;
     while (i < touchedContacts_.size() || j < fresh_.size()) {
@@ -204,7 +204,7 @@ void PhysicsWorld::GatherStayers(uint64_t behaviours) {
     for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
         Contact& c = contacts_[slot];
         c.stays = c.held;
-        if (c.held) stayers_.push_back({c.idA, c.idB, slot, c.generation});
+        if (c.held) stayers_.push_back({c.idA, c.idB, slot, c.generation, c.ca, c.cb});
     }
     std::sort(stayers_.begin(), stayers_.end(),
               [](const Stayer& x, const Stayer& y) { return Sooner(x.idA, x.idB, y.idA, y.idB); });
@@ -331,12 +331,16 @@ void PhysicsWorld::Dispatch() {
     const size_t n = stayers_.size();
     for (size_t k = 0; k < n; ++k) {
         // The contacts lie apart, and a stay's callback most likely reads the other collider:
-        // ask for both a few stays ahead.
-        if (k + 8 < n) __builtin_prefetch(&contacts_[stayers_[k + 8].slot]);
-        if (k + 4 < n) {
-            const Contact& ahead = contacts_[stayers_[k + 4].slot];
-            __builtin_prefetch(ahead.ca);
-            __builtin_prefetch(ahead.cb);
+        // ask for both a few stays ahead (two lines of each collider: its first fields may cross
+        // into its second).
+        if (k + 8 < n) {
+            const Stayer& ahead = stayers_[k + 8];
+            __builtin_prefetch(&contacts_[ahead.slot]);
+            for (const uintptr_t at :
+                 {reinterpret_cast<uintptr_t>(ahead.ca), reinterpret_cast<uintptr_t>(ahead.cb)}) {
+                __builtin_prefetch(reinterpret_cast<const void*>(at));
+                __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+            }
         }
         const Stayer st = stayers_[k];
         Contact& c = contacts_[st.slot];

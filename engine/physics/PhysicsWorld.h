@@ -109,6 +109,9 @@ private:
     struct Stayer {
         uint64_t idA, idB;
         uint32_t slot, generation;
+        // Its colliders (the same while the contact holds), only to ask for them ahead.
+        const Collider* ca;
+        const Collider* cb;
     };
     static bool Sooner(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
         return a1 < a2 || (a1 == a2 && b1 < b2);

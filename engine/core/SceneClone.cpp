@@ -9,23 +9,13 @@
 #include <variant>
 
 #include "engine/core/CloneScratch.h"
+#include "engine/core/Overload.h"
 #include "platform/Registry.h"
 
 // Cloning and instantiating: a copy of an object tree, its components made afresh by their kinds
 // and their design fields copied, references inside the tree pointing into the copy.
 
 namespace netful {
-
-namespace {
-
-template <class... Ts>
-struct Overload : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overload(Ts...) -> Overload<Ts...>;
-
-}  // namespace
 
 SceneObject* Scene::CloneMap::Find(const SceneObject* original) const {
     if (sorted.empty()) {

@@ -187,7 +187,9 @@ void PhysicsWorld::UpdateContacts() {
     gone_ = 0;
     // The stayers so far and the pending ones, both in id order, into one list.
     if (!pending.empty()) {
-        std::vector<Stayer> merged;
+        // Into a kept list, swapped with the old: no allocation once the lists have grown.
+        std::vector<Stayer>& merged = mergedStayers_;
+        merged.clear();
         merged.reserve(stayers_.size() + pending.size());
         std::merge(stayers_.begin(), stayers_.end(), pending.begin(), pending.end(),
                    std::back_inserter(merged),

@@ -191,11 +191,11 @@ private:
     std::vector<uint32_t> freeContacts_;
     std::vector<std::vector<uint32_t>> byProxy_;  // held contacts of each proxy
     size_t heldCount_ = 0;
-    std::vector<uint32_t> touchedContacts_;      // this step's contacts with a touched side, in id order
-    std::vector<uint32_t> leaving_;              // contacts that left this step, freed at the next
-    std::vector<uint32_t> entering_;             // in id order
-    std::vector<Stayer> stayers_, nextStayers_;  // in id order
-    uint64_t stayersAt_ = kStale;                // the behaviour list version they were gathered at
+    std::vector<uint32_t> touchedContacts_;  // this step's contacts with a touched side, in id order
+    std::vector<uint32_t> leaving_;          // contacts that left this step, freed at the next
+    std::vector<uint32_t> entering_;         // in id order
+    std::vector<Stayer> stayers_, nextStayers_, mergedStayers_;  // in id order
+    uint64_t stayersAt_ = kStale;  // the behaviour list version they were gathered at
     uint32_t step_ = 0;
     size_t gone_ = 0;           // held contacts marked gone
     uint64_t editsAtSync_ = 0;  // the count of watched edits when the proxies were last brought up to date

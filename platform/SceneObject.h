@@ -43,17 +43,20 @@ public:
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
         if (logPlacement_ > 1) LogPlaced();
+        basisDirty_ = true;
         MarkMoved();
     }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(Vec3 e) {
         localRotation_ = QuatFromEuler(e);
         if (logPlacement_ > 1) LogPlaced();
+        basisDirty_ = true;
         MarkMoved();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
+        basisDirty_ = true;
         MarkMoved();
     }
 
@@ -177,6 +180,9 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    // Its own rotation or scale, its parent or a parent's placement changed since the last
+    // refresh; while not, a refresh has only its position to bring up to date.
+    mutable bool basisDirty_ = true;
     bool active_ = true;
     bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;

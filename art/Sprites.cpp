@@ -313,8 +313,14 @@ void DrawPicture(std::string_view name, Cell& c) {
         // At the screen's edge, pointing the way to a target out of view (to the right as drawn).
         c.Circle({64, 68}, 56, kShade);
         c.Circle({64, 64}, 56, white);
-        c.Line({{50, 34}, {84, 64}, {50, 94}}, 24, Hex(0xC77C00));
-        c.Line({{50, 32}, {84, 62}, {50, 92}}, 18, Hex(0xFFB300));
+        // An arrow with a shaft, not a bare chevron: turned to point down, a chevron reads as a tick.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 3 : 0;
+            float y = pass == 0 ? 66 : 64;
+            Color col = pass == 0 ? Hex(0xC77C00) : Hex(0xFFB300);
+            c.Line({{28, y}, {70, y}}, 18 + 2 * o, col);
+            c.Polygon({{60 - o, y - 30 - o}, {100 + o, y}, {60 - o, y + 30 + o}}, col);
+        }
     } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
         struct FishLook {
             unsigned body, belly;
@@ -324,13 +330,13 @@ void DrawPicture(std::string_view name, Cell& c) {
         };
         // Fish5 to Fish8 are the rare forms of the four species, as the models are.
         const FishLook looks[] = {{0xFF9800, 0xFFE0B2, 32, 24, false, false, 0},
-                              {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
-                              {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},
-                              {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
-                              {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},
-                              {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
-                              {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
-                              {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
+                                  {0x26A69A, 0xB2DFDB, 40, 15, false, false, 0},
+                                  {0x8E5CD9, 0xD1C4E9, 28, 30, false, false, 0},
+                                  {0xEC407A, 0xF8BBD0, 32, 20, true, false, 0},
+                                  {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},
+                                  {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
+                                  {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
+                                  {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
         int i = std::clamp(name[4] - '1', 0, 7);
         const FishLook& s = looks[i];
         DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare, s.fin);
@@ -340,7 +346,7 @@ void DrawPicture(std::string_view name, Cell& c) {
 const char* const kNames[] = {"Coin",         "LevelBadge",     "Gear",  "Book",  "Speaker", "Phone",
                               "ArrowLeft",    "ArrowRight",     "Cross", "Hand",  "MaxLoad", "Banknote",
                               "JoystickBase", "JoystickHandle", "Fish1", "Fish2", "Fish3",   "Fish4",
-                              "Fish5",        "Fish6",          "Fish7", "Fish8",   "Stock", "Trolley",
+                              "Fish5",        "Fish6",          "Fish7", "Fish8", "Stock",   "Trolley",
                               "Land",         "EdgeArrow"};
 
 }  // namespace

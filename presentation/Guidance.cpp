@@ -25,12 +25,15 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kGotNearer = 0.5f;  // units nearer the target that count as getting on
+constexpr float kButtonGap = 170;   // reference pixels from a button's centre to the chevron's
 
-const char* const kConditions[] = {"always",         "stationOpen",      "stationShowsSmaller", "atSea",
-                                   "onLand",         "full",             "carrying",            "fishToCatch",
-                                   "wantBiggerBoat", "moneyAtStash",     "customersWaiting",    "customersComing",
-                                   "canStock",       "trolleyLoaded",    "noTank",              "oneTank",             "tankOnSale",
-                                   "canBuyTank",     "landOnSale",       "canBuyLand"};
+const char* const kConditions[] = {"always",       "stationOpen",      "stationShowsSmaller",
+                                   "atSea",        "onLand",           "full",
+                                   "carrying",     "fishToCatch",      "wantBiggerBoat",
+                                   "moneyAtStash", "customersWaiting", "customersComing",
+                                   "canStock",     "trolleyLoaded",    "noTank",
+                                   "oneTank",      "tankOnSale",       "canBuyTank",
+                                   "landOnSale",   "canBuyLand"};
 const char* const kTargets[] = {"tankPad", "stockTank", "nearestFish", "btnRight", "btnCross", "none"};
 
 std::vector<std::string> SplitPlus(const std::string& s) {
@@ -67,9 +70,9 @@ struct Guidance::Facts {
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
     bool canBuyLand = false, oneTank = false;
-    int stockTank = -1;          // a tank the player can stock now
+    int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
-    Vec3 here{0, 0, 0};          // the player's mover
+    Vec3 here{0, 0, 0};           // the player's mover
     long long Key() const {
         long long k = 0;
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
@@ -179,7 +182,8 @@ Guidance::Facts Guidance::Read() const {
         f.stationShowsSmaller = su->upgrading && su->curBoatIndex < last;
         bool biggestInUse = last >= 0 && static_cast<size_t>(last) < gm->boatVisuals.size() &&
                             gm->boatVisuals[last] && gm->boatVisuals[last]->ActiveSelf();
-        f.wantBiggerBoat = !biggestInUse && (gm->playerLevel >= biggerBoatAfterTanks || gm->landExpansionStatus == 1);
+        f.wantBiggerBoat =
+            !biggestInUse && (gm->playerLevel >= biggerBoatAfterTanks || gm->landExpansionStatus == 1);
     }
     if (SceneObject* notes = gm->moneyStashCollectArea.Get()) f.moneyAtStash = notes->ChildCount() > 0;
     if (cm) {
@@ -194,8 +198,8 @@ Guidance::Facts Guidance::Read() const {
     }
     bool customersCanCome = !cm || cm->HasRoom();
     if (lm && fm && customersCanCome) {
-        for (size_t t = 0; t < fm->playerFishCounts.size() && t < lm->tankStatus.size() &&
-                           t < fm->tankFishCounts.size();
+        for (size_t t = 0;
+             t < fm->playerFishCounts.size() && t < lm->tankStatus.size() && t < fm->tankFishCounts.size();
              ++t)
             if (lm->tankStatus[t] == 1 && fm->playerFishCounts[t] > 0 &&
                 fm->tankFishCounts[t] < std::min(fm->tankCapacity, stockPerTank)) {
@@ -224,7 +228,8 @@ Guidance::Facts Guidance::Read() const {
         ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
         for (size_t i = 0; i < field.size(); ++i) {
             FishStats* fish = field[i];
-            if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught || fish->fishLevel > gm->playerLevel)
+            if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught ||
+                fish->fishLevel > gm->playerLevel)
                 continue;
             SceneObject& o = fish->Object();
             // Only a nearer fish could be the one: the far ones of a big sea need no closer look.
@@ -289,7 +294,8 @@ bool Guidance::Resolve(const std::string& target, const Facts& f) {
         int tank = target == "tankPad" ? (gm ? gm->playerLevel : -1) : f.stockTank;
         if (lm && tank >= 0 && static_cast<size_t>(tank) < lm->tankPrefabs.size()) {
             SceneObject* root = lm->tankPrefabs[tank].Get();
-            zone = target == "tankPad" ? (root ? root->GetChild(0) : nullptr) : TaggedBelow(root, "TankStoreArea");
+            zone = target == "tankPad" ? (root ? root->GetChild(0) : nullptr)
+                                       : TaggedBelow(root, "TankStoreArea");
         }
     } else if (target == "nearestFish") {
         if (!f.fish) return false;
@@ -325,7 +331,8 @@ void Guidance::LateFrameStep() {
         int chosen = -1;
         // A player standing in the target, doing a step that still holds, is not called away.
         bool doing = step_ >= 0 && hasTarget_ && !targetButton_ && !targetMoves_ &&
-                     FlatDistance(f.here, targetPoint_) < targetRadius_ && Holds(stepWhen[static_cast<size_t>(step_)], f);
+                     FlatDistance(f.here, targetPoint_) < targetRadius_ &&
+                     Holds(stepWhen[static_cast<size_t>(step_)], f);
         if (doing) chosen = step_;
         for (size_t i = 0; i < stepWhen.size() && chosen < 0; ++i)
             if (Holds(stepWhen[i], f)) chosen = static_cast<int>(i);
@@ -353,7 +360,8 @@ void Guidance::LateFrameStep() {
             progressAt_ = now;
         }
     }
-    shown_ = hasTarget_ && (targetButton_ || now - stepSince_ < showAtLeast || now - progressAt_ > stallSeconds);
+    shown_ =
+        hasTarget_ && (targetButton_ || now - stepSince_ < showAtLeast || now - progressAt_ > stallSeconds);
     Place(now);
 }
 
@@ -372,9 +380,12 @@ void Guidance::Place(double now) {
     Vec2 at{0, 0};
     float angle = 0;
     if (shown_ && rect && targetButton_) {
+        // Under the button pointing up, where the panels keep clear; over it only when the button
+        // sits too low for that, since over it lie the panel's texts and the HUD's other buttons.
         edge = true;
-        at = buttonPoint_ + Vec2(0, 150);
-        angle = -90;
+        bool below = buttonPoint_.y - kButtonGap - rect->sizeDelta->y * 0.5f >= 0;
+        at = buttonPoint_ + Vec2(0, below ? -kButtonGap : kButtonGap);
+        angle = below ? 90.0f : -90.0f;
     } else if (shown_ && rect && cam) {
         float aspect = ScreenAspect(GetScene());
         Vec2 size{Screen::kReferenceWidth, Screen::kReferenceWidth / aspect};

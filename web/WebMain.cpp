@@ -23,6 +23,8 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "player/CameraController.h"
+#include "presentation/Guidance.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "web/LocalStorageSlot.h"
@@ -322,6 +324,25 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
         json += "\"coins\":" + std::to_string(gm->coinAmount) + ",";
         json += "\"carried\":" + std::to_string(gm->playerCurrentItem) + ",";
         json += std::string("\"inBoat\":") + (gm->inBoat ? "true" : "false") + ",";
+    }
+    // The guidance as a player reads it: the step line, and where the arrow points (on the ground,
+    // or a button in CSS pixels), with what the camera follows, for a test that plays by it.
+    if (auto* guide = scene.Instance<netful::Guidance>()) {
+        json += "\"step\":" + netful::Quoted(guide->StepText()) + ",";
+        auto* view = scene.Instance<netful::CameraController>();
+        netful::SceneObject* me = view ? view->_target.Get() : nullptr;
+        netful::Screen* screen = theGame->GetScreen();
+        if (guide->HasTarget() && guide->TargetIsButton() && screen) {
+            float s = screen->width / netful::Screen::kReferenceWidth;
+            netful::Vec2 b = guide->ButtonPoint();
+            std::snprintf(buf, sizeof buf, "\"tapAt\":[%.2f,%.2f],", b.x * s, screen->height - b.y * s);
+            json += buf;
+        } else if (guide->HasTarget() && me) {
+            netful::Vec3 t = guide->TargetPoint(), m = me->Position();
+            std::snprintf(buf, sizeof buf, "\"goTo\":[%.3f,%.3f,%.3f,%d],\"me\":[%.3f,%.3f],", t.x, t.z,
+                          guide->TargetRadius(), guide->TargetMoves() ? 1 : 0, m.x, m.z);
+            json += buf;
+        }
     }
     netful::SceneObject* coinsText = scene.Find("/UI/Game/CoinBar/Coins");
     if (auto* t = coinsText ? coinsText->GetComponent<netful::Text>() : nullptr)

@@ -365,6 +365,49 @@ TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay)
     EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, "0/50");
 }
 
+// At the station the guidance points at a button to press; its chevron must cover no other
+// button and no text of the panel or the HUD.
+TEST_F(Island, AtTheStationTheChevronPointsAtItsButtonAndCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(Board());
+    ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());
+    Guidance* guide = fx.GetScene().Instance<Guidance>();
+    auto* chevron = fx.Get<RectTransform>("/UI/Game/EdgeArrow");
+    std::vector<SceneObject*> all;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        all.push_back(&o);
+        for (SceneObject* c : o.Children()) collect(*c);
+    };
+    collect(*fx.Find("/UI"));
+    auto check = [&](const std::string& button) {
+        ASSERT_TRUE(Shown("/UI/Game/EdgeArrow"));
+        Rect c = chevron->ScreenRect();
+        Rect b = fx.Get<RectTransform>(button.c_str())->ScreenRect();
+        EXPECT_LT(std::abs(c.Center().x - b.Center().x), 1.0f) << "in line with its button";
+        for (SceneObject* o : all) {
+            if (!o->ActiveInHierarchy() || o == &chevron->Object() || o->Path() == button) continue;
+            auto* text = o->GetComponent<Text>();
+            auto* r = o->GetComponent<RectTransform>();
+            if (!r || !(o->GetComponent<Button>() || (text && !text->text.empty()))) continue;
+            Rect other = r->ScreenRect();
+            bool overlap = c.min.x < other.max.x && other.min.x < c.max.x && c.min.y < other.max.y &&
+                           other.min.y < c.max.y;
+            EXPECT_FALSE(overlap) << "the chevron over " << button << " covers " << o->Path();
+        }
+    };
+    EXPECT_EQ(guide->StepText(), "Tap for a bigger boat");
+    check("/UI/ShipUpgrade/BtnRight");
+    // Every tap shows the next boat, up to the biggest.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (guide->StepText() == "Tap for a bigger boat") Tap("/UI/ShipUpgrade/BtnRight");
+            return guide->StepText() == "Close to sail this boat";
+        },
+        3.0))
+        << guide->StepText();
+    fx.Step();
+    check("/UI/ShipUpgrade/BtnCross");
+}
+
 TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
     ASSERT_NO_FATAL_FAILURE(Board());
     ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());

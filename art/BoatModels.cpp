@@ -71,6 +71,9 @@ void Hull(MeshBuilder& b, const HullSpec& h) {
             {{0, 1, 2, 3}}, white);
 }
 
+// Units ahead of the boat's middle clear for the player standing there.
+constexpr float kHelmClearance = 0.45f;
+
 void Cabin(MeshBuilder& b, Vec3 at, Vec3 size) {
     b.Box(at + Vec3(0, size.y * 0.5f, 0), size, Solid(0xF7F7F2));
     b.Box(at + Vec3(0, size.y + 0.03f, 0), Vec3(size.x + 0.14f, 0.06f, size.z + 0.2f), Tinted());
@@ -96,16 +99,18 @@ MeshData BoatMesh(int kind) {
     if (kind == 0) {
         b.Box({0, 0.3f, 0.1f}, {h.width * 0.85f, 0.08f, 0.4f}, Solid(0xA0703C));  // benches
         b.Box({0, 0.3f, -0.9f}, {h.width * 0.8f, 0.08f, 0.35f}, Solid(0xA0703C));
-    } else {
-        Cabin(b, {0, 0.15f, h.length * 0.08f},
-              {h.width * 0.6f, 0.8f + 0.2f * static_cast<float>(kind), h.length * 0.22f});
     }
+    // The cabin stands ahead of the helm (the middle, where the player stands), or the player
+    // would stand inside it with the hat through its roof.
+    const float cabinDepth = h.length * 0.17f, cabinZ = kHelmClearance + cabinDepth * 0.5f;
+    if (kind != 0)
+        Cabin(b, {0, 0.15f, cabinZ}, {h.width * 0.6f, 0.8f + 0.2f * static_cast<float>(kind), cabinDepth});
     if (kind == 2) {
-        b.Rod({0, 1.6f, h.length * 0.08f}, {0, 3.0f, h.length * 0.08f}, 0.05f, Solid(0xECEFF1));
-        b.Solid({{0, 2.95f, h.length * 0.08f},
-                 {0, 2.6f, h.length * 0.08f},
-                 {0, 2.78f, h.length * 0.08f - 0.5f},
-                 {0.02f, 2.78f, h.length * 0.08f - 0.25f}},
+        b.Rod({0, 1.6f, cabinZ}, {0, 3.0f, cabinZ}, 0.05f, Solid(0xECEFF1));
+        b.Solid({{0, 2.95f, cabinZ},
+                 {0, 2.6f, cabinZ},
+                 {0, 2.78f, cabinZ - 0.5f},
+                 {0.02f, 2.78f, cabinZ - 0.25f}},
                 {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}, Tinted());
         for (int side : {-1, 1})
             b.Ellipsoid({side * h.width * 0.47f, 0.4f, -0.6f}, {0.08f, 0.22f, 0.22f}, Solid(0xFF7043),

@@ -366,7 +366,7 @@ TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay)
 }
 
 // At the station the guidance points at a button to press; its chevron must cover no other
-// button and no text of the panel or the HUD.
+// button and no text of the panel or the HUD, and no two buttons there overlap.
 TEST_F(Island, AtTheStationTheChevronPointsAtItsButtonAndCoversNothingElse) {
     ASSERT_NO_FATAL_FAILURE(Board());
     ASSERT_NO_FATAL_FAILURE(SailIntoTheStation());
@@ -394,6 +394,17 @@ TEST_F(Island, AtTheStationTheChevronPointsAtItsButtonAndCoversNothingElse) {
             EXPECT_FALSE(overlap) << "the chevron over " << button << " covers " << o->Path();
         }
     };
+    // The panel's close button and the HUD's own keep apart, so a tap lands on the one meant.
+    std::vector<SceneObject*> buttons;
+    for (SceneObject* o : all)
+        if (o->ActiveInHierarchy() && o->GetComponent<Button>()) buttons.push_back(o);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            Rect a = buttons[i]->GetComponent<RectTransform>()->ScreenRect();
+            Rect b = buttons[j]->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                << buttons[i]->Path() << " overlaps " << buttons[j]->Path();
+        }
     EXPECT_EQ(guide->StepText(), "Tap for a bigger boat");
     check("/UI/ShipUpgrade/BtnRight");
     // Every tap shows the next boat, up to the biggest.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "art/BoatModels.h"
 #include "art/PrimitiveMeshes.h"
 #include "platform/Render.h"
 
@@ -42,4 +46,28 @@ TEST(PrimitiveMeshes, WindOutwardAndFillTheirKnownBounds) {
 
 TEST(PrimitiveMeshes, UnknownNamesAreCubes) {
     EXPECT_EQ(MakePrimitiveMesh("BoatSmall").indices.size(), MakePrimitiveMesh("Cube").indices.size());
+}
+
+// The player stands in the middle of the boat (its seat, 0.3 up): nothing of the boat may stand
+// over that spot between knee and hat height, or the player shows through a cabin.
+TEST(PrimitiveMeshes, TheBoatsLeaveThePlayersSpotClear) {
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE("boat " + std::to_string(kind));
+        MeshData mesh = BoatMesh(kind);
+        for (float x : {-0.25f, 0.0f, 0.25f})
+            for (float z : {-0.25f, 0.0f, 0.25f})
+                for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                    Vec3 a = mesh.vertices[mesh.indices[i]].position,
+                         b = mesh.vertices[mesh.indices[i + 1]].position,
+                         c = mesh.vertices[mesh.indices[i + 2]].position;
+                    // Where the upright line through (x, z) meets the triangle, if it does.
+                    float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+                    if (std::abs(d) < 1e-6f) continue;
+                    float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+                    float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+                    if (u < 0 || v < 0 || u + v > 1) continue;
+                    float y = u * a.y + v * b.y + (1 - u - v) * c.y;
+                    EXPECT_FALSE(y > 0.6f && y < 2.1f) << "a part at " << x << ", " << y << ", " << z;
+                }
+    }
 }

@@ -3,6 +3,13 @@
 // routines' own tick of 1/512 s); the same few routines among up to a million sleepers
 // (the cost of a resume must not grow with them); and routines waiting Wait(0) every frame.
 // Also counts heap allocations per wait.
+//
+// The callbacks give what routines guarantee: each runs in the first frame whose time reaches
+// its wake (not merely its tick), those due in one frame run earliest wake first and, at equal
+// wakes, in the order they were armed, and each keeps its own state in an allocation of its own
+// (as a routine keeps its frame), bumping a counter through it and re-arming with the interval
+// kept there. Before timing, the wheel and the routines are run side by side and must wake the
+// same timers in the same frames in the same order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
@@ -24,6 +32,8 @@ using namespace netful;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+// As the scheduler's: summed frame times that land a hair under a wake still reach it.
+constexpr double kTolerance = 1e-6;
 
 class Ticker : public Behaviour {
 public:
@@ -37,72 +47,99 @@ public:
     Routine Sleep() { co_await Wait(3600); }
 };
 
-// The baseline: a binary heap of (wake time, callback) re-armed after each call.
-struct CallbackTimers {
-    struct Timer {
-        double wake;
-        float interval;
-        void (*fn)(void*);
-        void* arg;
-    };
-    std::vector<Timer> heap;
-    static bool Later(const Timer& a, const Timer& b) { return a.wake > b.wake; }
-    void Add(double wake, float interval, void (*fn)(void*), void* arg) {
-        heap.push_back({wake, interval, fn, arg});
-        std::push_heap(heap.begin(), heap.end(), Later);
-    }
-    void Run(double now) {
-        while (!heap.empty() && heap.front().wake <= now + 1e-6) {
-            std::pop_heap(heap.begin(), heap.end(), Later);
-            Timer t = heap.back();
-            heap.pop_back();
-            t.fn(t.arg);
-            t.wake = now + t.interval;
-            heap.push_back(t);
-            std::push_heap(heap.begin(), heap.end(), Later);
-        }
+// A callback's own state, allocated apart as a routine's frame is.
+template <class Timers>
+struct TimerState {
+    Timers* timers;
+    long* counter;
+    float interval;
+    int which;
+    std::vector<std::pair<int64_t, int>>* log = nullptr;  // (frame, which), for the check only
+    int64_t* frame = nullptr;
+    static void Call(void* arg, double now) {
+        auto* s = static_cast<TimerState*>(arg);
+        ++*s->counter;
+        if (s->log) s->log->emplace_back(*s->frame, s->which);
+        s->timers->Add(now + s->interval, &Call, s);
     }
 };
 
-// The fairer baseline: a hashed timing wheel of callbacks, ticks of 1/512 s as the routines'
-// wheel, each bucket a flat list; an entry a whole turn or more ahead stays in its bucket until
-// its tick comes round.
+struct Armed {
+    double wake;
+    uint64_t seq;  // the order it was armed in, which breaks ties of equal wakes
+    void (*fn)(void*, double);
+    void* arg;
+};
+inline bool Before(const Armed& a, const Armed& b) {
+    return a.wake < b.wake || (a.wake == b.wake && a.seq < b.seq);
+}
+
+// A binary heap of armed callbacks.
+struct CallbackTimers {
+    std::vector<Armed> heap;
+    uint64_t seq = 0;
+    static bool Later(const Armed& a, const Armed& b) { return Before(b, a); }
+    void Add(double wake, void (*fn)(void*, double), void* arg) {
+        heap.push_back({wake, seq++, fn, arg});
+        std::push_heap(heap.begin(), heap.end(), Later);
+    }
+    // Gathers what is due before calling, so that those armed now wait for the next run.
+    void Run(double now) {
+        std::vector<Armed>& h = heap;
+        due.clear();
+        while (!h.empty() && h.front().wake <= now + kTolerance) {
+            std::pop_heap(h.begin(), h.end(), Later);
+            due.push_back(h.back());
+            h.pop_back();
+        }
+        for (const Armed& a : due) a.fn(a.arg, now);
+    }
+    std::vector<Armed> due;
+};
+
+// A hashed timing wheel of armed callbacks, ticks of 1/512 s as the routines' wheel, each bucket
+// a flat list that knows whether it was armed in wake order (a due list from a bucket that was not
+// is sorted); an entry a whole turn or more ahead stays in its bucket until its tick comes round.
 struct CallbackWheel {
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kSize = 1024;
-    struct Timer {
-        int64_t tick;
-        float interval;
-        void (*fn)(void*);
-        void* arg;
+    struct Bucket {
+        std::vector<Armed> timers;
+        bool sorted = true;
     };
-    std::vector<Timer> buckets[kSize];
-    std::vector<Timer> due;
+    Bucket buckets[kSize];
+    std::vector<Armed> due;
     int64_t done = -1;
+    uint64_t seq = 0;
     static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
-    void Add(double wake, float interval, void (*fn)(void*), void* arg) {
+    void Add(double wake, void (*fn)(void*, double), void* arg) {
         const int64_t tick = std::max(TickOf(wake), done + 1);
-        buckets[tick % kSize].push_back({tick, interval, fn, arg});
+        Bucket& b = buckets[tick % kSize];
+        const Armed a{wake, seq++, fn, arg};
+        if (b.sorted && !b.timers.empty() && Before(a, b.timers.back())) b.sorted = false;
+        b.timers.push_back(a);
     }
     void Run(double now) {
-        const int64_t target = TickOf(now + 1e-6);
+        const double reach = now + kTolerance;
+        const int64_t target = TickOf(reach);
         due.clear();
         for (int64_t tick = done + 1; tick <= target; ++tick) {
-            std::vector<Timer>& bucket = buckets[tick % kSize];
+            Bucket& b = buckets[tick % kSize];
+            if (b.timers.empty()) continue;
+            const size_t from = due.size();
             size_t keep = 0;
-            for (const Timer& t : bucket) {
-                if (t.tick <= tick)
-                    due.push_back(t);
+            for (const Armed& a : b.timers) {
+                if (a.wake <= reach)
+                    due.push_back(a);
                 else
-                    bucket[keep++] = t;
+                    b.timers[keep++] = a;
             }
-            bucket.resize(keep);
+            b.timers.resize(keep);
+            if (!b.sorted) std::sort(due.begin() + static_cast<std::ptrdiff_t>(from), due.end(), Before);
+            if (keep == 0) b.sorted = true;
         }
-        done = target;
-        for (const Timer& t : due) {
-            t.fn(t.arg);
-            Add(now + t.interval, t.interval, t.fn, t.arg);
-        }
+        done = target - 1;
+        for (const Armed& a : due) a.fn(a.arg, now);
     }
 };
 
@@ -147,34 +184,40 @@ void BM_ZeroWaits(benchmark::State& state) {
     RunTickers(state, static_cast<int>(state.range(0)), 0, [](int) { return 0.0f; });
 }
 
-void BM_CallbackTimers(benchmark::State& state) {
+// Arms `n` callbacks as the routines' first steps do at time 0, each with its own state.
+template <class Timers>
+std::vector<std::unique_ptr<TimerState<Timers>>> Arm(Timers& timers, int n, long* counter) {
+    std::vector<std::unique_ptr<TimerState<Timers>>> states;
+    states.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        states.push_back(
+            std::make_unique<TimerState<Timers>>(TimerState<Timers>{&timers, counter, IntervalOf(i), i}));
+        timers.Add(IntervalOf(i), &TimerState<Timers>::Call, states.back().get());
+    }
+    return states;
+}
+
+// Steps the callbacks frame by frame with the scene's own sum of frame times.
+template <class Timers>
+void RunCallbacks(benchmark::State& state, int warmFrames) {
     const int n = static_cast<int>(state.range(0));
-    CallbackTimers timers;
+    auto timers = std::make_unique<Timers>();
     long calls = 0;
+    auto states = Arm(*timers, n, &calls);
     double now = 0;
-    for (int i = 0; i < n; ++i)
-        timers.Add(
-            IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
-    for (int i = 0; i < 30; ++i) timers.Run(now += kFrame);
+    for (int i = 0; i < warmFrames; ++i) timers->Run(now += kFrame);
     long calls0 = calls;
-    for (auto _ : state) timers.Run(now += kFrame);
+    for (auto _ : state) timers->Run(now += kFrame);
     state.counters["resumes"] = static_cast<double>(calls - calls0);
     state.SetItemsProcessed(calls - calls0);
 }
 
+void BM_CallbackTimers(benchmark::State& state) {
+    RunCallbacks<CallbackTimers>(state, 30);
+}
+
 void BM_CallbackWheel(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto wheel = std::make_unique<CallbackWheel>();
-    long calls = 0;
-    double now = 0;
-    for (int i = 0; i < n; ++i)
-        wheel->Add(
-            IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
-    for (int i = 0; i < 180; ++i) wheel->Run(now += kFrame);
-    long calls0 = calls;
-    for (auto _ : state) wheel->Run(now += kFrame);
-    state.counters["resumes"] = static_cast<double>(calls - calls0);
-    state.SetItemsProcessed(calls - calls0);
+    RunCallbacks<CallbackWheel>(state, 180);
 }
 
 BENCHMARK(BM_Routines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -182,6 +225,56 @@ BENCHMARK(BM_RoutinesAmongSleepers)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(ben
 BENCHMARK(BM_ZeroWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallbackTimers)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallbackWheel)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+class LoggingTicker : public Behaviour {
+public:
+    std::vector<std::pair<int64_t, int>>* log = nullptr;
+    Routine Tick(int which, float interval) {
+        for (;;) {
+            co_await Wait(interval);
+            log->emplace_back(GameTime().frameCount, which);
+        }
+    }
+};
+
+// The routines and both callback baselines, run side by side for a few seconds: the same timers
+// must wake in the same frames in the same order.
+bool SameWakes() {
+    constexpr int kTimers = 5000;
+    constexpr int kFrames = 400;
+    std::vector<std::pair<int64_t, int>> routines, wheel, heap;
+    {
+        Scene scene;
+        auto* t = scene.CreateObject("T")->AddComponent<LoggingTicker>();
+        t->log = &routines;
+        for (int i = 0; i < kTimers; ++i) t->StartRoutine(t->Tick(i, IntervalOf(i)));
+        for (int f = 0; f < kFrames; ++f) scene.Step(kFrame);
+    }
+    auto run = [&](auto& timers, std::vector<std::pair<int64_t, int>>& log) {
+        long calls = 0;
+        int64_t frame = 0;
+        auto states = Arm(timers, kTimers, &calls);
+        for (auto& s : states) {
+            s->log = &log;
+            s->frame = &frame;
+        }
+        // As the scene's clock: frame n's time is the sum of n frame times.
+        double now = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            ++frame;
+            now += kFrame;
+            timers.Run(now);
+        }
+    };
+    auto w = std::make_unique<CallbackWheel>();
+    run(*w, wheel);
+    CallbackTimers h;
+    run(h, heap);
+    std::printf("wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu; %s\n", kFrames,
+                kTimers, routines.size(), wheel.size(), heap.size(),
+                routines == wheel && routines == heap ? "the same, in the same order" : "THEY DIFFER");
+    return routines == wheel && routines == heap;
+}
 
 // Keeps ns per resume and allocations per wait of every run, from this run's figures.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -205,6 +298,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (!SameWakes()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double heapNs = 0, wheelNs = 0;

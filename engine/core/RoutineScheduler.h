@@ -1,7 +1,7 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -15,8 +15,10 @@ class SceneObject;
 
 // Owns every running routine's frame and resumes them when their wait is over. Waits go into a
 // timing wheel keyed on game time (ticks of 1/512 s, then spans of 1024 ticks, then a far list),
-// so a frame looks only at the ticks it passed and the routines due in them, however many sleep;
-// the buckets keep their room, so a wait allocates nothing once they have grown.
+// so a frame looks only at the ticks it passed and the routines due in them, however many sleep.
+// A wait is a small entry naming the frame; what else a resume needs (its owner, when it may
+// wake) sits in the frame's promise, so a resume touches the entry, its frame and its owner. The
+// buckets keep their room, so a wait allocates nothing once they have grown.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(Scene& scene) : scene_(scene) {}
@@ -46,38 +48,78 @@ public:
 private:
     struct Slot {
         Routine::Handle h;
-        Behaviour* owner = nullptr;
         uint32_t generation = 1;
         bool live = false;
-        bool killPending = false;
         std::vector<Handle<SceneObject>> actsOn;
     };
     struct Entry {
         double wake;
-        int64_t readyFrame;
         uint64_t seq;
+        void* frame;
         uint32_t slot;
         uint32_t generation;
     };
+    // Waits are kept in chunks of one pool. A tick's chunks go back to it as soon as the tick is
+    // done, and the waits begun in that frame take them again: the memory a frame writes is what it
+    // has just read, rather than the room each of 1024 buckets would keep for its busiest turn.
+    struct Chunk {
+        static constexpr uint32_t kEntries = 31;
+        Entry entries[kEntries];
+        Chunk* next = nullptr;
+        uint32_t count = 0;
+    };
+    // One tick's waits, in the order they were added, and whether that was wake order (a due list
+    // from a bucket that was not is sorted).
+    struct Bucket {
+        Chunk* head = nullptr;
+        Chunk* tail = nullptr;
+        double lastWake = 0;  // of the entry added last
+        uint64_t lastSeq = 0;
+        bool sorted = true;
+    };
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kWheel = 1024;  // buckets per level
-    static bool Before(const Entry& a, const Entry& b);
-    static bool Later(const Entry& a, const Entry& b);
-    static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
-    void Insert(const Entry& e);
+    static bool Before(const Entry& a, const Entry& b) {
+        return a.wake < b.wake || (a.wake == b.wake && a.seq < b.seq);
+    }
+    static bool Later(const Entry& a, const Entry& b) { return Before(b, a); }
+    static int64_t TickOf(double t) {
+        // Floor, without a call into the library; game time is never negative, so that case
+        // rarely comes.
+        const double x = t * kTicksPerSecond;
+        const auto i = static_cast<int64_t>(x);
+        return x >= 0 || x == static_cast<double>(i) ? i : i - 1;
+    }
+    // Files a wait. Its fields are written in place, never built elsewhere and copied: a copy of
+    // a record written field by field stalls the load that copies it.
+    void Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation);
+    void Insert(const Entry& e) { Insert(e.wake, e.seq, e.frame, e.slot, e.generation); }
+    void InsertLater(const Entry& e, int64_t tick);
+    // Room for the next wait of the bucket, noting whether it comes in wake order.
+    Entry& Append(Bucket& b, double wake, uint64_t seq);
+    Chunk* FreshChunk();
+    // Hands every entry of the bucket to `take`, in order, and gives its chunks back to the pool.
+    template <class Take>
+    void Drain(Bucket& b, Take&& take);
     void Cascade(int64_t span);
     void Rebase(int64_t target);
-    void Resume(uint32_t slot);
+    void Resume(uint32_t slot, Routine::Handle h);
     void Free(uint32_t slot);
     bool ActsOnGone(const Slot& s) const;
 
     Scene& scene_;
     std::vector<Slot> slots_;
+    // Per slot, the generation while it is live and 0 once it is free: an entry whose generation
+    // differs is a wait of a routine already ended.
+    std::vector<uint32_t> liveGeneration_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Entry> ticks_[kWheel];  // the next kWheel ticks after done_
+    Bucket ticks_[kWheel];              // the next kWheel ticks after done_
     std::vector<Entry> spans_[kWheel];  // later ticks, by span of kWheel ticks
     std::vector<Entry> far_;            // past the spans, a heap on wake time
     std::vector<Entry> due_;
+    std::vector<Entry> kept_;  // the last tick's waits for later in it
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    Chunk* freeChunks_ = nullptr;
     int64_t done_ = -1;  // ticks up to this one are empty
     size_t waiting_ = 0;
     std::vector<uint32_t> watching_;  // slots with objects to watch

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
@@ -11,7 +12,7 @@ namespace netful {
 // times (1/60 s each) that land a hair under the target do not cost a whole extra frame.
 static constexpr double kWakeTolerance = 1e-6;
 // How many routines ahead of the one resumed a frame is fetched.
-static constexpr size_t kAhead = 12;
+static constexpr size_t kAhead = 20;
 
 RoutineScheduler::Chunk* RoutineScheduler::FreshChunk() {
     if (!freeChunks_) {
@@ -25,19 +26,25 @@ RoutineScheduler::Chunk* RoutineScheduler::FreshChunk() {
     return c;
 }
 
-inline RoutineScheduler::Entry& RoutineScheduler::Append(Bucket& b, double wake, uint64_t seq) {
+void RoutineScheduler::GiveBack(Chunk* head, Chunk* tail) {
+    // Last in, first out: the next wait writes into the chunk just read.
+    tail->next = freeChunks_;
+    freeChunks_ = head;
+}
+
+inline RoutineScheduler::Entry& RoutineScheduler::Append(Bucket& b, double wake, bool fresh) {
     Chunk* c = b.tail;
     if (!c) {
         b.head = b.tail = c = FreshChunk();
     } else {
-        if (wake < b.lastWake || (wake == b.lastWake && seq < b.lastSeq)) b.sorted = false;
+        if (wake < b.lastWake || (!fresh && wake == b.lastWake)) b.sorted = false;
         if (c->count == Chunk::kEntries) {
             c->next = FreshChunk();
             b.tail = c = c->next;
         }
     }
     b.lastWake = wake;
-    b.lastSeq = seq;
+    ++b.size;
     return c->entries[c->count++];
 }
 
@@ -46,15 +53,12 @@ void RoutineScheduler::Drain(Bucket& b, Take&& take) {
     if (!b.head) return;
     for (Chunk* c = b.head; c; c = c->next)
         for (uint32_t i = 0; i < c->count; ++i) take(c->entries[i]);
-    // Last in, first out: the next wait writes into the chunk just read.
-    b.tail->next = freeChunks_;
-    freeChunks_ = b.head;
-    b.head = b.tail = nullptr;
-    b.sorted = true;
+    GiveBack(b.head, b.tail);
+    b = Bucket{};
 }
 
 inline void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uint32_t slot,
-                                     uint32_t generation) {
+                                     uint32_t generation, bool fresh) {
     // Never behind the ticks already done: an entry for the past is due at the next look.
     const int64_t tick = std::max(TickOf(wake), done_ + 1);
     ++waiting_;
@@ -62,7 +66,7 @@ inline void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uin
         InsertLater(Entry{wake, seq, frame, slot, generation}, tick);
         return;
     }
-    Entry& e = Append(ticks_[tick % kWheel], wake, seq);
+    Entry& e = Append(ticks_[static_cast<uint64_t>(tick) % kWheel], wake, fresh);
     e.wake = wake;
     e.seq = seq;
     e.frame = frame;
@@ -143,6 +147,7 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
     p.scheduler = this;
     p.owner = owner;
     p.slot = slot;
+    p.generation = s.generation;
     p.watched = !s.actsOn.empty();
     ++live_;
     RoutineId id{slot, s.generation};
@@ -157,9 +162,12 @@ void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     const uint64_t seq = seq_++;
     p.wake = wake;
     p.seq = seq;
-    p.readyFrame = t.frameCount + 1;
+    if (t.frameCount != markFrame_) {
+        markFrame_ = t.frameCount;
+        markSeq_ = seq;
+    }
     p.waiting = true;
-    Insert(wake, seq, h.address(), p.slot, liveGeneration_[p.slot]);
+    Insert(wake, seq, h.address(), p.slot, p.generation, true);
 }
 
 void Wait::await_suspend(Routine::Handle h) const {
@@ -209,62 +217,101 @@ void RoutineScheduler::RunDue() {
     const double now = t.time + kWakeTolerance;
     const int64_t target = TickOf(now);
     if (target - done_ > 2 * kWheel) Rebase(target);
-    // Gather what is due in the ticks passed, each tick's in wake order: the ticks follow each
-    // other in time, so the whole list is then earliest wake first, and in the order the waits
-    // began at equal wakes. Every wait in a tick before the target is due; the target's may hold
-    // waits for later in it.
+    // Take what is due out of the ticks passed, each tick's in wake order: the ticks follow each
+    // other in time, so all of it is then earliest wake first, and in the order the waits began at
+    // equal wakes. Every wait in a tick before the target is due, and its chunks are taken whole;
+    // the target's may hold waits for later in it.
+    chains_.clear();
     due_.clear();
     for (int64_t tick = done_ + 1; tick <= target; ++tick) {
         if (tick % kWheel == 0) {
             done_ = tick - 1;
             Cascade(tick / kWheel);
         }
-        Bucket& b = ticks_[tick % kWheel];
+        Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
         if (!b.head) continue;
-        const size_t from = due_.size();
-        const bool sorted = b.sorted;
         if (tick < target) {
-            Drain(b, [&](const Entry& e) { due_.push_back(e); });
-        } else {
-            kept_.clear();
-            Drain(b, [&](const Entry& e) {
-                if (e.wake <= now)
-                    due_.push_back(e);
-                else
-                    kept_.push_back(e);
-            });
-            for (const Entry& e : kept_) Append(b, e.wake, e.seq) = e;
+            b.tail->next = nullptr;
+            chains_.push_back({b.head, b.sorted});
+            waiting_ -= b.size;
+            b = Bucket{};
+            continue;
         }
-        waiting_ -= due_.size() - from;
-        if (!sorted) std::sort(due_.begin() + static_cast<std::ptrdiff_t>(from), due_.end(), Before);
+        const bool sorted = b.sorted;
+        kept_.clear();
+        Drain(b, [&](const Entry& e) {
+            if (e.wake <= now)
+                due_.push_back(e);
+            else
+                kept_.push_back(e);
+        });
+        for (const Entry& e : kept_) Append(b, e.wake, false) = e;
+        waiting_ -= due_.size();
+        if (!sorted) std::sort(due_.begin(), due_.end(), Before);
     }
+    // Waits begun by the routines resumed here go into the wheel from the target on, for a later
+    // frame, and never into what was taken out.
     done_ = target - 1;
-    // Indexed and sized once: waits begun by the routines resumed here go into the wheel, for a
-    // later frame, and never into this list.
-    const size_t n = due_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const uint64_t begunNow = markFrame_ == t.frameCount ? markSeq_ : UINT64_MAX;
+    auto ahead = [&](const Entry& e) {
         // The routines' frames lie apart in memory, each over two cache lines: ask for them a few
         // ahead.
-        if (i + kAhead < n) {
-            const char* frame = static_cast<const char*>(due_[i + kAhead].frame);
-            __builtin_prefetch(frame);
-            __builtin_prefetch(frame + 64);
+        const char* frame = static_cast<const char*>(e.frame);
+        __builtin_prefetch(frame);
+        __builtin_prefetch(frame + 64);
+        __builtin_prefetch(&liveGeneration_[e.slot]);
+    };
+    auto resumeAll = [&](const std::vector<Entry>& list) {
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) ahead(list[i + kAhead]);
+            Due(list[i], begunNow);
         }
-        const Entry e = due_[i];
-        if (liveGeneration_[e.slot] != e.generation) continue;
-        Routine::Handle h = Routine::Handle::from_address(e.frame);
-        Routine::promise_type& p = h.promise();
-        if (p.readyFrame > t.frameCount) {
-            Insert(e);  // began waiting in this frame: the next one at the earliest
+    };
+    for (const Chain& chain : chains_) {
+        if (!chain.sorted) {
+            // Rare: waits filed again, or ties across frames a hair apart. Copied out and sorted.
+            sorting_.clear();
+            Chunk* c = chain.head;
+            for (; c; c = c->next) sorting_.insert(sorting_.end(), c->entries, c->entries + c->count);
+            for (c = chain.head; c->next;) c = c->next;
+            GiveBack(chain.head, c);
+            std::sort(sorting_.begin(), sorting_.end(), Before);
+            resumeAll(sorting_);
             continue;
         }
-        if (!p.owner->Alive() || (p.watched && ActsOnGone(slots_[e.slot]))) {
-            Free(e.slot);
-            continue;
+        for (Chunk* c = chain.head; c;) {
+            Chunk* next = c->next;
+            const uint32_t n = c->count;
+            for (uint32_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    ahead(c->entries[i + kAhead]);
+                else if (next && i + kAhead - n < next->count)
+                    ahead(next->entries[i + kAhead - n]);
+                Due(c->entries[i], begunNow);
+            }
+            GiveBack(c, c);  // read through: the waits begun next write into it
+            c = next;
         }
-        Resume(e.slot, h);
     }
+    chains_.clear();
+    resumeAll(due_);
     due_.clear();
+}
+
+inline void RoutineScheduler::Due(const Entry& e, uint64_t begunNow) {
+    if (liveGeneration_[e.slot] != e.generation) return;
+    if (e.seq >= begunNow) {
+        Insert(e);  // began waiting in this frame: the next one at the earliest
+        return;
+    }
+    Routine::Handle h = Routine::Handle::from_address(e.frame);
+    Routine::promise_type& p = h.promise();
+    if (!p.owner->Alive() || (p.watched && ActsOnGone(slots_[e.slot]))) {
+        Free(e.slot);
+        return;
+    }
+    Resume(e.slot, h);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {

@@ -68,14 +68,19 @@ private:
         Chunk* next = nullptr;
         uint32_t count = 0;
     };
-    // One tick's waits, in the order they were added, and whether that was wake order (a due list
-    // from a bucket that was not is sorted).
+    // One tick's waits, in the order they were added, and whether that was wake order (the due
+    // waits of a bucket that was not are sorted).
     struct Bucket {
         Chunk* head = nullptr;
         Chunk* tail = nullptr;
         double lastWake = 0;  // of the entry added last
-        uint64_t lastSeq = 0;
+        uint32_t size = 0;
         bool sorted = true;
+    };
+    // A due tick's chunks, taken out of the wheel whole.
+    struct Chain {
+        Chunk* head;
+        bool sorted;
     };
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kWheel = 1024;  // buckets per level
@@ -92,15 +97,20 @@ private:
     }
     // Files a wait. Its fields are written in place, never built elsewhere and copied: a copy of
     // a record written field by field stalls the load that copies it.
-    void Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation);
-    void Insert(const Entry& e) { Insert(e.wake, e.seq, e.frame, e.slot, e.generation); }
+    // A fresh wait began after every other (its seq is the highest), so at an equal wake it
+    // still comes in order; an entry filed again may not.
+    void Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation, bool fresh);
+    void Insert(const Entry& e) { Insert(e.wake, e.seq, e.frame, e.slot, e.generation, false); }
     void InsertLater(const Entry& e, int64_t tick);
     // Room for the next wait of the bucket, noting whether it comes in wake order.
-    Entry& Append(Bucket& b, double wake, uint64_t seq);
+    Entry& Append(Bucket& b, double wake, bool fresh);
     Chunk* FreshChunk();
+    void GiveBack(Chunk* head, Chunk* tail);
     // Hands every entry of the bucket to `take`, in order, and gives its chunks back to the pool.
     template <class Take>
     void Drain(Bucket& b, Take&& take);
+    // Resumes (or ends, or files again) the routine of a wait taken out of the wheel.
+    void Due(const Entry& e, uint64_t begunNow);
     void Cascade(int64_t span);
     void Rebase(int64_t target);
     void Resume(uint32_t slot, Routine::Handle h);
@@ -116,14 +126,20 @@ private:
     Bucket ticks_[kWheel];              // the next kWheel ticks after done_
     std::vector<Entry> spans_[kWheel];  // later ticks, by span of kWheel ticks
     std::vector<Entry> far_;            // past the spans, a heap on wake time
-    std::vector<Entry> due_;
-    std::vector<Entry> kept_;  // the last tick's waits for later in it
+    std::vector<Chain> chains_;         // the due ticks before the last
+    std::vector<Entry> due_;            // the last tick's due waits
+    std::vector<Entry> sorting_;        // a chain's that came out of wake order
+    std::vector<Entry> kept_;           // the last tick's waits for later in it
     std::vector<std::unique_ptr<Chunk>> chunks_;
     Chunk* freeChunks_ = nullptr;
     int64_t done_ = -1;  // ticks up to this one are empty
     size_t waiting_ = 0;
     std::vector<uint32_t> watching_;  // slots with objects to watch
     uint64_t seq_ = 0;
+    // The frame the last wait began in, and the first wait begun in it: waits from that far on
+    // began in the frame now running when it is still that frame, and may not end in it.
+    int64_t markFrame_ = -1;
+    uint64_t markSeq_ = 0;
     size_t live_ = 0;
     int64_t running_ = -1;  // slot being resumed now
 };

@@ -224,7 +224,7 @@ BENCHMARK(BM_Routines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 BENCHMARK(BM_RoutinesAmongSleepers)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZeroWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallbackTimers)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CallbackWheel)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackWheel)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 class LoggingTicker : public Behaviour {
 public:

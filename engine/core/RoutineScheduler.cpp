@@ -254,11 +254,12 @@ void RoutineScheduler::RunDue() {
     done_ = target - 1;
     const uint64_t begunNow = markFrame_ == t.frameCount ? markSeq_ : UINT64_MAX;
     auto ahead = [&](const Entry& e) {
-        // The routines' frames lie apart in memory, each over two cache lines: ask for them a few
-        // ahead.
+        // The routines' frames lie apart in memory, each over two or three cache lines: ask for
+        // them a few routines ahead.
         const char* frame = static_cast<const char*>(e.frame);
         __builtin_prefetch(frame);
         __builtin_prefetch(frame + 64);
+        __builtin_prefetch(frame + 127);
         __builtin_prefetch(&liveGeneration_[e.slot]);
     };
     auto resumeAll = [&](const std::vector<Entry>& list) {
@@ -282,6 +283,10 @@ void RoutineScheduler::RunDue() {
         }
         for (Chunk* c = chain.head; c;) {
             Chunk* next = c->next;
+            // The chunks were written a while ago and lie anywhere in the pool.
+            if (next)
+                for (size_t line = 0; line < sizeof(Chunk); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
             const uint32_t n = c->count;
             for (uint32_t i = 0; i < n; ++i) {
                 if (i + kAhead < n)

@@ -62,7 +62,7 @@ private:
     // Waits are kept in chunks of one pool. A tick's chunks go back to it as soon as the tick is
     // done, and the waits begun in that frame take them again: the memory a frame writes is what it
     // has just read, rather than the room each of 1024 buckets would keep for its busiest turn.
-    struct Chunk {
+    struct alignas(64) Chunk {
         static constexpr uint32_t kEntries = 31;
         Entry entries[kEntries];
         Chunk* next = nullptr;

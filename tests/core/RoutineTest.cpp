@@ -188,3 +188,77 @@ TEST(Routine, WaitsOfEveryLengthEndInTheFirstFrameThatReachesThemInWakeOrder) {
         }
     }
 }
+
+namespace {
+
+// Logs which of its routines woke, in order; one of them stops another that is due later in the
+// same frame, and its frame step starts a routine that waits no time at all.
+class Crowd : public Behaviour {
+public:
+    std::vector<int> woke;
+    RoutineId victim;
+    int stopper = -1;
+    int startInFrame = -1;  // the frame whose frame step starts a Wait(0)
+    int64_t zeroWokeIn = -1;
+    Routine Nap(int which, float seconds) {
+        co_await Wait(seconds);
+        woke.push_back(which);
+        if (which == stopper) StopRoutine(victim);
+    }
+    Routine Zero() {
+        co_await Wait(0);
+        zeroWokeIn = GameTime().frameCount;
+    }
+    void FrameStep() override {
+        if (GameTime().frameCount == startInFrame) StartRoutine(Zero());
+    }
+};
+
+}  // namespace
+
+// Many waits ending in the same few ticks, begun out of wake order, some at equal wakes: they end
+// earliest wake first and, at equal wakes, in the order they began; one stopped by another due
+// before it in that frame never runs, and a wait begun in a frame step is left for the next frame.
+TEST(Routine, CrowdedTicksEndInWakeThenStartOrder) {
+    Scene scene;
+    auto* c = scene.CreateObject("C")->AddComponent<Crowd>();
+    scene.Step(1.0f / 60);
+    const double t0 = scene.GetTime().time;
+    std::vector<std::pair<double, int>> expected;  // (wake, which)
+    for (int i = 0; i < 300; ++i) {
+        // Seven wakes a tenth of a millisecond apart, all within a tick or two, begun round-robin;
+        // then a hundred equal ones.
+        const float seconds = i < 200 ? 0.5f + static_cast<float>((i * 3) % 7) * 1e-4f : 0.75f;
+        RoutineId id = c->StartRoutine(c->Nap(i, seconds));
+        if (i == 150) c->victim = id;
+        expected.emplace_back(t0 + static_cast<double>(seconds), i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The victim is due after the stopper.
+    c->stopper = expected[10].second;
+    std::vector<int> order;
+    bool victimSeen = false;
+    for (const auto& [wake, which] : expected) {
+        if (which == 150 && victimSeen) continue;
+        if (which == c->stopper) victimSeen = true;
+        order.push_back(which);
+    }
+    ASSERT_NE(order.size(), expected.size()) << "the victim must come after the stopper";
+    c->startInFrame = static_cast<int>(scene.GetTime().frameCount) + 30;
+    for (int f = 0; f < 60; ++f) scene.Step(1.0f / 60);
+    EXPECT_EQ(c->woke, order);
+    EXPECT_EQ(c->zeroWokeIn, c->startInFrame + 1);
+}
+
+// A slot given to a new routine after its last one was stopped mid-wait: the old wait, still
+// filed, does not wake the new routine.
+TEST_F(RoutineFixture, AStoppedWaitDoesNotWakeTheRoutineThatTakesItsSlot) {
+    RoutineId first = r->StartRoutine(r->Steps());
+    r->StopRoutine(first);
+    RoutineId second = r->StartRoutine(r->Held());
+    EXPECT_EQ(second.slot, first.slot);
+    Seconds(1);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(r->held, 1);
+}

@@ -14,6 +14,8 @@ static constexpr double kWakeTolerance = 1e-6;
 // How many routines ahead of the one resumed a frame is fetched.
 static constexpr size_t kAhead = 20;
 
+RoutineScheduler::RoutineScheduler(Scene& scene) : time_(scene.GetTime()) {}
+
 RoutineScheduler::Chunk* RoutineScheduler::FreshChunk() {
     if (!freeChunks_) {
         chunks_.push_back(std::make_unique<Chunk>());
@@ -157,7 +159,7 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
 
 void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     Routine::promise_type& p = h.promise();
-    const Time& t = scene_.GetTime();
+    const Time& t = time_;
     const double wake = t.time + std::max(0.0f, seconds);
     const uint64_t seq = seq_++;
     p.wake = wake;
@@ -213,7 +215,7 @@ bool RoutineScheduler::ActsOnGone(const Slot& s) const {
 
 void RoutineScheduler::RunDue() {
     if (waiting_ == 0) return;
-    const Time& t = scene_.GetTime();
+    const Time& t = time_;
     const double now = t.time + kWakeTolerance;
     const int64_t target = TickOf(now);
     if (target - done_ > 2 * kWheel) Rebase(target);

@@ -6,6 +6,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "platform/Time.h"
 
 namespace netful {
 
@@ -21,7 +22,7 @@ class SceneObject;
 // buckets keep their room, so a wait allocates nothing once they have grown.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Scene& scene) : scene_(scene) {}
+    explicit RoutineScheduler(Scene& scene);
     ~RoutineScheduler() { DestroyAll(); }
 
     RoutineId Start(Behaviour* owner, Routine routine, std::initializer_list<SceneObject*> actsOn);
@@ -117,7 +118,7 @@ private:
     void Free(uint32_t slot);
     bool ActsOnGone(const Slot& s) const;
 
-    Scene& scene_;
+    const Time& time_;  // the scene's clock, read by every wait
     std::vector<Slot> slots_;
     // Per slot, the generation while it is live and 0 once it is free: an entry whose generation
     // differs is a wait of a routine already ended.

@@ -150,7 +150,8 @@ float IntervalOf(int i) {
 struct Figures {
     double nsPerResume = 0, allocsPerWait = 0;
 };
-std::vector<std::pair<std::string, Figures>> gFigures;
+// Every repetition's figures, by benchmark.
+std::vector<std::pair<std::string, std::vector<Figures>>> gFigures;
 
 // Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait an hour.
 template <class Interval>
@@ -276,12 +277,13 @@ bool SameWakes() {
     return routines == wheel && routines == heap;
 }
 
-// Keeps ns per resume and allocations per wait of every run, from this run's figures.
+// Keeps ns per resume and allocations per wait of every repetition, from this run's figures.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
             auto it = r.counters.find("resumes");
             if (it == r.counters.end() || it->second.value == 0) continue;
             Figures f;
@@ -289,28 +291,55 @@ public:
                             (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3) / it->second.value;
             auto a = r.counters.find("allocs_per_wait");
             f.allocsPerWait = a == r.counters.end() ? 0 : a->second.value;
-            gFigures.emplace_back(r.benchmark_name(), f);
+            const std::string name = r.run_name.str();
+            auto known =
+                std::find_if(gFigures.begin(), gFigures.end(), [&](auto& g) { return g.first == name; });
+            if (known == gFigures.end()) known = gFigures.insert(gFigures.end(), {name, {}});
+            known->second.push_back(f);
         }
     }
 };
 
+Figures Median(std::vector<Figures> runs) {
+    auto middle = [&](auto field) {
+        std::vector<double> v;
+        for (const Figures& f : runs) v.push_back(f.*field);
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    return {middle(&Figures::nsPerResume), middle(&Figures::allocsPerWait)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // On a shared machine the load changes from second to second: by default each benchmark runs
+    // five times, the runs of all of them shuffled together, and the figures below are the
+    // medians, so that the ratios compare runs made over the same stretch of time. Flags given
+    // on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     if (!SameWakes()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::sort(gFigures.begin(), gFigures.end(), [](auto& a, auto& b) { return a.first < b.first; });
     double heapNs = 0, wheelNs = 0;
-    for (auto& [name, f] : gFigures) {
-        if (name.rfind("BM_CallbackTimers", 0) == 0) heapNs = f.nsPerResume;
-        if (name.rfind("BM_CallbackWheel", 0) == 0) wheelNs = f.nsPerResume;
+    for (auto& [name, runs] : gFigures) {
+        if (name.rfind("BM_CallbackTimers", 0) == 0) heapNs = Median(runs).nsPerResume;
+        if (name.rfind("BM_CallbackWheel", 0) == 0) wheelNs = Median(runs).nsPerResume;
     }
-    std::printf("\n%-36s %12s %12s %14s %14s\n", "run", "ns/resume", "allocs/wait", "vs timer heap",
-                "vs timer wheel");
-    for (auto& [name, f] : gFigures)
-        std::printf("%-36s %12.1f %12.4f %13.2fx %13.2fx\n", name.c_str(), f.nsPerResume, f.allocsPerWait,
-                    heapNs > 0 ? f.nsPerResume / heapNs : 0.0, wheelNs > 0 ? f.nsPerResume / wheelNs : 0.0);
+    std::printf("\n%-36s %5s %12s %12s %14s %14s\n", "run (median of its repetitions)", "runs", "ns/resume",
+                "allocs/wait", "vs timer heap", "vs timer wheel");
+    for (auto& [name, runs] : gFigures) {
+        const Figures f = Median(runs);
+        std::printf("%-36s %5zu %12.1f %12.4f %13.2fx %13.2fx\n", name.c_str(), runs.size(), f.nsPerResume,
+                    f.allocsPerWait, heapNs > 0 ? f.nsPerResume / heapNs : 0.0,
+                    wheelNs > 0 ? f.nsPerResume / wheelNs : 0.0);
+    }
     std::printf(
         "(BM_RoutinesAmongSleepers/N: 1,000 routines resuming among N sleepers; the cost per resume "
         "should not grow with N)\n");

@@ -249,7 +249,7 @@ void RoutineScheduler::RunDue() {
         });
         for (const Entry& e : kept_) Append(b, e.wake, false) = e;
         waiting_ -= due_.size();
-        if (!sorted) std::sort(due_.begin(), due_.end(), Before);
+        if (!sorted) std::sort(due_.begin(), due_.end(), InWakeOrder{});
     }
     // Waits begun by the routines resumed here go into the wheel from the target on, for a later
     // frame, and never into what was taken out.
@@ -279,7 +279,7 @@ void RoutineScheduler::RunDue() {
             for (; c; c = c->next) sorting_.insert(sorting_.end(), c->entries, c->entries + c->count);
             for (c = chain.head; c->next;) c = c->next;
             GiveBack(chain.head, c);
-            std::sort(sorting_.begin(), sorting_.end(), Before);
+            std::sort(sorting_.begin(), sorting_.end(), InWakeOrder{});
             resumeAll(sorting_);
             continue;
         }

@@ -89,6 +89,10 @@ private:
         return a.wake < b.wake || (a.wake == b.wake && a.seq < b.seq);
     }
     static bool Later(const Entry& a, const Entry& b) { return Before(b, a); }
+    // Before as a type, so that a sort inlines it.
+    struct InWakeOrder {
+        bool operator()(const Entry& a, const Entry& b) const { return Before(a, b); }
+    };
     static int64_t TickOf(double t) {
         // Floor, without a call into the library; game time is never negative, so that case
         // rarely comes.

@@ -1,10 +1,12 @@
 #pragma once
 // The game's models, made in code once per process: every mesh name the scenes use, with the
-// animation clips that pose it. Meshes are numbered; a model's clips name ranges of them.
+// animation clips that pose it. Meshes are numbered; a model's clips name ranges of them. The
+// meshes themselves come from one file per family of models (people, boats, fish, shop, island).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "art/ClipFrames.h"
 #include "art/PrimitiveMeshes.h"
 #include "platform/Camera.h"
 
@@ -45,11 +47,6 @@ public:
     const ModelClip& ClipFor(const Model& m, std::string_view state) const;
 
 private:
-    struct ClipFrames {
-        std::string state;
-        std::vector<MeshData> frames;
-        float fps = 1;
-    };
     // With fitUnitBox the model is stretched to fill the unit cube about its origin, as the cube
     // that stood in for it did: props and fish that scenes size by their scale.
     void Add(Model m, std::vector<ClipFrames> clips, bool fitUnitBox = false);

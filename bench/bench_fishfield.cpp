@@ -3,7 +3,8 @@
 // and the split of a frame into its phases, against the island with no fish at all; the island
 // and the 100 x 100 field played by the bot from a new game, headless, in game seconds per wall
 // second; and the cost of one fish's drawn test, the field's shared view against the renderer's
-// own test.
+// own test. Every run that sails over fish says how many it caught; one that catches none is an
+// error, since its figures would measure a sea the player cannot fish.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "platform/Registry.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -160,8 +162,11 @@ struct FieldRun {
             std::exit(1);
         }
         LayoutInterface(scene);
-        // A player who has bought every tank, so that every fish the net touches may be caught.
+        // A player who has bought every tank, so that every fish the net touches may be caught. The
+        // tanks are bought too: a level with no tanks owned is repaired to 0 at launch, and the net
+        // would then catch nothing.
         prefs.SetInt("playerLevelKey", 4);
+        for (int i = 0; i < 4; ++i) prefs.SetInt("tankStatusKey" + std::to_string(i), 1);
         Clock::time_point t0 = Clock::now();
         scene.Step(kFrame);  // the field is laid in the first frame
         firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -205,9 +210,9 @@ struct Figures {
     int fish = 0;
     double frameUs = 0, spawnMs = 0;
     double phaseUs[kPhases] = {};
-    int caught = 0;
-    int drawn = 0;    // fish drawn at the end of the run
-    int visited = 0;  // fish the field's pass picks out to swim at the end (drawn and near)
+    int caught = 0, load = 0;  // fish netted, of a load of at most `load`
+    int drawn = 0;             // fish drawn at the end of the run
+    int visited = 0;           // fish the field's pass picks out to swim at the end (drawn and near)
 };
 std::map<int, Figures> gFigures;
 
@@ -227,6 +232,7 @@ void BM_IslandFrame(benchmark::State& state) {
     for (int p = 0; p < kPhases; ++p)
         f.phaseUs[p] = run->watch.ns[p] / 1e3 / static_cast<double>(state.iterations());
     f.caught = static_cast<int>(run->gm->boatObjectIDs.size());
+    f.load = run->gm->playerCapacity;
     FishSpawnManager& field = *run->scene.Instance<FishSpawnManager>();
     for (SceneObject* o : field.Object().Children())
         if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
@@ -235,7 +241,11 @@ void BM_IslandFrame(benchmark::State& state) {
     field.Fish().InView(space, field.SwimArea(space), &field.Object(), visited);
     f.visited = static_cast<int>(visited.size());
     state.counters["fish"] = f.fish;
+    state.counters["netted"] = f.caught;
     state.counters["game_s_per_wall_s"] = kFrame * 1e6 / f.frameUs;
+    // A sail over fish that nets none measures a sea the player cannot fish: not the game.
+    if (f.fish > 0 && f.caught == 0)
+        state.SkipWithError("the sail over the field netted no fish; its figures do not measure fishing");
 }
 BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
@@ -244,7 +254,8 @@ BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(b
 constexpr double kBotSeconds = 120;
 struct BotFigures {
     double gamePerWall = 0;
-    int fish = 0, caught = 0;
+    int fish = 0, carried = 0;
+    int caught = 0;  // over the whole run, rare ones too, from the collection's counts
 };
 std::map<int, BotFigures> gBot;
 
@@ -274,10 +285,18 @@ void BM_BotPlayed(benchmark::State& state) {
         BotFigures& f = gBot[side];
         f.gamePerWall = kBotSeconds / wall;
         f.fish = runtime.GetScene().Instance<FishSpawnManager>()->totalItems;
-        f.caught = static_cast<int>(runtime.GetScene().Instance<GameManager>()->boatObjectIDs.size());
+        f.carried = static_cast<int>(runtime.GetScene().Instance<GameManager>()->boatObjectIDs.size());
+        f.caught = 0;
+        if (const FishManager* fm = runtime.GetScene().Instance<FishManager>()) {
+            for (int n : fm->caughtCounts) f.caught += n;
+            for (int n : fm->rareCaughtCounts) f.caught += n;
+        }
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = gBot[side].gamePerWall;
+    state.counters["caught"] = gBot[side].caught;
+    if (gBot[side].caught == 0)
+        state.SkipWithError("the bot caught no fish; its figures do not measure the game played");
 }
 BENCHMARK(BM_BotPlayed)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -329,8 +348,11 @@ int main(int argc, char** argv) {
         if (none && side != 0) std::printf(", %.2fx the island with no fish", f.frameUs / none->frameUs);
         std::printf("\n  first frame (field laid): %.1f ms", f.spawnMs);
         if (f.fish) std::printf(", %.2f us a fish", f.spawnMs * 1e3 / f.fish);
-        std::printf("; fish netted: %d; fish drawn at the end: %d, of them near enough to swim: %d\n  split:",
-                    f.caught, f.drawn, f.visited);
+        std::printf(
+            "; fish netted: %d (a full load is %d)%s; fish drawn at the end: %d, of them near enough "
+            "to swim: %d\n  split:",
+            f.caught, f.load, f.fish > 0 && f.caught == 0 ? ", NONE: the sail measures no fishing" : "",
+            f.drawn, f.visited);
         for (int p = 0; p < kPhases; ++p)
             std::printf("%s %s %.0f us (%.0f%%)", p ? "," : "", kPhaseNames[p], f.phaseUs[p],
                         100 * f.phaseUs[p] / f.frameUs);
@@ -339,9 +361,9 @@ int main(int argc, char** argv) {
     for (auto& [side, f] : gBot)
         std::printf(
             "\n%s (%d fish) played by the bot from a new game, headless, %.0f game s: %.0fx real time; "
-            "fish carried at the end: %d\n",
+            "fish caught: %d%s, carried at the end: %d\n",
             side == 1 ? "the island as designed" : "the island with a 100 x 100 field", f.fish, kBotSeconds,
-            f.gamePerWall, f.caught);
+            f.gamePerWall, f.caught, f.caught == 0 ? " (NONE: the run measures no fishing)" : "", f.carried);
     if (gDrawnNs[0] > 0 && gDrawnNs[1] > 0)
         std::printf(
             "\ndrawn test per fish over 10,000: field's view %.1f ns, renderer's own %.1f ns; ratio %.1fx; "

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/BotRandom.h"
 #include "bot/Thumb.h"
 #include "bot/TouchBot.h"
 #include "platform/Handle.h"
@@ -63,28 +64,21 @@ private:
         bool enter = false;  // the zone acts on entering: stepping out and in again repeats it
         std::string what;
     };
-    struct Circle {
-        Vec3 center;
-        float radius;
-    };
-
+    // What to go after next (AutoplayChoice.cpp).
     Target ChooseOnLand(Scene& scene, GameManager& gm);
     Target ChooseAtSea(Scene& scene, GameManager& gm);
     bool Reachable(Scene& scene, GameManager& gm, Vec3 from, Vec3 to) const;
+    // The stick toward the target, round what is in the way (AutoplaySteering.cpp).
     void Steer(Scene& scene, GameManager& gm, const Target& t);
-    Vec3 AroundObstacles(Vec3 from, Vec3 to, const std::vector<Circle>& avoid) const;
     void RunStationPanel(Scene& scene);
     void Tap(Scene& scene, Button* button);
     void RefreshZones(Scene& scene);
     bool Banned(Goal g, int index, double now) const;
     void Ban(Goal g, int index, double now, double seconds);
-    uint64_t NextRandom();
-    static bool Inside(const SceneObject& zone, Vec3 p, float margin = 0);
-    static Circle Around(const SceneObject& zone, float margin);
     static Target ZoneTarget(Goal g, SceneObject* zone, bool enter, std::string what);
 
     AutoplaySettings settings_;
-    uint64_t random_;
+    BotRandom random_;
     std::string doing_ = "starting";
 
     // The zones of the scene by tag, found again once in a while (zones are shown and hidden).

@@ -1,5 +1,6 @@
 #include "bot/GuidedPlay.h"
 
+#include "bot/ZoneShapes.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "player/CameraController.h"
@@ -19,10 +20,6 @@ constexpr double kDetour = 1.2;              // seconds sideways around what is 
 constexpr float kSailThrough = 4;            // units past a fish: the net trails behind the boat
 constexpr float kNewTarget = 4;              // units the target jumps by when it is another one
 
-float FlatDistance(Vec3 a, Vec3 b) {
-    return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-
 Vec2 FlatDirection(Vec3 from, Vec3 to) {
     Vec2 d(to.x - from.x, to.z - from.z);
     float length = glm::length(d);
@@ -32,14 +29,6 @@ Vec2 FlatDirection(Vec3 from, Vec3 to) {
 }  // namespace
 
 GuidedPlay::GuidedPlay(uint64_t seed) : random_(seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL) {}
-
-uint64_t GuidedPlay::NextRandom() {
-    // splitmix64: the bot's own numbers, so it leaves the game's sequence alone.
-    uint64_t z = (random_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
 
 void GuidedPlay::BeforeFrame(Scene& scene) {
     Input& input = scene.Service<Input>();
@@ -112,9 +101,9 @@ void GuidedPlay::BeforeFrame(Scene& scene) {
     if (now - bestAt_ > kStuckAfter && now >= detourUntil_) {
         // Something is in the way (or the fish keeps away): a little way sideways and on again.
         Vec2 to = FlatDirection(here, target);
-        float side = (NextRandom() & 1) ? 1.0f : -1.0f;
+        float side = (random_.Next() & 1) ? 1.0f : -1.0f;
         detour_ = glm::normalize(Vec2(to.y * side, -to.x * side) * 0.8f - to * 0.2f);
-        detourUntil_ = now + kDetour * (1 + static_cast<double>(NextRandom() % 100) / 100.0);
+        detourUntil_ = now + kDetour * (1 + static_cast<double>(random_.Next() % 100) / 100.0);
         bestAt_ = now;
         bestDistance_ = 1e9f;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bot/BotRandom.h"
 #include "bot/Thumb.h"
 #include "bot/TouchBot.h"
 #include "platform/Math.h"
@@ -26,9 +27,7 @@ public:
     const std::string& Doing() const override { return doing_; }
 
 private:
-    uint64_t NextRandom();
-
-    uint64_t random_;
+    BotRandom random_;
     std::string doing_ = "starting";
 
     Thumb thumb_;

@@ -1,7 +1,7 @@
-// Save bytes in, read both ways the game keeps saves. As a SQLite file: opening must either read
+// Save bytes in, read every way the game reads saves. As a SQLite file: opening must either read
 // it as ours, or keep it aside and start clean, or refuse with a message; never crash, never lose
 // the bytes. As the one-text save of the browser: it is refused with a message, or read into values
-// that write back to a text reading as the same values.
+// that write back to a text reading as the same values. As pages to read rows from, damaged or not.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/prefs/SaveSalvage.h"
 #include "engine/prefs/SlotPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 
@@ -44,8 +45,21 @@ void ReadAsText(const std::string& bytes) {
     if (!netful::DecodeSave(netful::EncodeSave(values), again, error) || again != values) std::abort();
 }
 
+// Reading rows straight from pages trusts no length or offset: any bytes, as a file or its log.
+void ReadAsPages(const std::string& bytes) {
+    const std::string_view all(bytes);
+    for (const auto& [key, value] : netful::SalvageSavePages(all, all.substr(all.size() / 2))) {
+        (void)value;
+        if (key.empty()) std::abort();
+        for (unsigned char c : key) {
+            if (c < 0x20 || c >= 0x7f) std::abort();
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAsText(std::string(reinterpret_cast<const char*>(data), size));
+    ReadAsPages(std::string(reinterpret_cast<const char*>(data), size));
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     fs::create_directories(Folder());

@@ -71,8 +71,15 @@ int StoredBoat(const Scene& scene) {
 }
 
 // Bought tanks: only 1 reads as bought, and tanks are bought in order, so what follows the
-// first tank not bought is not bought either. Returns the tanks owned.
+// first tank not bought is not bought either. A status a damaged save lost before a bought tank
+// was bought too: the later one could not have been bought otherwise. Returns the tanks owned.
 int RepairTanks(Repairs& r, LevelManager& lm, bool launchedBefore) {
+    size_t boughtBefore = 0;  // every lost status below this tank was bought
+    for (size_t i = 0; i < lm.tankPrefabs.size(); ++i) {
+        if (r.Get(Key(lm.tankStatusKey, i), 0) == 1) boughtBefore = i;
+    }
+    for (size_t i = 0; i < boughtBefore; ++i)
+        r.Fill(Key(lm.tankStatusKey, i), "tank " + std::to_string(i) + " status", 1);
     int owned = 0;
     for (size_t i = 0; i < lm.tankPrefabs.size(); ++i) {
         std::string key = Key(lm.tankStatusKey, i);

@@ -63,9 +63,13 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A game starting or closing holds the save for a moment: wait that out, for a while.
     sqlite3_busy_timeout(raw, waitMilliseconds);
-    const auto busy = [&](int code) {
-        r.error = std::string("the save stayed busy for ") + std::to_string(waitMilliseconds) + " ms (" +
-                  sqlite3_errstr(code) + "); try again";
+    // A read that stopped short: a save held too long is told as busy, anything else as SQLite says.
+    const auto stopped = [&](int code) {
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+            r.error = std::string("the save stayed busy for ") + std::to_string(waitMilliseconds) + " ms (" +
+                      sqlite3_errstr(code) + "); try again";
+        else
+            r.error = sqlite3_errmsg(raw);
     };
 
     int tables = 0;
@@ -81,10 +85,7 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
                 ours = ours || (name && std::string(name) == "preferences");
             }
         if (rc != SQLITE_DONE) {
-            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-                busy(rc);
-            else
-                r.error = sqlite3_errmsg(raw);
+            stopped(rc);
             return r;
         }
     }
@@ -115,10 +116,7 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
         r.values.emplace_back(std::string(key, sqlite3_column_bytes(st, 0)), static_cast<int>(value));
     }
     if (rc != SQLITE_DONE) {
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            busy(rc);
-        else
-            r.error = sqlite3_errmsg(raw);
+        stopped(rc);
         return r;
     }
     std::sort(r.values.begin(), r.values.end());

@@ -2,11 +2,15 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/BoundedFile.h"
+#include "engine/prefs/SaveSalvage.h"
 
 namespace netful {
 namespace {
@@ -20,6 +24,7 @@ using Verdict = SaveDatabase::Verdict;
 constexpr int kLogPages = 128, kLogBytes = 64 * 1024;    // 512 KB at most
 constexpr int kTightPages = 8, kTightBytes = 32 * 1024;  // 32 KB at most
 constexpr unsigned long long kTightBelow = 16ull << 20;  // bytes free on the save's disk
+constexpr std::size_t kMostSaveBytes = 64u << 20;        // a save is a few pages; read no more
 
 // Bytes free for us on the disk that holds the save; unknown reads as plenty.
 unsigned long long RoomLeft(sqlite3* db) {
@@ -45,10 +50,15 @@ int Query(sqlite3* db, const char* sql, Row&& row) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// SQLite's check reports span lines; a message keeps to one, and to a readable length.
+// SQLite's check reports span lines and quote names from the damaged file itself; a message keeps
+// to one line of printable text (no stray bytes or terminal controls), at a readable length.
 std::string OneLine(std::string text) {
     for (char& c : text) {
-        if (c == '\n') c = ' ';
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n')
+            c = ' ';
+        else if (byte < 0x20 || byte >= 0x7f)
+            c = '?';
     }
     if (text.size() > 160) text = text.substr(0, 157) + "...";
     return text;
@@ -57,17 +67,70 @@ std::string OneLine(std::string text) {
 struct Check {
     Verdict verdict;
     std::string reason;
+    bool foreign = false;  // NotOurs because it is someone else's data, not because it is damaged
 };
 
 // A file that is no database or is damaged is named by SQLite's own words; a machine fault says
 // what we were doing.
 Check FromCode(sqlite3* db, int rc, const char* doing) {
-    if (MeansNotASave(rc)) return {Verdict::NotOurs, sqlite3_errmsg(db)};
-    return {Verdict::Failed, std::string(doing) + ": " + sqlite3_errmsg(db)};
+    if (MeansNotASave(rc)) return {Verdict::NotOurs, OneLine(sqlite3_errmsg(db))};
+    return {Verdict::Failed, std::string(doing) + ": " + OneLine(sqlite3_errmsg(db))};
 }
 
 bool SameText(const std::string& a, const char* b) {
     return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+// A row as the store writes it: a text key and a whole number that fits an int.
+bool WellFormed(sqlite3_stmt* s, int keyColumn) {
+    const sqlite3_int64 value = sqlite3_column_int64(s, keyColumn + 1);
+    return sqlite3_column_type(s, keyColumn) == SQLITE_TEXT &&
+           sqlite3_column_type(s, keyColumn + 1) == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX;
+}
+
+// Reads what can still be read from a damaged save, without writing to it. The store's upserts
+// never delete, so its rows hold the row ids 1 to N: a scan stopped by a damaged page is carried
+// on by looking each later row up from the root, which passes a damaged leaf by. Bounded, since
+// a damaged file may claim any number of rows.
+void SalvageRows(sqlite3* db, KeyMap<int>& out) {
+    constexpr sqlite3_int64 kMostRows = 100000;
+    sqlite3_int64 last = 0;
+    const auto keep = [&](sqlite3_stmt* s, int keyColumn) {
+        if (WellFormed(s, keyColumn))
+            out.emplace(ColumnText(s, keyColumn), static_cast<int>(sqlite3_column_int64(s, keyColumn + 1)));
+    };
+    const int scanned =
+        Query(db, "SELECT rowid, key, value FROM preferences ORDER BY rowid", [&](sqlite3_stmt* s) {
+            last = sqlite3_column_int64(s, 0);
+            keep(s, 1);
+        });
+    if (scanned == SQLITE_OK) return;
+    sqlite3_int64 highest = 0;
+    Query(db, "SELECT max(rowid) FROM preferences",
+          [&](sqlite3_stmt* s) { highest = sqlite3_column_int64(s, 0); });
+    highest = std::min(std::max(highest, last + 4096), kMostRows);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences WHERE rowid = ?1", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return;
+    }
+    const Statement lookup(raw);
+    for (sqlite3_int64 row = last + 1; row <= highest; ++row) {
+        sqlite3_reset(raw);
+        sqlite3_bind_int64(raw, 1, row);
+        if (sqlite3_step(raw) == SQLITE_ROW) keep(raw, 0);
+    }
+}
+
+// What SQLite can still reach, then what the pages hold where it cannot (a damaged schema or
+// table root hides every row). What SQLite reads wins: it knows which page is current.
+void Salvage(const std::string& path, sqlite3* db, KeyMap<int>& out) {
+    SalvageRows(db, out);
+    std::string file, log, error;
+    if (!ReadBoundedFile(path, kMostSaveBytes, file, error)) return;
+    if (!ReadBoundedFile(path + "-wal", kMostSaveBytes, log, error)) log.clear();
+    for (auto& [key, value] : SalvageSavePages(file, log)) out.emplace(key, value);
 }
 
 // Looks at the file without writing to it. `empty` is set for a database with no tables at all:
@@ -93,7 +156,7 @@ Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
     if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read its tables");
     empty = tables == 0;
     if (empty) return {Verdict::Ours, {}};
-    if (!hasOurs) return {Verdict::NotOurs, "it holds other data, not a Netful save"};
+    if (!hasOurs) return {Verdict::NotOurs, "it holds other data, not a Netful save", true};
 
     struct Column {
         std::string name, type;
@@ -108,19 +171,17 @@ Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
                         SameText(columns[0].type, "TEXT") && columns[0].primaryKey == 1 &&
                         columns[1].name == "value" && SameText(columns[1].type, "INTEGER") &&
                         columns[1].primaryKey == 0;
-    if (!shaped) return {Verdict::NotOurs, "its table has another shape"};
+    if (!shaped) return {Verdict::NotOurs, "its table has another shape", true};
 
     std::string badKey;
     bool bad = false;
     rc = Query(db, "SELECT key, value FROM preferences", [&](sqlite3_stmt* s) {
-        const sqlite3_int64 value = sqlite3_column_int64(s, 1);
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
-            value < INT_MIN || value > INT_MAX) {
-            if (!bad) badKey = ColumnText(s, 0);
+        if (!WellFormed(s, 0)) {
+            if (!bad) badKey = OneLine(ColumnText(s, 0));
             bad = true;
             return;
         }
-        values.insert_or_assign(ColumnText(s, 0), static_cast<int>(value));
+        values.insert_or_assign(ColumnText(s, 0), static_cast<int>(sqlite3_column_int64(s, 1)));
     });
     if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read its values");
     if (bad) return {Verdict::NotOurs, "the entry '" + badKey + "' is not a key with a whole number"};
@@ -185,6 +246,7 @@ SaveDatabase OpenSaveDatabase(const std::string& path) {
     save.verdict = check.verdict;
     save.reason = std::move(check.reason);
     if (save.verdict != Verdict::Ours) save.values.clear();
+    if (save.verdict == Verdict::NotOurs && !check.foreign) Salvage(path, raw, save.salvaged);
     return save;
 }
 

@@ -18,6 +18,9 @@ struct SaveDatabase {
     std::string reason;
     Database db;
     KeyMap<int> values;
+    // For a save of ours that is damaged: the well-formed values that could still be read from
+    // it, to carry into the new save so that damage to one page does not cost the whole game.
+    KeyMap<int> salvaged;
 };
 
 // Opens or creates the save at `path`. Until the verdict is Ours nothing is written to the file,

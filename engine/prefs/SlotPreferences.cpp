@@ -121,6 +121,24 @@ bool DecodeSave(std::string_view text, KeyMap<int>& values, std::string& error) 
     return true;
 }
 
+KeyMap<int> SalvageSave(std::string_view text) {
+    KeyMap<int> values;
+    const size_t firstEnd = text.find('\n');
+    if (firstEnd == std::string_view::npos || text.substr(0, firstEnd) != kHeader) return values;
+    std::string key;
+    // A last line cut short (no line end) may have lost digits: it is left out.
+    for (size_t lineStart = firstEnd + 1, lineEnd;
+         (lineEnd = text.find('\n', lineStart)) != std::string_view::npos; lineStart = lineEnd + 1) {
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        const size_t space = line.find(' ');
+        int value = 0;
+        if (space != std::string_view::npos && DecodeValue(line.substr(0, space), value) &&
+            DecodeKey(line.substr(space + 1), key))
+            values.emplace(key, value);
+    }
+    return values;
+}
+
 SlotPreferences::OpenResult SlotPreferences::Open(std::unique_ptr<SaveSlot> slot) {
     OpenResult result;
     std::string text, error;
@@ -148,15 +166,31 @@ SlotPreferences::OpenResult SlotPreferences::Open(std::unique_ptr<SaveSlot> slot
                             ") and cannot be kept aside: " + why;
             return result;
         }
-        values.clear();
+        values = SalvageSave(text);
         result.status = OpenStatus::StartedClean;
-        result.message =
-            "Your saved game could not be read, so a new game has started. The old save is kept as " +
-            keptAs + ".";
-        result.detail = "the save (" + slot->Describe() + ") could not be read (" + error +
-                        "); it was kept as " + keptAs + " and a new game starts";
+        if (values.empty()) {
+            result.message =
+                "Your saved game could not be read, so a new game has started. The old save is kept as " +
+                keptAs + ".";
+            result.detail = "the save (" + slot->Describe() + ") could not be read (" + error +
+                            "); it was kept as " + keptAs + " and a new game starts";
+        } else {
+            result.message =
+                "Part of your saved game could not be read; the game goes on from what could. The old "
+                "save is kept as " +
+                keptAs + ".";
+            result.detail = "the save (" + slot->Describe() + ") could not be read (" + error +
+                            "); it was kept as " + keptAs + " and the game goes on from the " +
+                            std::to_string(values.size()) + " values that could still be read from it";
+        }
     }
+    const bool carried = result.status == OpenStatus::StartedClean && !values.empty();
     result.store.reset(new SlotPreferences(std::move(slot), std::move(values)));
+    // Written at once, so what was read back is kept even if the page closes before a frame.
+    if (carried) {
+        result.store->unsaved_ = true;
+        result.store->EndFrame();
+    }
     return result;
 }
 

@@ -82,8 +82,10 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     }
 
     SaveDatabase save = OpenSaveDatabase(path);
+    KeyMap<int> salvaged;
     if (save.verdict == SaveDatabase::Verdict::NotOurs) {
         save.db.reset();
+        salvaged = std::move(save.salvaged);
         std::string movedTo;
         if (!MoveSaveAside(path, movedTo, error)) {
             result.message = "the save '" + path + "' cannot be read (" + save.reason +
@@ -92,7 +94,11 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         }
         result.status = OpenStatus::StartedClean;
         result.message = "the save '" + path + "' could not be read (" + save.reason + "); it was kept as '" +
-                         movedTo + "' and a new game starts";
+                         movedTo + "' and " +
+                         (salvaged.empty() ? std::string("a new game starts")
+                                           : "the game goes on from the " + std::to_string(salvaged.size()) +
+                                                 (salvaged.size() == 1 ? " value" : " values") +
+                                                 " that could still be read from it");
         // The lock held the file now kept aside; the new save is another file.
         if (!locked(result.message + "; then ")) return result;
         save = OpenSaveDatabase(path);
@@ -117,6 +123,10 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.message = store->lastError;
         return result;
     }
+    // What could be read from a damaged save goes into the new one at once, so that it is kept even
+    // if this game ends before its first frame; the game's own launch check mends what it holds.
+    for (const auto& [key, value] : salvaged) store->SetInt(key, value);
+    if (!salvaged.empty()) store->EndFrame();
     result.store = std::move(store);
     return result;
 }

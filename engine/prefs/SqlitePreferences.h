@@ -20,6 +20,7 @@ public:
     enum class OpenStatus {
         Opened,        // the save was read as it was, or created
         StartedClean,  // the save could not be read as ours: it was moved aside, a new one started
+                       // (holding what could still be read from a damaged one)
         Locked,        // another game has this save open: nothing was touched; do not run
         OtherName,     // the save file has another name (a hard link): nothing was touched; do not run
         Failed,        // the save cannot be opened or created here: nothing was moved

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "engine/core/Overload.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scenefile/FieldValues.h"
@@ -14,13 +15,6 @@
 namespace netful {
 
 namespace {
-
-template <class... Ts>
-struct Overload : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overload(Ts...) -> Overload<Ts...>;
 
 class Writer : public Fields {
 public:

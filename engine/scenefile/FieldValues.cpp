@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "engine/core/Overload.h"
 #include "engine/scenefile/JsonText.h"
 #include "engine/scenefile/ReferencePath.h"
 #include "platform/Registry.h"
@@ -18,13 +19,6 @@ namespace netful {
 namespace {
 
 using nlohmann::json;
-
-template <class... Ts>
-struct Overload : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overload(Ts...) -> Overload<Ts...>;
 
 std::string Expected(const char* what, const json& got) {
     return std::string("expected ") + what + ", got " + Describe(got);

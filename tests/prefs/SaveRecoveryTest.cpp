@@ -71,7 +71,13 @@ TEST_P(UnreadableSave, IsMovedAsideUntouchedAndANewSaveStarts) {
     // Reading a file in WAL mode may leave an empty log beside it; a log with content moves along.
     EXPECT_TRUE(!hadLog || test::FileExists(aside + "-wal"));
     EXPECT_EQ(test::ReadBytes(aside + "-wal"), logBefore);
-    EXPECT_FALSE(opened.store->HasKey("tankFishCountsKey3"));
+    // What is read back from a damaged save is what was stored, never a value damage made up.
+    for (int i = 0; i < 1000; ++i) {
+        const std::string key = "tankFishCountsKey" + std::to_string(i);
+        if (opened.store->HasKey(key)) {
+            EXPECT_EQ(opened.store->GetInt(key), i) << key;
+        }
+    }
 
     opened.store->SetInt("coinAmountKey", 9);
     opened.store.reset();
@@ -116,6 +122,98 @@ INSTANTIATE_TEST_SUITE_P(
                        test::WriteBytes(p, test::ReadBytes(NETFUL_FIXTURES "/damaged-key-index.save"));
                    }}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+// A save whose every page but one is sound: the game goes on from what the other pages hold.
+TEST(SqlitePreferences, ADamagedSaveLosesOnlyWhatIsDamaged) {
+    struct Case {
+        const char* name;
+        unsigned char leafByte;  // what the damage writes over one of the table's leaf pages
+    };
+    for (const Case& c : {Case{"zeros", 0x00}, Case{"garbage", 0xAB}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = folder.Path("save.db");
+        {
+            auto opened = SqlitePreferences::Open(path);
+            ASSERT_NE(opened.store, nullptr) << opened.message;
+            for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
+        }
+        std::string bytes = test::ReadBytes(path);
+        constexpr std::size_t kPage = 4096;
+        std::size_t leaves = 0, damaged = 0;
+        for (std::size_t page = 1; page < bytes.size() / kPage; ++page) {
+            if (bytes[page * kPage] != 0x0D) continue;  // a table leaf
+            if (++leaves == 3) damaged = page;
+        }
+        ASSERT_GT(damaged, 0u) << "the save has fewer than three table leaves";
+        bytes.replace(damaged * kPage, kPage, std::string(kPage, static_cast<char>(c.leafByte)));
+        test::WriteBytes(path, bytes);
+
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+        EXPECT_NE(opened.message.find("the game goes on from the "), std::string::npos) << opened.message;
+        int kept = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = "tankFishCountsKey" + std::to_string(i);
+            if (!opened.store->HasKey(key)) continue;
+            ++kept;
+            EXPECT_EQ(opened.store->GetInt(key), i) << key;
+        }
+        // One leaf of a few hundred rows' worth is lost, the rest on both sides of it kept.
+        EXPECT_GT(kept, 800);
+        EXPECT_LT(kept, 1000);
+        EXPECT_TRUE(opened.store->HasKey("tankFishCountsKey0"));
+        EXPECT_TRUE(opened.store->HasKey("tankFishCountsKey999"));
+
+        // It is in the new save already: a game killed before its first frame keeps it.
+        opened.store.reset();
+        auto reopened = SqlitePreferences::Open(path);
+        ASSERT_EQ(reopened.status, Status::Opened) << reopened.message;
+        EXPECT_EQ(reopened.store->GetInt("tankFishCountsKey999", -1), 999);
+    }
+}
+
+// Damage that hides every row from SQLite (its schema, or the table's root) leaves the rows on
+// the pages: they are read from there, with the newer values a killed game left in its log.
+TEST(SqlitePreferences, ARowIsReadFromItsPageWhenSQLiteCannotReachIt) {
+    for (const std::size_t damagedPage : {1u, 2u}) {
+        SCOPED_TRACE("page " + std::to_string(damagedPage));
+        test::TempFolder folder;
+        const std::string path = folder.Path("save.db");
+        {
+            auto opened = SqlitePreferences::Open(path);
+            ASSERT_NE(opened.store, nullptr) << opened.message;
+            for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
+        }
+        MakeDatabase(path, "UPDATE preferences SET value = 5555 WHERE key = 'tankFishCountsKey5';", true);
+        ASSERT_GT(test::ReadBytes(path + "-wal").size(), 0u);
+        std::string bytes = test::ReadBytes(path);
+        constexpr std::size_t kPage = 4096;
+        const std::size_t from = (damagedPage - 1) * kPage + (damagedPage == 1 ? 100 : 0);
+        bytes.replace(from, damagedPage * kPage - from, std::string(damagedPage * kPage - from, '\x5A'));
+        test::WriteBytes(path, bytes);
+
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+        EXPECT_NE(opened.message.find("the game goes on from the 1000 values"), std::string::npos)
+            << opened.message;
+        EXPECT_EQ(opened.store->GetInt("tankFishCountsKey5"), 5555);
+        EXPECT_EQ(opened.store->GetInt("tankFishCountsKey999"), 999);
+    }
+}
+
+// Names quoted from a damaged file reach the terminal as plain text.
+TEST(SqlitePreferences, TheDamageMessageHoldsOnlyPrintableText) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    MakeDatabase(path,
+                 "CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER);"
+                 "INSERT INTO preferences VALUES(char(27) || '[2J' || char(10) || 'coins', 'lots');");
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    for (unsigned char c : opened.message) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << opened.message;
+    EXPECT_NE(opened.message.find("'?[2J coins'"), std::string::npos) << opened.message;
+}
 
 TEST(SqlitePreferences, MovesAnUnreadableSaveToTheFirstNameNoFileUses) {
     test::TempFolder folder;

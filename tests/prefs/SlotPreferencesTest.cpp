@@ -59,45 +59,60 @@ TEST(SlotPreferences, WritesOnceAtTheEndOfAFrameThatChangedSomething) {
     EXPECT_EQ(OpenOn(contents).store->GetInt("coinAmountKey"), 160);
 }
 
-TEST(SlotPreferences, AnUnreadableSaveIsKeptAsItWasAndANewGameStarts) {
+TEST(SlotPreferences, AnUnreadableSaveIsKeptAsItWasAndTheGameGoesOnFromWhatReads) {
     const struct {
         const char* why;
         std::string text;
         const char* message;
+        KeyMap<int> kept;  // what still reads, carried into the new save
     } cases[] = {
-        {"empty", "", "it is empty"},
-        {"someone else's text", "{\"coins\": 5}\n", "does not start with"},
-        {"no number", "netful-save 1\nmany coinAmountKey\n", "line 2"},
-        {"past the int range", "netful-save 1\n2147483648 coinAmountKey\n", "line 2"},
-        {"a plus sign", "netful-save 1\n+5 coinAmountKey\n", "line 2"},
-        {"no key", "netful-save 1\n5\n", "line 2"},
-        {"a broken escape", "netful-save 1\n5 coin%4\n", "line 2"},
-        {"a raw space in the key", "netful-save 1\n5 coin amount\n", "line 2"},
-        {"a key twice", "netful-save 1\n5 a\n6 a\n", "repeats the key 'a'"},
-        {"cut short", "netful-save 1\n5 coinAmountKey", "cut short"},
+        {"empty", "", "it is empty", {}},
+        {"someone else's text", "{\"coins\": 5}\n", "does not start with", {}},
+        {"no number", "netful-save 1\nmany coinAmountKey\n", "line 2", {}},
+        {"past the int range", "netful-save 1\n2147483648 coinAmountKey\n", "line 2", {}},
+        {"a plus sign", "netful-save 1\n+5 coinAmountKey\n", "line 2", {}},
+        {"no key", "netful-save 1\n5\n", "line 2", {}},
+        {"a broken escape", "netful-save 1\n5 coin%4\n", "line 2", {}},
+        {"a raw space in the key", "netful-save 1\n5 coin amount\n", "line 2", {}},
+        {"cut short", "netful-save 1\n5 coinAmountKey", "cut short", {}},
+        {"a key twice", "netful-save 1\n5 a\n6 a\n", "repeats the key 'a'", {{"a", 5}}},
+        {"one damaged line among sound ones", "netful-save 1\n120 coinAmountKey\nm@ny levelKey\n3 tankKey\n",
+         "line 3", {{"coinAmountKey", 120}, {"tankKey", 3}}},
+        {"sound lines, the last cut short", "netful-save 1\n2 levelKey\n12", "cut short", {{"levelKey", 2}}},
+        {"someone else's text that looks like lines", "1 levelKey\n", "does not start with", {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
         auto contents = std::make_shared<SlotContents>();
         contents->present = true;
         contents->text = c.text;
         auto opened = OpenOn(contents);
-        ASSERT_EQ(opened.status, SlotPreferences::OpenStatus::StartedClean) << c.why;
+        ASSERT_EQ(opened.status, SlotPreferences::OpenStatus::StartedClean);
         // The player reads plain sentences; the log gets where and why.
-        EXPECT_EQ(opened.message.rfind("Your saved game could not be read, so a new game has started. "
-                                       "The old save is kept as ",
-                                       0),
-                  0u)
-            << opened.message;
+        const char* told = c.kept.empty() ? "Your saved game could not be read, so a new game has started. "
+                                            "The old save is kept as "
+                                          : "Part of your saved game could not be read; the game goes on "
+                                            "from what could. The old save is kept as ";
+        EXPECT_EQ(opened.message.rfind(told, 0), 0u) << opened.message;
         EXPECT_NE(opened.message.find("save.corrupt-1"), std::string::npos) << opened.message;
         EXPECT_EQ(opened.message.find(c.message), std::string::npos) << opened.message;
         EXPECT_NE(opened.detail.find("test slot"), std::string::npos) << opened.detail;
-        EXPECT_NE(opened.detail.find(c.message), std::string::npos) << c.why << ": " << opened.detail;
-        ASSERT_EQ(contents->keptAside.size(), 1u) << c.why;
-        EXPECT_EQ(contents->keptAside.begin()->second, c.text) << c.why;
-        EXPECT_EQ(opened.store->GetInt("coinAmountKey", 100), 100) << c.why;
+        EXPECT_NE(opened.detail.find(c.message), std::string::npos) << opened.detail;
+        ASSERT_EQ(contents->keptAside.size(), 1u);
+        EXPECT_EQ(contents->keptAside.begin()->second, c.text);
+        if (c.kept.empty()) {
+            EXPECT_EQ(opened.store->GetInt("coinAmountKey", 100), 100);
+        } else {
+            // Written at once: a page closed before its first frame keeps it.
+            KeyMap<int> stored;
+            std::string why;
+            ASSERT_TRUE(DecodeSave(contents->text, stored, why)) << why;
+            EXPECT_EQ(stored, c.kept);
+        }
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(opened.store->GetInt(key, -1), value) << key;
         opened.store->SetInt("coinAmountKey", 1);
         opened.store->EndFrame();
-        EXPECT_EQ(contents->keptAside.begin()->second, c.text) << c.why << ": the kept save was touched";
+        EXPECT_EQ(contents->keptAside.begin()->second, c.text) << "the kept save was touched";
     }
 }
 

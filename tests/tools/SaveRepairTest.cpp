@@ -72,11 +72,19 @@ TEST(SaveRepair, EachImpossibleValueIsBroughtToTheNearestPossibleOneAndWrittenBa
          "tank 0 status 7 -> 0 (only 1 is bought)"},
         // Tanks are bought in order: a later one bought past one that is not cannot be.
         {"a tank bought out of turn",
-         {{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey2", 1}},
+         {{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 0}, {"tankStatusKey2", 1}},
          [](const Design&) {
              return Store{{"playerLevelKey", 1}, {"tankStatusKey2", 0}};
          },
          "tank 2 status 1 -> 0 (tank 1 is not bought)"},
+        // Every purchase writes every tank's status, so one missing before a bought tank was lost
+        // to damage, and was bought: the later one could not have been otherwise.
+        {"a status lost before a bought tank",
+         {{"playerLevelKey", 3}, {"tankStatusKey0", 1}, {"tankStatusKey2", 1}},
+         [](const Design&) {
+             return Store{{"playerLevelKey", 3}, {"tankStatusKey1", 1}, {"tankStatusKey2", 1}};
+         },
+         "tank 1 status missing -> 1"},
         {"a boat past the last",
          {{"boatIndexKey", 99}},
          [](const Design& d) {

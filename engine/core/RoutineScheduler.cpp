@@ -1,7 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
@@ -36,11 +35,11 @@ void RoutineScheduler::GiveBack(Chunk* head, Chunk* tail) {
 
 inline RoutineScheduler::Entry& RoutineScheduler::Append(Bucket& b, double wake, bool fresh) {
     Chunk* c = b.tail;
-    if (!c) {
+    if (!c) [[unlikely]] {
         b.head = b.tail = c = FreshChunk();
     } else {
         if (wake < b.lastWake || (!fresh && wake == b.lastWake)) b.sorted = false;
-        if (c->count == Chunk::kEntries) {
+        if (c->count == Chunk::kEntries) [[unlikely]] {
             c->next = FreshChunk();
             b.tail = c = c->next;
         }
@@ -59,12 +58,12 @@ void RoutineScheduler::Drain(Bucket& b, Take&& take) {
     b = Bucket{};
 }
 
-inline void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uint32_t slot,
-                                     uint32_t generation, bool fresh) {
+void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation,
+                              bool fresh) {
     // Never behind the ticks already done: an entry for the past is due at the next look.
     const int64_t tick = std::max(TickOf(wake), done_ + 1);
     ++waiting_;
-    if (tick - (done_ + 1) >= kWheel) {
+    if (tick - (done_ + 1) >= kWheel) [[unlikely]] {
         InsertLater(Entry{wake, seq, frame, slot, generation}, tick);
         return;
     }
@@ -164,12 +163,26 @@ void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     const uint64_t seq = seq_++;
     p.wake = wake;
     p.seq = seq;
-    if (t.frameCount != markFrame_) {
-        markFrame_ = t.frameCount;
-        markSeq_ = seq;
-    }
     p.waiting = true;
-    Insert(wake, seq, h.address(), p.slot, p.generation, true);
+    // The common case, written out: the tick is near and its last chunk has room. Anything else
+    // goes the general way, as a tail call, so this path saves no registers.
+    const double x = wake * kTicksPerSecond;
+    int64_t tick = static_cast<int64_t>(x);
+    tick = std::max(tick, done_ + 1);
+    Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
+    Chunk* c = b.tail;
+    if (x < 0 || tick - (done_ + 1) >= kWheel || !c || c->count == Chunk::kEntries) [[unlikely]]
+        return Insert(wake, seq, h.address(), p.slot, p.generation, true);
+    if (wake < b.lastWake) b.sorted = false;
+    b.lastWake = wake;
+    ++b.size;
+    ++waiting_;
+    Entry& e = c->entries[c->count++];
+    e.wake = wake;
+    e.seq = seq;
+    e.frame = h.address();
+    e.slot = p.slot;
+    e.generation = p.generation;
 }
 
 void Wait::await_suspend(Routine::Handle h) const {
@@ -254,7 +267,7 @@ void RoutineScheduler::RunDue() {
     // Waits begun by the routines resumed here go into the wheel from the target on, for a later
     // frame, and never into what was taken out.
     done_ = target - 1;
-    const uint64_t begunNow = markFrame_ == t.frameCount ? markSeq_ : UINT64_MAX;
+    const uint64_t begunNow = frameSeq_;
     auto ahead = [&](const Entry& e) {
         // The routines' frames lie apart in memory, each over two or three cache lines: ask for
         // them a few routines ahead.

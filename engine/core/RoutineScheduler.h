@@ -27,6 +27,8 @@ public:
 
     RoutineId Start(Behaviour* owner, Routine routine, std::initializer_list<SceneObject*> actsOn);
     void Schedule(Routine::Handle h, float seconds);
+    // Called as each frame begins, before anything in it can begin a wait.
+    void FrameBegins() { frameSeq_ = seq_; }
     // Resumes every routine whose wait is over (not those that began waiting in this frame).
     void RunDue();
     void Stop(RoutineId id);
@@ -141,10 +143,7 @@ private:
     size_t waiting_ = 0;
     std::vector<uint32_t> watching_;  // slots with objects to watch
     uint64_t seq_ = 0;
-    // The frame the last wait began in, and the first wait begun in it: waits from that far on
-    // began in the frame now running when it is still that frame, and may not end in it.
-    int64_t markFrame_ = -1;
-    uint64_t markSeq_ = 0;
+    uint64_t frameSeq_ = 0;  // the first wait begun in this frame: from it on, none may end in it
     size_t live_ = 0;
     int64_t running_ = -1;  // slot being resumed now
 };

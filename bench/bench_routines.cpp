@@ -44,7 +44,9 @@ public:
             ++resumes;
         }
     }
-    Routine Sleep() { co_await Wait(3600); }
+    // A day: far past the game time of any run, so that no sleeper's end is timed along with the
+    // tickers' resumes.
+    Routine Sleep() { co_await Wait(86400); }
 };
 
 // A callback's own state, allocated apart as a routine's frame is.
@@ -153,7 +155,7 @@ struct Figures {
 // Every repetition's figures, by benchmark.
 std::vector<std::pair<std::string, std::vector<Figures>>> gFigures;
 
-// Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait an hour.
+// Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait a day.
 template <class Interval>
 void RunTickers(benchmark::State& state, int tickers, int sleepers, Interval&& interval) {
     Scene scene;

@@ -2,6 +2,7 @@
 // Draws a scene with OpenGL ES 3 (and so WebGL 2) from its main camera: the sky, the meshes lit,
 // many copies of one mesh in one instanced call, see-through meshes, outlines, blob shadows,
 // sprites and particles, world canvases, then the screen interface over everything.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "backend/GlApi.h"
 #include "backend/GlShaders.h"
 #include "backend/QuadBatch.h"
+#include "engine/present/DrawList.h"
 #include "platform/Camera.h"
 #include "platform/Math.h"
 
@@ -95,6 +97,9 @@ private:
         size_t offset = 0;  // into this frame's instance buffer, in instances
     };
 
+    using Clock = std::chrono::steady_clock;
+    static double MsSince(Clock::time_point t);
+
     GlRenderer() = default;
     bool Init(GlApi::Loader loader, const std::vector<std::string>& fontPaths, std::string& error);
     void Upload(const MeshData& data);
@@ -105,7 +110,9 @@ private:
     int LookOf(const std::string& material);
     void Resolve(MeshRenderer& r);
     int PoseMesh(MeshRenderer& r, const Model& m, const Mat4& world, float time, float dt);
-    void Collect(SceneObject& obj, const Mat4& parentWorld, const Outline* outline);
+    // A mesh of the engine's draw list into this frame's batches or single draws, unless culled.
+    void Collect(const present::DrawList::Item& item);
+    void CollectBillboards(Scene& scene);
     bool Sees(const Bounds& worldBounds) const;
     bool HorizonInView(const Camera& camera, float aspect) const;
     void AddShadow(const Mat4& world, float radius);
@@ -114,6 +121,7 @@ private:
     void BindInstances(const GpuMesh& mesh, size_t offset);
     void DrawSingles(const std::vector<Single>& items, size_t offset, bool outlinePass, const Camera& camera,
                      int height);
+    void DrawScreenInterface(Scene& scene);
     void DrawQuads(const QuadBatch& batch, const Mat4& matrix);
 
     GlApi gl_;

@@ -20,6 +20,7 @@
 #include "bench/CountingAllocator.h"
 #include "bot/Autoplay.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/present/PresentSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/tween/TweenEngine.h"
@@ -254,8 +255,10 @@ BENCHMARK(BM_IslandFrame)->Arg(0)->Arg(1)->Arg(100)->Iterations(kFrames)->Unit(b
 constexpr double kBotSeconds = 120;
 struct BotFigures {
     double gamePerWall = 0;
-    int fish = 0, carried = 0;
+    int fish = 0, carried = 0, frames = 0;
     int caught = 0;  // over the whole run, rare ones too, from the collection's counts
+    uint64_t layoutPasses = 0, laidOut = 0;
+    size_t interface = 0;
 };
 std::map<int, BotFigures> gBot;
 
@@ -290,6 +293,12 @@ void BM_BotPlayed(benchmark::State& state) {
         if (const FishManager* fm = runtime.GetScene().Instance<FishManager>()) {
             for (int n : fm->caughtCounts) f.caught += n;
             for (int n : fm->rareCaughtCounts) f.caught += n;
+        }
+        f.frames = frames;
+        if (auto* sys = runtime.GetScene().TryService<present::PresentSystem>()) {
+            f.layoutPasses = sys->layout.passes;
+            f.laidOut = sys->layout.laidOut;
+            f.interface = sys->layout.objects.size();
         }
         state.ResumeTiming();
     }
@@ -361,9 +370,13 @@ int main(int argc, char** argv) {
     for (auto& [side, f] : gBot)
         std::printf(
             "\n%s (%d fish) played by the bot from a new game, headless, %.0f game s: %.0fx real time; "
-            "fish caught: %d%s, carried at the end: %d\n",
+            "fish caught: %d%s, carried at the end: %d\n  layout passes on %llu of %d frames, %.1f of the "
+            "%zu "
+            "interface objects laid out a frame\n",
             side == 1 ? "the island as designed" : "the island with a 100 x 100 field", f.fish, kBotSeconds,
-            f.gamePerWall, f.caught, f.caught == 0 ? " (NONE: the run measures no fishing)" : "", f.carried);
+            f.gamePerWall, f.caught, f.caught == 0 ? " (NONE: the run measures no fishing)" : "", f.carried,
+            static_cast<unsigned long long>(f.layoutPasses), f.frames,
+            static_cast<double>(f.laidOut) / f.frames, f.interface);
     if (gDrawnNs[0] > 0 && gDrawnNs[1] > 0)
         std::printf(
             "\ndrawn test per fish over 10,000: field's view %.1f ns, renderer's own %.1f ns; ratio %.1fx; "

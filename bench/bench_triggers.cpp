@@ -10,6 +10,17 @@
 // three turn the overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish
 // order. Ours must match the loop exactly; the run checks and prints it, with ns per fish per step
 // and the ratios of the loop and of Bullet to ours.
+//
+// What each pays for in its timed part, every step (the fish's path positions are worked out
+// untimed, and each lays out every fish once, untimed, before the first step):
+// - ours: writing the swimmers' new positions into their scene objects and turning the net (the
+//   scene graph notes what moved), then one scene step: the moved objects' world transforms, their
+//   colliders re-placed, the pairs of what moved, the contacts brought up to date, and one call on
+//   the zone's behaviour per event, which names the fish from its collider;
+// - the loop: writing the swimmers' new positions and bounds into its flat arrays, placing all
+//   eight zones, every fish against every zone, the diffs, the events put in place;
+// - Bullet: the swimmers' and the net's new bounds given to its broadphase, its pair cache brought
+//   up to date, the exact test of each cached pair, the sorts and diffs, the events put in place.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -225,6 +236,11 @@ void BM_Ours(benchmark::State& state) {
             }
             for (auto* r : recorders) r->stream = &gResults[{kOurs, n, permille}].stream;
             scene.AwakePending();
+            // The fish take their places in the physics untimed, as the others' do in their
+            // set-up: one step with the zones switched off, so no event comes of it.
+            for (auto* r : recorders) r->Object().GetComponent<BoxCollider>()->enabled = false;
+            scene.Step(kStep);
+            for (auto* r : recorders) r->Object().GetComponent<BoxCollider>()->enabled = true;
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
             // Still fish are not touched, as in the game.

@@ -64,8 +64,8 @@ public:
     }
 
     // A watched value is listed as the plain value; whoever writes through the list changes it.
-    template <class T>
-    void operator()(const char* name, Watched<T>& value) {
+    template <class T, class E>
+    void operator()(const char* name, Watched<T, E>& value) {
         (*this)(name, *value.Edit());
     }
 

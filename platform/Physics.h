@@ -28,6 +28,18 @@ class TypeRegistry;
 // Base of every collider. Sizes are in the object's local space, scaled by its world scale
 // (LossyScale) and turned with the object.
 class Collider : public Component {
+protected:
+    enum class Kind : uint8_t { Box, Sphere, Capsule, Mover };
+
+private:
+    friend class PhysicsWorld;
+    // The physics' placed copy of this collider (none while it takes part in nothing), its class
+    // and its id: what the physics reads of every collider that moved and a trigger callback of
+    // the other collider, so they sit by the component's own fields.
+    uint32_t proxy_ = UINT32_MAX;
+    Kind kind_;
+    uint64_t id_;
+
 public:
     // The design values are watched (see Watched.h): the physics looks at them only after a change.
     Watched<Vec3> center = Vec3(0, 0, 0);  // local space
@@ -39,19 +51,13 @@ public:
     void Reflect(Fields& f) override;
 
 protected:
-    enum class Kind : uint8_t { Box, Sphere, Capsule, Mover };
     explicit Collider(Kind kind);
 
 private:
-    friend class PhysicsWorld;
-    uint64_t id_;
-    Kind kind_;
     // The layer index resolved from `layer`, kept while the name and the scene's table stay.
     int layerIndex_ = -1;
     uint32_t layerTableVersion_ = 0;
-    // The physics' placed copy of this collider (none while it takes part in nothing), and the
-    // design values it was placed with, so a change of them is seen without a setter.
-    uint32_t proxy_ = UINT32_MAX;
+    // The design values it was placed with, so a change of them is seen without a setter.
     struct Design {
         Vec3 center{0, 0, 0};
         Vec3 size{0, 0, 0};

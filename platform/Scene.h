@@ -185,6 +185,10 @@ public:
     uint64_t ReparentVersion() const { return reparentVersion_; }
     // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
     uint64_t ShownVersion() const { return shownVersion_; }
+    // The objects that log their placement (see SceneObject::LogPlacement) whose own position or
+    // rotation was set since the last take, each once.
+    bool PlacedPending() const { return !placedLog_.empty(); }
+    void TakePlaced(std::vector<Handle<SceneObject>>& out);
     // Once asked for, every object whose world placement changes is logged (once per round),
     // for one keeper of state by placement (the engine's draw list); a round ends at each take.
     void LogMoves() { logMoves_ = true; }
@@ -287,6 +291,7 @@ private:
     bool logMoves_ = false;
     uint32_t moveRound_ = 1;
     std::vector<Handle<SceneObject>> movedLog_;
+    std::vector<Handle<SceneObject>> placedLog_;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

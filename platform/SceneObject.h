@@ -35,22 +35,28 @@ public:
     // Transform, local to the parent.
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
+        if (logPlacement_ && p != localPosition_) LogPlaced();
         localPosition_ = p;
         MarkMoved();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
+        if (logPlacement_ > 1) LogPlaced();
+        basisDirty_ = true;
         MarkMoved();
     }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(Vec3 e) {
         localRotation_ = QuatFromEuler(e);
+        if (logPlacement_ > 1) LogPlaced();
+        basisDirty_ = true;
         MarkMoved();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
+        basisDirty_ = true;
         MarkMoved();
     }
 
@@ -135,6 +141,15 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     void Attach(std::unique_ptr<Component> c);
 
+    // From now on, setting this object's own position to another one (with rotationToo, setting
+    // its rotation too; a parent's move is not one) logs it for Scene::TakePlaced. For the
+    // interface layout, which keeps rectangles in step with their transforms and lays out only
+    // the ones that were set.
+    void LogPlacement(bool rotationToo) {
+        const uint8_t want = rotationToo ? 2 : 1;
+        if (logPlacement_ < want) logPlacement_ = want;
+    }
+
 private:
     friend class Scene;
     explicit SceneObject(Scene& scene) : scene_(&scene) {}
@@ -146,6 +161,7 @@ private:
         MarkMovedSlow();
     }
     void MarkMovedSlow();
+    void LogPlaced();
     void Refresh() const {
         if (worldDirty_) RefreshSlow();
     }
@@ -164,10 +180,15 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    // Its own rotation or scale, its parent or a parent's placement changed since the last
+    // refresh; while not, a refresh has only its position to bring up to date.
+    mutable bool basisDirty_ = true;
     bool active_ = true;
     bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;
     bool isTemplate_ = false;
+    uint8_t logPlacement_ = 0;   // see LogPlacement: 1 position, 2 position and rotation
+    bool placedLogged_ = false;  // in the scene's placement log now
     // Queued for the systems that watch this object's components (see Scene::Watch).
     bool changeQueued_ = false;
     bool movedOnly_ = false;    // while queued: nothing but its placement changed

@@ -11,7 +11,10 @@
 // anchoredPosition follows on the next layout. A new object takes its place from
 // anchoredPosition, unless its transform already stands somewhere other than its parent's pivot
 // (a clone made at a given position keeps that position). Layout runs at the start of every frame
-// and before every hit test; call LayoutInterface to see a change of fields before that.
+// and before every hit test, when something it reads changed since it last ran (a field here, a
+// canvas's mode, a rectangle's own position, a screen canvas's position or rotation, the screen,
+// a rectangle or canvas come, gone or given another parent); call LayoutInterface to see a
+// change of fields before that.
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,14 +38,18 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent rectangle
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};       // fraction of this rectangle
-    Vec2 anchoredPosition{0, 0};  // reference pixels from the anchor point to the pivot
-    Vec2 sizeDelta{100, 100};     // reference pixels added to the anchored span
+    // Watched (see Watched.h), so that layout runs only after one of them, or a rectangle's
+    // transform, changed.
+    template <class T>
+    using Laid = Watched<T, InterfaceEdits>;
+    Laid<Vec2> anchorMin = Vec2(0.5f, 0.5f);  // fractions of the parent rectangle
+    Laid<Vec2> anchorMax = Vec2(0.5f, 0.5f);
+    Laid<Vec2> pivot = Vec2(0.5f, 0.5f);       // fraction of this rectangle
+    Laid<Vec2> anchoredPosition = Vec2(0, 0);  // reference pixels from the anchor point to the pivot
+    Laid<Vec2> sizeDelta = Vec2(100, 100);     // reference pixels added to the anchored span
     // Directly under a screen canvas: anchored to the screen's safe area, clear of notches and
     // home bars, instead of the whole screen.
-    bool safeArea = false;
+    Laid<bool> safeArea = false;
 
     void Reflect(Fields& f) override;
 
@@ -59,16 +66,21 @@ public:
     // Places the pivot at `p` from the anchor point now (also moves the transform).
     void SetAnchoredPosition(Vec2 p);
     // Brings anchoredPosition and the transform into step (see the top of this file); the
-    // engine does it every frame, top-down.
+    // engine does it top-down at the start of a frame where something it reads changed.
     void Layout();
     // The same, given what Layout would look up: the parent's local rectangle, whether this is
     // a screen canvas, and the screen's size. Returns this rectangle in its own space, as
-    // LocalRect gives it, so a pass top-down finds every parent's rectangle once.
-    Rect LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen);
+    // LocalRect gives it, so a pass top-down finds every parent's rectangle once; `wrote` tells
+    // whether it changed anything (the transform, anchoredPosition, or what the next pass reads).
+    Rect LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen, bool* wrote = nullptr);
+
+    // Its place in the engine's layout order (kept by the engine; none while not in it).
+    uint32_t layoutSlot = UINT32_MAX;
 
 private:
     Vec2 AnchorPointInParent() const;
     Vec2 AnchorPointIn(const Rect& parent) const;
+    bool Placed(Vec2 xy);  // true if that changed what the next layout reads
     Vec2 placedLocal_{0, 0};
     bool placed_ = false;
 };
@@ -79,8 +91,8 @@ private:
 class Canvas : public Component {
 public:
     enum class Mode { Screen, World };
-    Mode renderMode = Mode::Screen;
-    int sortOrder = 0;  // higher canvases are drawn over lower ones
+    Watched<Mode, InterfaceEdits> renderMode = Mode::Screen;  // watched: it decides the layout
+    int sortOrder = 0;                                        // higher canvases are drawn over lower ones
 
     void Reflect(Fields& f) override;
 };
@@ -139,7 +151,8 @@ Button* HitTestButton(Scene& scene, Vec2 point);
 // True if anything that catches presses (a button, or a raycast-target image or label) is under
 // the point; such presses do not start the joystick. The joystick's own pieces do not count.
 bool HitTestInterface(Scene& scene, Vec2 point);
-// Lays out every interface tree of the scene now (the engine does it every frame).
+// Lays out every interface tree of the scene now, unless nothing it reads changed since it last
+// did (the engine calls it at the start of every frame).
 void LayoutInterface(Scene& scene);
 
 }  // namespace netful

@@ -11,9 +11,16 @@ struct WatchedEdits {
     static inline uint64_t count = 1;
 };
 
+// Counts every change of the interface's layout values (the rectangles' anchors, pivots, sizes and
+// positions, the canvases' modes), kept apart from WatchedEdits so that a moving HUD does not make
+// the physics and the draw list look again.
+struct InterfaceEdits {
+    static inline uint64_t count = 1;
+};
+
 // A value read like a plain one, whose changes are counted (see WatchedEdits). Assigning the value
 // it already holds is no change.
-template <class T>
+template <class T, class Edits = WatchedEdits>
 class Watched {
 public:
     Watched() = default;
@@ -23,7 +30,7 @@ public:
     Watched& operator=(const T& v) {
         if (!(v_ == v)) {
             v_ = v;
-            ++WatchedEdits::count;
+            ++Edits::count;
         }
         return *this;
     }
@@ -31,9 +38,12 @@ public:
     operator const T&() const { return v_; }  // NOLINT
     const T& get() const { return v_; }
     const T* operator->() const { return &v_; }
+    // For the one keeper that notes its own writes its own way (the layout, of the rectangle it
+    // just laid out): not counted.
+    void SetUnwatched(const T& v) { v_ = v; }
     // For writers that go through a plain pointer (the design-field list): counted as a change.
     T* Edit() {
-        ++WatchedEdits::count;
+        ++Edits::count;
         return &v_;
     }
 

@@ -152,7 +152,8 @@ void UIManager::ShowVibrationSwitch() {
         auto* speaker = btnSound->Object().GetComponent<RectTransform>();
         auto* phone = vibrate.GetComponent<RectTransform>();
         if (speaker && phone)
-            speaker->SetAnchoredPosition((speaker->anchoredPosition + phone->anchoredPosition) * 0.5f);
+            speaker->SetAnchoredPosition((speaker->anchoredPosition.get() + phone->anchoredPosition.get()) *
+                                         0.5f);
     }
     vibrate.SetActive(offered);
     if (offered) ShowSwitch(btnVibrate, sm->vibrationOn);

@@ -162,13 +162,24 @@ void Scene::NoteSubtreeChanged(SceneObject* obj) {
     for (auto* c : obj->children_) NoteSubtreeChanged(c);
 }
 
+void Scene::TakePlaced(std::vector<Handle<SceneObject>>& out) {
+    out.swap(placedLog_);
+    placedLog_.clear();
+    for (const Handle<SceneObject>& h : out)
+        if (SceneObject* o = h.Get()) o->placedLogged_ = false;
+}
+
 void Scene::TakeChanged(std::vector<Changed>& out) {
-    for (auto& h : changed_)
-        if (SceneObject* o = h.Get()) {
+    const size_t n = changed_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The objects lie apart in memory: ask for the ones a few ahead while this one is taken.
+        if (i + 4 < n) __builtin_prefetch(changed_[i + 4].Get());
+        if (SceneObject* o = changed_[i].Get()) {
             o->changeQueued_ = false;
             o->Refresh();
             out.push_back({o, o->movedOnly_});
         }
+    }
     changed_.clear();
 }
 

@@ -34,10 +34,31 @@ void SceneObject::MarkMovedSlow() {
         scene_->movedLog_.emplace_back(this);
     }
     if (watched_ && !changeQueued_) scene_->QueueChanged(this, true);
-    for (auto* c : children_) c->MarkMoved();
+    for (auto* c : children_) {
+        c->basisDirty_ = true;
+        c->MarkMoved();
+    }
+}
+
+void SceneObject::LogPlaced() {
+    if (placedLogged_) return;
+    placedLogged_ = true;
+    scene_->placedLog_.emplace_back(this);
 }
 
 void SceneObject::RefreshSlow() const {
+    if (!basisDirty_) {
+        // Only its own position moved: the last column alone, the same numbers as below.
+        const Vec4 p(localPosition_, 1);
+        if (parent_) {
+            const Mat4& w = parent_->World();
+            world_[3] = w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3];
+        } else {
+            world_[3] = p;
+        }
+        worldDirty_ = false;
+        return;
+    }
     // Translation * rotation * scale, written out: the same numbers without three matrix products.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
@@ -52,6 +73,7 @@ void SceneObject::RefreshSlow() const {
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    basisDirty_ = false;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
@@ -68,6 +90,8 @@ void SceneObject::SetPosition(Vec3 p) {
 
 void SceneObject::SetRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    if (logPlacement_ > 1) LogPlaced();
+    basisDirty_ = true;
     MarkMoved();
 }
 
@@ -108,6 +132,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
     SetParentRaw(parent);
+    basisDirty_ = true;
     MarkMovedSlow();  // even when already marked: the new parent may be
     if (keepWorld) {
         SetPosition(worldPos);

@@ -14,7 +14,7 @@ uint64_t NextColliderId() {
 }
 }  // namespace
 
-Collider::Collider(Kind kind) : id_(NextColliderId()), kind_(kind) {}
+Collider::Collider(Kind kind) : kind_(kind), id_(NextColliderId()) {}
 
 void Collider::Reflect(Fields& f) {
     f("center", center);

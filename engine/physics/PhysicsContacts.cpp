@@ -131,7 +131,7 @@ void PhysicsWorld::UpdateContacts() {
         Contact& c = contacts_[slot];
         if (c.stays) return;
         c.stays = true;
-        pending.push_back({c.idA, c.idB, slot, c.generation});
+        pending.push_back({c.idA, c.idB, slot, c.generation, c.ca, c.cb});
     };
     size_t i = 0, j = 0;
     while (i < touchedContacts_.size() || j < fresh_.size()) {
@@ -187,7 +187,9 @@ void PhysicsWorld::UpdateContacts() {
     gone_ = 0;
     // The stayers so far and the pending ones, both in id order, into one list.
     if (!pending.empty()) {
-        std::vector<Stayer> merged;
+        // Into a kept list, swapped with the old: no allocation once the lists have grown.
+        std::vector<Stayer>& merged = mergedStayers_;
+        merged.clear();
         merged.reserve(stayers_.size() + pending.size());
         std::merge(stayers_.begin(), stayers_.end(), pending.begin(), pending.end(),
                    std::back_inserter(merged),
@@ -204,7 +206,7 @@ void PhysicsWorld::GatherStayers(uint64_t behaviours) {
     for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
         Contact& c = contacts_[slot];
         c.stays = c.held;
-        if (c.held) stayers_.push_back({c.idA, c.idB, slot, c.generation});
+        if (c.held) stayers_.push_back({c.idA, c.idB, slot, c.generation, c.ca, c.cb});
     }
     std::sort(stayers_.begin(), stayers_.end(),
               [](const Stayer& x, const Stayer& y) { return Sooner(x.idA, x.idB, y.idA, y.idB); });
@@ -273,6 +275,39 @@ bool PhysicsWorld::DeliverStay(uint32_t p, Collider& other, uint64_t behaviours)
     return !learned || TakesStays(p, behaviours);
 }
 
+bool PhysicsWorld::StaySlow(uint32_t p, Collider& other, uint64_t behaviours, bool settled) {
+    const bool takes = DeliverStay(p, other, behaviours);
+    Proxy& px = proxies_[p];
+    px.quickAt = 0;
+    if (takes && settled && Settled() && px.stayersAt == behaviours && px.stayers.size() == 1) {
+        Behaviour* b = px.stayers[0].Get();
+        if (b && b->IsActiveAndEnabled() && !(b->SkipMask() & Behaviour::kStay)) {
+            px.quick = b;
+            px.quickAt = look_;
+        }
+    }
+    return takes;
+}
+
+bool PhysicsWorld::Unready(uint32_t p, uint64_t behaviours) {
+    // Its behaviour does not take stays after all: found afresh, as DeliverStay would.
+    proxies_[p].quickAt = 0;
+    proxies_[p].stayersAt = kStale;
+    return TakesStays(p, behaviours);
+}
+
+inline bool PhysicsWorld::Stay(uint32_t p, Collider& other, uint64_t behaviours, bool settled) {
+    // Nothing that decides who takes a stay (a switch, a hide, show or destroy, a look at the
+    // proxies) changed since its one stayer was found ready at this look: straight to it.
+    if (settled && proxies_[p].quickAt == look_) {
+        Behaviour* b = proxies_[p].quick;
+        if (b->Resting()) b->Wake();
+        b->OnTriggerStay(other);
+        return !(b->SkipMask() & Behaviour::kStay) || Unready(p, behaviours);
+    }
+    return StaySlow(p, other, behaviours, settled);
+}
+
 void PhysicsWorld::Dispatch() {
     for (uint32_t slot : leaving_) Report(Event::kLeave, contacts_[slot]);
     // A callback may switch colliders off or destroy objects: an enter or stay whose colliders
@@ -297,11 +332,24 @@ void PhysicsWorld::Dispatch() {
     size_t kept = 0;
     const size_t n = stayers_.size();
     for (size_t k = 0; k < n; ++k) {
+        // The contacts lie apart, and a stay's callback most likely reads the other collider:
+        // ask for both a few stays ahead (two lines of each collider: its first fields may cross
+        // into its second).
+        if (k + 8 < n) {
+            const Stayer& ahead = stayers_[k + 8];
+            __builtin_prefetch(&contacts_[ahead.slot]);
+            for (const uintptr_t at :
+                 {reinterpret_cast<uintptr_t>(ahead.ca), reinterpret_cast<uintptr_t>(ahead.cb)}) {
+                __builtin_prefetch(reinterpret_cast<const void*>(at));
+                __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+            }
+        }
         const Stayer st = stayers_[k];
         Contact& c = contacts_[st.slot];
         if (c.generation != st.generation || !c.held) continue;
         if (c.entered || c.gone) {
-            stayers_[kept++] = st;
+            if (kept != k) stayers_[kept] = st;
+            ++kept;
             continue;
         }
         if (c.takersAt != behaviours) {
@@ -316,18 +364,20 @@ void PhysicsWorld::Dispatch() {
             c.stays = false;
             continue;
         }
-        stayers_[kept++] = st;
+        if (kept != k) stayers_[kept] = st;
+        ++kept;
         // Every held contact's colliders were in play when the proxies were brought up to date;
         // only a switch or a hide, show or destroy since (by this step's callbacks) needs a look.
-        const bool settled = WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending();
+        const bool settled = Settled();
         if (!settled && (!Eligible(c.ca) || !Eligible(c.cb))) continue;
         Collider& a = *c.ca;
         Collider& b = *c.cb;
         const uint32_t pa = c.pa, pb = c.pb;
         const bool toA = c.takers & 1, toB = c.takers & 2;
         // A side found to take none after all (its behaviours only now said so) is left out.
-        if (toA && !DeliverStay(pa, b, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~1u);
-        if (toB && !DeliverStay(pb, a, behaviours)) contacts_[st.slot].takers &= static_cast<uint8_t>(~2u);
+        if (toA && !Stay(pa, b, behaviours, settled)) contacts_[st.slot].takers &= static_cast<uint8_t>(~1u);
+        if (toB && !Stay(pb, a, behaviours, settled && Settled()))
+            contacts_[st.slot].takers &= static_cast<uint8_t>(~2u);
     }
     stayers_.resize(kept);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -13,27 +14,31 @@ constexpr size_t kSmallSet = 32;       // no more in the set: each of it scans t
 constexpr size_t kLargeSet = 512;      // at least this many: the set keeps a grid for few movers
 constexpr size_t kMoversPerGrid = 16;  // as few as one mover per this many of the set
 
-// Calls hit(i) for each box i in [0, n) of the flat bounds lo and hi that meets `b`, a chunk at
-// a time. The tests of a chunk are one branch-free pass the compiler can vectorise (no gathering
-// in it); a box meets few of the others, so a chunk is looked through only when it met something.
+// Calls hit(i) for each box i in [0, n) of the flat bounds lo and hi that meets `b`, in order, a
+// chunk at a time. The tests of a chunk are one branch-free pass into a byte mask, which the
+// compiler vectorises (no gathering in it); a box meets few of the others, so the mask is then
+// read eight bytes at a time and only the set bytes are looked at.
 template <class Hit>
 void Scan(const Aabb& b, const float* const lo[3], const float* const hi[3], size_t n, Hit&& hit) {
-    int32_t meet[kChunk];  // as wide as the floats, so the tests vectorise without repacking
+    uint8_t meet[kChunk];
+    const float x0 = b.min.x, x1 = b.max.x, y0 = b.min.y, y1 = b.max.y, z0 = b.min.z, z1 = b.max.z;
     for (size_t base = 0; base < n; base += kChunk) {
         const size_t count = std::min(n - base, kChunk);
-        int32_t any = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = base + i;
-            // Integer ands, so the six tests compile to no branches.
-            int32_t met = int32_t(b.min.x <= hi[0][at]) & int32_t(lo[0][at] <= b.max.x) &
-                          int32_t(b.min.y <= hi[1][at]) & int32_t(lo[1][at] <= b.max.y) &
-                          int32_t(b.min.z <= hi[2][at]) & int32_t(lo[2][at] <= b.max.z);
-            meet[i] = met;
-            any |= met;
-        }
-        if (!any) continue;
+        const float *lx = lo[0] + base, *ly = lo[1] + base, *lz = lo[2] + base;
+        const float *hx = hi[0] + base, *hy = hi[1] + base, *hz = hi[2] + base;
         for (size_t i = 0; i < count; ++i)
-            if (meet[i]) hit(base + i);
+            meet[i] = static_cast<uint8_t>((x0 <= hx[i]) & (lx[i] <= x1) & (y0 <= hy[i]) & (ly[i] <= y1) &
+                                           (z0 <= hz[i]) & (lz[i] <= z1));
+        const size_t padded = (count + 7) / 8 * 8;
+        for (size_t i = count; i < padded; ++i) meet[i] = 0;
+        for (size_t at = 0; at < padded; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, meet + at, sizeof word);
+            while (word) {
+                hit(base + at + static_cast<size_t>(__builtin_ctzll(word) / 8));
+                word &= word - 1;
+            }
+        }
     }
 }
 }  // namespace
@@ -52,6 +57,7 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, Set& set, Emit&&
             return;
         }
     }
+    CatchUp(set);
     const float* const setLo[3] = {set.lo[0].data(), set.lo[1].data(), set.lo[2].data()};
     const float* const setHi[3] = {set.hi[0].data(), set.hi[1].data(), set.hi[2].data()};
     if (movers.size() <= kFewMovers) {

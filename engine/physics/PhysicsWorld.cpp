@@ -135,7 +135,18 @@ void PhysicsWorld::Sync() {
     redo_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
-    for (const Scene::Changed& ch : changed_)
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        // Each object's colliders and their proxies lie apart: ask for them a few objects ahead,
+        // the collider first, then what its proxy's placing reads.
+        if (i + 8 < changed_.size() && !changed_[i + 8].object->Components().empty()) {
+            const char* ahead =
+                reinterpret_cast<const char*>(changed_[i + 8].object->Components().front().get());
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        if (i + 4 < changed_.size() && !changed_[i + 4].object->Components().empty())
+            if (Collider* c = changed_[i + 4].object->Components().front()->As<Collider>())
+                Prefetch(c->proxy_);
+        const Scene::Changed& ch = changed_[i];
         for (const auto& comp : ch.object->Components())
             if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
                 if (ch.movedOnly)
@@ -143,6 +154,7 @@ void PhysicsWorld::Sync() {
                 else
                     Replace(*c);
             }
+    }
     // A change of a design value shows only by comparing, but every change is counted (the
     // values are Watched): with none anywhere since the last look, there is nothing to compare.
     if (WatchedEdits::count == editsSeen_ && layers_.Version() == layersSeen_) return;
@@ -230,6 +242,54 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
     return true;
 }
 
+void PhysicsWorld::Prefetch(uint32_t p) const {
+    if (p == kNone) return;
+    __builtin_prefetch(&proxies_[p].shape);
+    __builtin_prefetch(&boxes_[p]);
+    __builtin_prefetch(&touched_[p]);
+}
+
+inline void PhysicsWorld::Placed(uint32_t p, const Aabb& box) {
+    const Proxy& px = proxies_[p];
+    boxes_[p] = box;
+    Set& set = SetOf(px);
+    if (set.grid.Built()) {
+        // The sea's fish: six scattered writes per swimmer saved until a scan wants them.
+        set.grid.Place(p, box);
+        if (!set.allBehind) set.behind.push_back(p);
+        if (set.behind.size() >= set.size()) {
+            set.behind.clear();
+            set.allBehind = true;
+        }
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            set.lo[k][px.dense] = box.min[k];
+            set.hi[k][px.dense] = box.max[k];
+        }
+    }
+    Touch(p);
+}
+
+void PhysicsWorld::CatchUp(Set& set) {
+    if (set.behind.empty() && !set.allBehind) return;
+    auto write = [&](uint32_t i, const Aabb& box) {
+        for (int k = 0; k < 3; ++k) {
+            set.lo[k][i] = box.min[k];
+            set.hi[k][i] = box.max[k];
+        }
+    };
+    if (set.allBehind || set.behind.size() * 4 >= set.size()) {
+        for (size_t i = 0; i < set.size(); ++i) write(static_cast<uint32_t>(i), boxes_[set.proxy[i]]);
+    } else {
+        for (uint32_t p : set.behind) {
+            const Proxy& px = proxies_[p];
+            if (px.live && &SetOf(px) == &set) write(px.dense, boxes_[p]);
+        }
+    }
+    set.behind.clear();
+    set.allBehind = false;
+}
+
 void PhysicsWorld::Replace(Collider& c) {
     c.seen_ = DesignOf(c);
     c.seenAt_ = look_;
@@ -275,15 +335,7 @@ void PhysicsWorld::Replace(Collider& c) {
     px.shape = shape;
     px.body = BodyOf(obj);
     px.stayersAt = kStale;
-    const Aabb box = physics::BoundsOf(shape);
-    boxes_[p] = box;
-    Set& set = SetOf(px);
-    for (int k = 0; k < 3; ++k) {
-        set.lo[k][px.dense] = box.min[k];
-        set.hi[k][px.dense] = box.max[k];
-    }
-    if (set.grid.Built()) set.grid.Place(p, box);
-    Touch(p);
+    Placed(p, physics::BoundsOf(shape));
 }
 
 void PhysicsWorld::Move(Collider& c) {
@@ -294,23 +346,36 @@ void PhysicsWorld::Move(Collider& c) {
         if (c.enabled && c.Object().ActiveInHierarchy() && !c.Object().Destroying()) Replace(c);
         return;
     }
+    const uint32_t p = c.proxy_;
+    if (c.kind_ == Collider::Kind::Sphere) {
+        // Most movers are fish: a sphere's placement is its centre and radius, worked out in place
+        // (the same numbers as Shape), the rest of its shape stands.
+        SceneObject& obj = c.Object();
+        const Vec3 position = obj.Position();
+        const Quat rotation = obj.Rotation();
+        const Vec3 lossy = obj.LossyScale();
+        const Vec3 scale = glm::abs(lossy);
+        const Vec3 center = c.center == Vec3(0) ? position : position + rotation * (lossy * c.center.get());
+        const float radius =
+            std::abs(static_cast<SphereCollider&>(c).radius) * std::max({scale.x, scale.y, scale.z});
+        const Aabb box{center - Vec3(radius), center + Vec3(radius)};
+        if (!Finite(box)) {
+            Replace(c);  // which says why
+            return;
+        }
+        WorldShape& shape = proxies_[p].shape;
+        shape.center = center;
+        shape.radius = radius;
+        Placed(p, box);
+        return;
+    }
     WorldShape shape;
     if (!Shape(c, shape)) {
         Replace(c);
         return;
     }
-    const uint32_t p = c.proxy_;
-    Proxy& px = proxies_[p];
-    px.shape = shape;
-    const Aabb box = physics::BoundsOf(shape);
-    boxes_[p] = box;
-    Set& set = SetOf(px);
-    for (int k = 0; k < 3; ++k) {
-        set.lo[k][px.dense] = box.min[k];
-        set.hi[k][px.dense] = box.max[k];
-    }
-    if (set.grid.Built()) set.grid.Place(p, box);
-    Touch(p);
+    proxies_[p].shape = shape;
+    Placed(p, physics::BoundsOf(shape));
 }
 
 void PhysicsWorld::Remove(uint32_t p) {

@@ -57,6 +57,10 @@ private:
         // version `stayersAt`: a stay costs a look at these, not at every component.
         uint64_t stayersAt = kStale;
         std::vector<Handle<Behaviour>> stayers;
+        // Its one stayer, found ready at the proxies' look `quickAt` with nothing changed since:
+        // while nothing changes, a stay goes straight to it without the checks.
+        Behaviour* quick = nullptr;
+        uint32_t quickAt = 0;
         SceneObject* Owner() const { return body ? body : object; }
     };
     static constexpr uint64_t kStale = UINT64_MAX;
@@ -65,39 +69,49 @@ private:
         std::vector<uint32_t> proxy;
         std::vector<float> lo[3], hi[3];
         physics::StillGrid grid;  // built once few movers meet a large set
+        // Once it has a grid, movers are looked up there: their flat bounds are written only
+        // when the set is next scanned. These proxies (some perhaps gone since) are behind.
+        std::vector<uint32_t> behind;
+        bool allBehind = false;  // more moved than it holds: all are rewritten at the next scan
         size_t size() const { return proxy.size(); }
     };
+    // Brings a set's flat bounds up to date before a scan.
+    void CatchUp(Set& set);
     struct Found {
         uint64_t idA, idB;  // idA < idB
         uint32_t a, b;      // proxies
     };
     // A pair reported entered and not yet left. It keeps its place while it holds, listed with
     // both its proxies, so a step looks only at the contacts of what was touched.
-    struct Contact {
-        uint64_t idA = 0, idB = 0;
-        Handle<Collider> a, b;
-        Handle<SceneObject> bodyA, bodyB;
+    // What the stays of a step read of each comes first, in one cache line.
+    struct alignas(64) Contact {
+        uint32_t generation = 0;  // moves on when the slot is freed
+        bool held = false;        // listed with its proxies
+        bool gone = false;        // left (or never entered); dropped at the next step
+        bool entered = false;     // this step
+        bool stays = false;       // among the contacts whose stays are delivered
+        // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
+        // `takersAt`.
+        uint8_t takers = 0;
+        uint32_t pa = 0, pb = 0;  // proxies when found
+        uint64_t takersAt = kStale;
         // The colliders, good while the contact holds and is not gone (a destroyed one takes
         // its contacts with it).
         Collider* ca = nullptr;
         Collider* cb = nullptr;
-        uint32_t pa = 0, pb = 0;    // proxies when found
+        uint64_t idA = 0, idB = 0;
+        Handle<Collider> a, b;
+        Handle<SceneObject> bodyA, bodyB;
         uint32_t atA = 0, atB = 0;  // places in their lists
-        uint32_t generation = 0;    // moves on when the slot is freed
         uint32_t seen = 0;          // the step that last took it as touched
-        bool held = false;          // listed with its proxies
-        bool gone = false;          // left (or never entered); dropped at the next step
-        bool entered = false;       // this step
-        bool stays = false;         // among the contacts whose stays are delivered
-        // Which sides take stays (bit 0 a, bit 1 b), as of the behaviour list version
-        // `takersAt`.
-        uint8_t takers = 0;
-        uint64_t takersAt = kStale;
     };
     // A contact whose stays may reach someone, in id order (stale ones are dropped as found).
     struct Stayer {
         uint64_t idA, idB;
         uint32_t slot, generation;
+        // Its colliders (the same while the contact holds), only to ask for them ahead.
+        const Collider* ca;
+        const Collider* cb;
     };
     static bool Sooner(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
         return a1 < a2 || (a1 == a2 && b1 < b2);
@@ -108,6 +122,12 @@ private:
     }
     bool TakesStays(uint32_t p, uint64_t behaviours);
     bool DeliverStay(uint32_t p, Collider& other, uint64_t behaviours);
+    // Delivers a stay to the behaviours of proxy p that take stays; false once none do.
+    bool Stay(uint32_t p, Collider& other, uint64_t behaviours, bool settled);
+    bool StaySlow(uint32_t p, Collider& other, uint64_t behaviours, bool settled);
+    bool Unready(uint32_t p, uint64_t behaviours);
+    // Whether nothing was switched, shown, hidden or destroyed since the proxies' last look.
+    bool Settled() const { return WatchedEdits::count == editsAtSync_ && !scene_.ChangesPending(); }
     enum class Event { kEnter, kStay, kLeave };
 
     // Brings the proxies up to date with the scene: the changed objects it queued and every
@@ -115,6 +135,10 @@ private:
     void Sync();
     void Replace(Collider& c);
     void Move(Collider& c);
+    // Asks for what re-placing proxy p reads and writes.
+    void Prefetch(uint32_t p) const;
+    // Writes a proxy's new bounds wherever the pairs are found from.
+    void Placed(uint32_t p, const physics::Aabb& box);
     bool Shape(Collider& c, physics::WorldShape& s);
     SceneObject* BodyOf(SceneObject& obj) const;
     void Remove(uint32_t p);
@@ -167,11 +191,11 @@ private:
     std::vector<uint32_t> freeContacts_;
     std::vector<std::vector<uint32_t>> byProxy_;  // held contacts of each proxy
     size_t heldCount_ = 0;
-    std::vector<uint32_t> touchedContacts_;      // this step's contacts with a touched side, in id order
-    std::vector<uint32_t> leaving_;              // contacts that left this step, freed at the next
-    std::vector<uint32_t> entering_;             // in id order
-    std::vector<Stayer> stayers_, nextStayers_;  // in id order
-    uint64_t stayersAt_ = kStale;                // the behaviour list version they were gathered at
+    std::vector<uint32_t> touchedContacts_;  // this step's contacts with a touched side, in id order
+    std::vector<uint32_t> leaving_;          // contacts that left this step, freed at the next
+    std::vector<uint32_t> entering_;         // in id order
+    std::vector<Stayer> stayers_, nextStayers_, mergedStayers_;  // in id order
+    uint64_t stayersAt_ = kStale;  // the behaviour list version they were gathered at
     uint32_t step_ = 0;
     size_t gone_ = 0;           // held contacts marked gone
     uint64_t editsAtSync_ = 0;  // the count of watched edits when the proxies were last brought up to date

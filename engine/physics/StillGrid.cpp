@@ -6,14 +6,6 @@
 
 namespace netful::physics {
 
-uint32_t StillGrid::CellOf(const Aabb& box) const {
-    const float sx = box.max.x - box.min.x, sz = box.max.z - box.min.z;
-    if (!(std::max(sx, sz) <= cell_)) return static_cast<uint32_t>(heads_.size() - 1);
-    const int32_t x = Column(0.5f * (box.min.x + box.max.x), x0_, nx_);
-    const int32_t z = Column(0.5f * (box.min.z + box.max.z), z0_, nz_);
-    return static_cast<uint32_t>(z * nx_ + x);
-}
-
 void StillGrid::Build(const std::vector<uint32_t>& items, const std::vector<Aabb>& boxes) {
     // Cells a few boxes wide (the mean box's size, from its median, so a few huge boxes do not
     // widen every cell): a query looks at a handful of cells holding about one box each.
@@ -57,10 +49,8 @@ void StillGrid::Build(const std::vector<uint32_t>& items, const std::vector<Aabb
     for (uint32_t i : items) Place(i, boxes[i]);
 }
 
-void StillGrid::Place(uint32_t item, const Aabb& box) {
+void StillGrid::Relink(uint32_t item, uint32_t cell) {
     if (item >= links_.size()) links_.resize(item + 1);
-    const uint32_t cell = CellOf(box);
-    if (links_[item].cell == cell) return;
     Take(item);
     Link& l = links_[item];
     l.cell = cell;

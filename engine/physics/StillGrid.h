@@ -5,6 +5,7 @@
 // and Z) that holds its centre; a query widens itself by the largest half size a celled box may
 // have. The cells cover the set's extent when built; boxes beyond it share the edge cells (slower
 // there, never wrong). Boxes larger than a cell are kept aside and tested by every query.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,13 @@ public:
     bool Built() const { return built_; }
     // Sizes the cells to the boxes and places them all.
     void Build(const std::vector<uint32_t>& items, const std::vector<Aabb>& boxes);
-    // Places an item anew or again (after it moved).
-    void Place(uint32_t item, const Aabb& box);
+    // Places an item anew or again (after it moved). A box that stays in its cell (most moves
+    // of a step) costs a compare.
+    void Place(uint32_t item, const Aabb& box) {
+        const uint32_t cell = CellOf(box);
+        if (item < links_.size() && links_[item].cell == cell) return;
+        Relink(item, cell);
+    }
     void Take(uint32_t item);
     // Whether a query for `box` looks at few enough cells to beat scanning `setSize` boxes.
     bool Worth(const Aabb& box, size_t setSize) const;
@@ -40,7 +46,14 @@ private:
         const int32_t i = c >= float(count) ? count - 1 : static_cast<int32_t>(c);
         return i;
     }
-    uint32_t CellOf(const Aabb& box) const;
+    uint32_t CellOf(const Aabb& box) const {
+        const float sx = box.max.x - box.min.x, sz = box.max.z - box.min.z;
+        if (!(std::max(sx, sz) <= cell_)) return static_cast<uint32_t>(heads_.size() - 1);
+        const int32_t x = Column(0.5f * (box.min.x + box.max.x), x0_, nx_);
+        const int32_t z = Column(0.5f * (box.min.z + box.max.z), z0_, nz_);
+        return static_cast<uint32_t>(z * nx_ + x);
+    }
+    void Relink(uint32_t item, uint32_t cell);
 
     bool built_ = false;
     float inv_ = 1, reach_ = 0.5f, cell_ = 1;

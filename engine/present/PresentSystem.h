@@ -30,14 +30,31 @@ public:
     WalkOrdered cameraOrder, joystickOrder, canvasOrder;
     // Rectangles and screen canvases, parents before children, each with its rectangle and its
     // canvas (found when the order is made: both lists change version when one comes or goes),
-    // and where its parent stands in the order (-1: not in it).
+    // and where its parent stands in the order (-1: not in it). Made again when one comes or goes
+    // or changes parent.
     struct LayoutOrder {
         uint64_t rects = ~0ull, canvases = ~0ull, reparent = ~0ull;
         std::vector<SceneObject*> objects;
         std::vector<RectTransform*> rect;
         std::vector<Canvas*> canvas;
         std::vector<int32_t> parent;
-        std::vector<Rect> laid;  // each one's rectangle in its own space, this pass
+        std::vector<const SceneObject*> parentObject;  // each one's parent when the order was made
+        std::vector<Rect> laid;                        // each one's rectangle in its own space, this pass
+        // What the last pass was given besides the order and the transforms: the interface's
+        // watched values and the screen. A change of either lays out everything again;
+        // otherwise a pass lays out only the rectangles whose transforms were set (the scene
+        // logs them) and those it changed itself last time (rounding may settle a step later).
+        // With none of that, no pass is run.
+        struct Seen {
+            uint64_t edits = 0;
+            Vec2 screen{0}, insetLow{0}, insetHigh{0};
+            bool operator==(const Seen&) const = default;
+        };
+        Seen seen;
+        std::vector<uint8_t> dirty;  // by place in the order
+        bool pending = true;         // some are dirty
+        std::vector<Handle<SceneObject>> placed;
+        uint64_t passes = 0, laidOut = 0;  // passes run and objects laid out in them (for tests)
     };
     LayoutOrder layout;
 

@@ -18,12 +18,12 @@ void RectTransform::Reflect(Fields& f) {
 Vec2 RectTransform::Size() const {
     if (present::IsScreenCanvas(Object())) return present::ScreenSize(Object().GetScene());
     Rect parent = present::ParentLocalRect(Object());
-    return sizeDelta + (anchorMax - anchorMin) * parent.Size();
+    return sizeDelta.get() + (anchorMax.get() - anchorMin.get()) * parent.Size();
 }
 
 Rect RectTransform::LocalRect() const {
     Vec2 size = Size();
-    Vec2 p = present::IsScreenCanvas(Object()) ? Vec2(0.5f) : pivot;
+    Vec2 p = present::IsScreenCanvas(Object()) ? Vec2(0.5f) : pivot.get();
     Rect r;
     r.min = -p * size;
     r.max = r.min + size;
@@ -35,18 +35,26 @@ Vec2 RectTransform::AnchorPointInParent() const {
 }
 
 Vec2 RectTransform::AnchorPointIn(const Rect& parent) const {
-    Vec2 lo = parent.min + anchorMin * parent.Size();
-    Vec2 hi = parent.min + anchorMax * parent.Size();
-    return lo + (hi - lo) * pivot;
+    Vec2 lo = parent.min + anchorMin.get() * parent.Size();
+    Vec2 hi = parent.min + anchorMax.get() * parent.Size();
+    return lo + (hi - lo) * pivot.get();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-    anchoredPosition = p;
+    // Not counted as an interface edit: moving the transform logs this rectangle for the next
+    // layout, which lays out what was moved.
+    anchoredPosition.SetUnwatched(p);
     Vec3 local = Object().LocalPosition();
     Vec2 xy = AnchorPointInParent() + p;
     Object().SetLocalPosition({xy.x, xy.y, local.z});
+    Placed(xy);
+}
+
+bool RectTransform::Placed(Vec2 xy) {
+    if (placed_ && placedLocal_ == xy) return false;
     placedLocal_ = xy;
     placed_ = true;
+    return true;
 }
 
 void RectTransform::Layout() {
@@ -54,16 +62,20 @@ void RectTransform::Layout() {
     LayoutWithin(present::ParentLocalRect(o), present::IsScreenCanvas(o), present::ScreenSize(o.GetScene()));
 }
 
-Rect RectTransform::LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen) {
+Rect RectTransform::LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 screen, bool* wrote) {
     SceneObject& o = Object();
+    bool changed = false;
     if (screenCanvas) {
         // A screen canvas is the screen: its pivot at the screen's centre, unrotated.
+        const uint64_t edits = InterfaceEdits::count;
         anchorMin = anchorMax = pivot = Vec2(0.5f);
         sizeDelta = screen;
         anchoredPosition = Vec2(0);
-        o.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-        o.SetRotation(Quat(1, 0, 0, 0));
+        changed = edits != InterfaceEdits::count;
+        changed |= present::PlaceScreenCanvas(o, screen);
+        changed |= placed_;
         placed_ = false;
+        if (wrote) *wrote = changed;
         Rect r;
         r.min = -Vec2(0.5f) * screen;
         r.max = r.min + screen;
@@ -72,23 +84,33 @@ Rect RectTransform::LayoutWithin(const Rect& parent, bool screenCanvas, Vec2 scr
     Vec2 anchor = AnchorPointIn(parent);
     Vec3 local = o.LocalPosition();
     Vec2 xy(local.x, local.y);
+    // The rectangle taking its place from the transform: written as the layout's own, which
+    // the next pass reads through `wrote`.
+    auto follow = [&] {
+        const Vec2 from = xy - anchor;
+        changed |= !(anchoredPosition == from);
+        anchoredPosition.SetUnwatched(from);
+    };
     if (!placed_) {
         if (xy == Vec2(0))
-            xy = anchor + anchoredPosition;
+            xy = anchor + anchoredPosition.get();
         else
-            anchoredPosition = xy - anchor;
+            follow();
     } else if (xy != placedLocal_) {
-        anchoredPosition = xy - anchor;  // the transform was moved: the rectangle goes with it
+        follow();  // the transform was moved: the rectangle goes with it
     } else {
-        xy = anchor + anchoredPosition;
+        xy = anchor + anchoredPosition.get();
     }
-    if (xy != Vec2(local.x, local.y)) o.SetLocalPosition({xy.x, xy.y, local.z});
-    placedLocal_ = xy;
-    placed_ = true;
+    if (xy != Vec2(local.x, local.y)) {
+        o.SetLocalPosition({xy.x, xy.y, local.z});
+        changed = true;
+    }
+    changed |= Placed(xy);
+    if (wrote) *wrote = changed;
     // LocalRect's numbers, from the parent's rectangle already at hand.
-    Vec2 size = sizeDelta + (anchorMax - anchorMin) * parent.Size();
+    Vec2 size = sizeDelta.get() + (anchorMax.get() - anchorMin.get()) * parent.Size();
     Rect r;
-    r.min = -pivot * size;
+    r.min = -pivot.get() * size;
     r.max = r.min + size;
     return r;
 }

@@ -8,6 +8,7 @@
 #include "engine/present/UiSpace.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 
 namespace netful {
 
@@ -154,28 +155,45 @@ void LayoutInterface(Scene& scene) {
             if (auto* rt = o->GetComponent<RectTransform>()) {
                 rt->Layout();
             } else if (present::IsScreenCanvas(*o)) {
-                Vec2 size = present::ScreenSize(o->GetScene());
-                o->SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
-                o->SetRotation(Quat(1, 0, 0, 0));
+                present::PlaceScreenCanvas(*o, present::ScreenSize(o->GetScene()));
             }
         }
         return;
     }
     auto& cache = sys->layout;
     uint64_t rects = scene.ComponentsVersion<RectTransform>(), canvases = scene.ComponentsVersion<Canvas>();
-    if (cache.rects != rects || cache.canvases != canvases || cache.reparent != scene.ReparentVersion()) {
+    bool reorder = cache.rects != rects || cache.canvases != canvases;
+    if (!reorder && cache.reparent != scene.ReparentVersion()) {
+        // Something was reparented: the order stands while every interface object keeps its
+        // parent (one further up moving only moves the whole tree, laid out in its own space).
+        for (size_t i = 0; i < cache.objects.size() && !reorder; ++i)
+            reorder = cache.objects[i]->Parent() != cache.parentObject[i];
+        cache.reparent = scene.ReparentVersion();
+    }
+    const Screen* device = scene.TryService<Screen>();
+    const Vec2 screen = present::ScreenSize(scene);
+    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count, screen,
+                                                        device ? device->SafeInsetLow() : Vec2(0),
+                                                        device ? device->SafeInsetHigh() : Vec2(0)};
+    auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
+    bool everything = reorder || !(now == cache.seen);
+    if (!everything && !cache.pending && !scene.PlacedPending()) return;
+    if (reorder) {
         LayoutOrder(scene, cache.objects);
         const size_t n = cache.objects.size();
         cache.rect.resize(n);
         cache.canvas.resize(n);
         cache.parent.assign(n, -1);
-        cache.laid.resize(n);
+        cache.parentObject.resize(n);
+        cache.laid.assign(n, Rect{});
         std::unordered_map<const SceneObject*, int32_t> at;
         for (size_t i = 0; i < n; ++i) {
             SceneObject* o = cache.objects[i];
             cache.rect[i] = o->GetComponent<RectTransform>();
             cache.canvas[i] = o->GetComponent<Canvas>();
+            cache.parentObject[i] = o->Parent();
             at[o] = static_cast<int32_t>(i);
+            if (cache.rect[i]) cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
         }
         for (size_t i = 0; i < n; ++i)
             if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
@@ -183,13 +201,38 @@ void LayoutInterface(Scene& scene) {
         cache.canvases = canvases;
         cache.reparent = scene.ReparentVersion();
     }
+    const size_t n = cache.objects.size();
+    if (everything) {
+        cache.dirty.assign(n, 1);
+        // Whoever moves a rectangle (a tween, the joystick) is heard of; a screen canvas is
+        // also kept unrotated (a canvas's mode is a watched value: a change comes here).
+        for (size_t i = 0; i < n; ++i) cache.objects[i]->LogPlacement(screenCanvas(cache.canvas[i]));
+    }
+    scene.TakePlaced(cache.placed);
+    for (const Handle<SceneObject>& h : cache.placed) {
+        SceneObject* o = h.Get();
+        if (!o) continue;
+        RectTransform* rt = o->GetComponent<RectTransform>();
+        if (rt && rt->layoutSlot < n && cache.rect[rt->layoutSlot] == rt) {
+            cache.dirty[rt->layoutSlot] = 1;
+        } else if (present::IsScreenCanvas(*o)) {
+            everything = true;
+        }
+    }
+    cache.placed.clear();
+    if (everything) cache.dirty.assign(n, 1);
+    cache.seen = now;
+    cache.pending = false;
+    ++cache.passes;
     // Parents come first, so each parent's rectangle is at hand when its children are laid out:
     // one pass, nothing looked up twice. A parent that is not in the order has no rectangle.
-    const Vec2 screen = present::ScreenSize(scene);
-    auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
-    for (size_t i = 0; i < cache.objects.size(); ++i) {
-        SceneObject* o = cache.objects[i];
+    // A rectangle's size comes only from watched values and the screen, which lay out
+    // everything: a pass over some leaves every size as it was, and their children with it.
+    for (size_t i = 0; i < n; ++i) {
+        if (!cache.dirty[i]) continue;
         const int32_t p = cache.parent[i];
+        SceneObject* o = cache.objects[i];
+        ++cache.laidOut;
         Rect parent;
         if (p >= 0) {
             if (screenCanvas(cache.canvas[static_cast<size_t>(p)])) {
@@ -198,12 +241,15 @@ void LayoutInterface(Scene& scene) {
                 parent = cache.laid[static_cast<size_t>(p)];
             }
         }
+        bool wrote = false;
         if (RectTransform* rt = cache.rect[i]) {
-            cache.laid[i] = rt->LayoutWithin(parent, screenCanvas(cache.canvas[i]), screen);
+            cache.laid[i] = rt->LayoutWithin(parent, screenCanvas(cache.canvas[i]), screen, &wrote);
         } else if (screenCanvas(cache.canvas[i])) {
-            o->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-            o->SetRotation(Quat(1, 0, 0, 0));
+            wrote = present::PlaceScreenCanvas(*o, screen);
         }
+        // What it changed is read again by the next pass, as it was when every frame had one.
+        cache.dirty[i] = wrote;
+        cache.pending |= wrote;
     }
 }
 

@@ -36,6 +36,28 @@ Rect ScreenCanvasRectFor(const SceneObject& child) {
     return {whole.min + screen->SafeInsetLow(), whole.max - screen->SafeInsetHigh()};
 }
 
+bool PlaceScreenCanvas(SceneObject& canvas, Vec2 screen) {
+    const Vec3 at(screen.x * 0.5f, screen.y * 0.5f, 0);
+    const Quat none(1, 0, 0, 0);
+    if (canvas.Parent()) {
+        canvas.SetPosition(at);
+        canvas.SetRotation(none);
+        return true;
+    }
+    // At the top, world is local: what SetPosition and SetRotation would write, written only
+    // when it differs, so that a still screen sets nothing.
+    bool set = false;
+    if (canvas.LocalPosition() != at) {
+        canvas.SetLocalPosition(at);
+        set = true;
+    }
+    if (canvas.LocalRotation() != none) {
+        canvas.SetLocalRotation(none);
+        set = true;
+    }
+    return set;
+}
+
 Vec2 LocalToScreen(const SceneObject& obj, Vec3 local) {
     Vec3 world = Vec3(obj.LocalToWorld() * Vec4(local, 1));
     const SceneObject* canvas = ScreenCanvasObject(obj);

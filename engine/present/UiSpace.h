@@ -15,6 +15,9 @@ Rect ParentLocalRect(const SceneObject& obj);
 // What a child of a screen canvas is laid out within, in the canvas's space: the whole screen, or
 // its safe area for a rectangle that asks for it.
 Rect ScreenCanvasRectFor(const SceneObject& child);
+// Keeps a screen canvas at the screen's centre, unrotated; a still one is not touched. True if it
+// set anything.
+bool PlaceScreenCanvas(SceneObject& canvas, Vec2 screen);
 // A point in obj's local space to screen reference pixels.
 Vec2 LocalToScreen(const SceneObject& obj, Vec3 local);
 // A screen point to world space, on the canvas obj belongs to.

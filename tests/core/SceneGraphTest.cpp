@@ -127,6 +127,53 @@ TEST(Parenting, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
     ExpectVec(leaf->Position(), {1, 6, 2});
 }
 
+// A refresh after only a position moved redoes just the last column: after any mix of edits,
+// read or not in between, every world transform must equal, to the bit, that of a chain given
+// the same edits afresh and read once.
+TEST(Parenting, AWorldTransformRefreshedInPartEqualsOneBuiltAfresh) {
+    struct Edit {
+        int at;     // 0 root, 1 mid, 2 leaf
+        char what;  // 'p' position, 'r' rotation, 's' scale
+        Vec3 value;
+        int read;  // which one's world transform is read afterwards
+    };
+    const std::vector<Edit> edits = {
+        {2, 'p', {0, 0, 2}, 2},          {1, 'p', {1, 0, 0}, 2},      {2, 'p', {0.5f, 1, 2}, 1},
+        {1, 'r', {0, 37, 0}, 2},         {2, 'p', {-3, 0.25f, 1}, 2}, {0, 's', {2, 1.5f, 2}, 0},
+        {2, 'p', {1, 1, 1}, 2},          {0, 'p', {-7, 0, 3}, 1},     {2, 'r', {10, 20, 30}, 2},
+        {2, 'p', {0.1f, 0.2f, 0.3f}, 2}, {1, 'p', {4, -1, 0}, 1},     {2, 'p', {2, 2, -2}, 2},
+        {0, 'r', {0, -80, 5}, 2},        {1, 'p', {0.3f, 0, 9}, 1},   {2, 'p', {-1, 0, 0}, 2},
+    };
+    struct Chain {
+        Scene scene;
+        SceneObject* at[3];
+        Chain() {
+            at[0] = scene.CreateObject("Root");
+            at[1] = scene.CreateObject("Mid", at[0]);
+            at[2] = scene.CreateObject("Leaf", at[1]);
+        }
+        void Apply(const Edit& e) {
+            if (e.what == 'p') at[e.at]->SetLocalPosition(e.value);
+            if (e.what == 'r') at[e.at]->SetLocalEulerAngles(e.value);
+            if (e.what == 's') at[e.at]->SetLocalScale(e.value);
+        }
+    };
+    Chain live;
+    for (size_t n = 0; n < edits.size(); ++n) {
+        live.Apply(edits[n]);
+        (void)live.at[edits[n].read]->World();
+        Chain fresh;
+        for (size_t k = 0; k <= n; ++k) fresh.Apply(edits[k]);
+        for (int i = 0; i < 3; ++i) {
+            const Mat4& got = live.at[i]->World();
+            const Mat4& want = fresh.at[i]->World();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_EQ(got[c][r], want[c][r]) << "edit " << n << ", object " << i << ", column " << c;
+        }
+    }
+}
+
 TEST(Destroy, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     Scene scene;
     auto* parent = scene.CreateObject("P");

@@ -27,6 +27,7 @@ public:
         if (onStay) onStay(other);
     }
     void OnTriggerLeave(Collider& other) override { Put("leave", other); }
+    void RestNow() { Rest(); }
 
 private:
     void Put(const char* what, Collider& other) {

@@ -289,6 +289,70 @@ TEST(Triggers, CallbacksMaySwitchOffDestroyAndCreateColliders) {
     EXPECT_EQ(t.Take(), (Log{"Kelp leave Cod", "Reef stay Cod"}));
 }
 
+// A zone's stays go straight to its one behaviour while nothing changes; a stay's callback that
+// changes who may take them stops the rest of that zone's stays in the same step, also when it
+// makes the physics look at the scene again (moving a character) before returning.
+TEST(Triggers, AStayThatTurnsItsTakerAwayStopsTheRestOfItsStays) {
+    enum class Turn { kNothing, kDisable, kHide, kDestroy, kDisableThenMoveCharacter, kRest };
+    struct Case {
+        Turn turn;
+        Log second;  // the step the callback acts in, after the enters
+    };
+    const Log all = {"Zone stay Cod", "Zone stay Eel", "Zone stay Ray"};
+    const Log two = {"Zone stay Cod", "Zone stay Eel"};
+    const std::vector<Case> cases = {
+        {Turn::kNothing, all},
+        {Turn::kDisable, two},
+        {Turn::kHide, two},
+        {Turn::kDestroy, two},
+        {Turn::kDisableThenMoveCharacter, two},
+        {Turn::kRest, all},  // a rest ends at the next event: every stay still wakes it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.turn));
+        PhysicsScene s;
+        SceneObject* zone = s.Object("Zone", {0, 0, 0});
+        s.Box(zone, {10, 2, 2}, true);
+        for (const auto& [name, x] : {std::pair{"Cod", -3.0f}, {"Eel", 0.0f}, {"Ray", 3.0f}})
+            s.Sphere(s.Object(name, {x, 0, 0}), 0.5f, false);
+        SceneObject* walker = s.Object("Walker", {0, 0, 50});
+        auto* mover = walker->AddComponent<CharacterMover>();
+        auto* spy = s.Watch(zone);
+        int stays = 0;
+        bool armed = false;
+        spy->onStay = [&](Collider&) {
+            if (!armed || ++stays != 2) return;
+            switch (c.turn) {
+                case Turn::kNothing:
+                    break;
+                case Turn::kDisable:
+                    spy->enabled = false;
+                    break;
+                case Turn::kHide:
+                    zone->SetActive(false);
+                    break;
+                case Turn::kDestroy:
+                    s.scene.Destroy(zone);
+                    break;
+                case Turn::kDisableThenMoveCharacter:
+                    spy->enabled = false;
+                    s.physics.MoveCharacter(*mover, {0, 0, 1});
+                    break;
+                case Turn::kRest:
+                    spy->RestNow();
+                    break;
+            }
+        };
+        s.Step();
+        EXPECT_EQ(s.Take(), (Log{"Zone enter Cod", "Zone enter Eel", "Zone enter Ray"}));
+        s.Step();
+        EXPECT_EQ(s.Take(), all);  // the first step of stays finds the taker; the rest go straight
+        armed = true;
+        s.Step();
+        EXPECT_EQ(s.Take(), c.second);
+    }
+}
+
 TEST(Triggers, SeeCollidersOfClonesAndObjectsMovedUnderAScaledParent) {
     RegisterPhysicsTypes(TypeRegistry::Global());
     PhysicsScene s;

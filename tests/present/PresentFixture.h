@@ -7,6 +7,18 @@
 
 namespace netful::testing {
 
+// An interface rectangle under `parent`.
+inline RectTransform* AddRect(Scene& scene, const char* name, SceneObject* parent, Vec2 anchorMin,
+                              Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
+    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->anchoredPosition = anchoredPosition;
+    rt->sizeDelta = sizeDelta;
+    return rt;
+}
+
 class PresentScene : public ::testing::Test {
 protected:
     PresentScene() {
@@ -30,17 +42,9 @@ protected:
         c->AddComponent<RectTransform>();
         return c;
     }
-    // An interface rectangle under `parent`.
     RectTransform* MakeRect(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                             Vec2 anchoredPosition, Vec2 sizeDelta) {
-        SceneObject* o = scene.CreateObject(name, parent);
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = anchoredPosition;
-        rt->sizeDelta = sizeDelta;
-        return rt;
+        return AddRect(scene, name, parent, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
     }
 
     Scene scene;

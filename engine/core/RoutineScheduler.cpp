@@ -159,7 +159,10 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
 void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     Routine::promise_type& p = h.promise();
     const Time& t = time_;
-    const double wake = t.time + std::max(0.0f, seconds);
+    // A wait from data may be anything: no length below zero (or NaN) waits past the next frame,
+    // and none over a lifetime is kept as given, since a tick must fit its integer.
+    constexpr float kLongestWait = 1e9f;  // seconds: some thirty years
+    const double wake = t.time + std::min(std::max(0.0f, seconds), kLongestWait);
     const uint64_t seq = seq_++;
     p.wake = wake;
     p.seq = seq;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,27 @@ public:
 
 // Waits from a frame to an hour, begun out of order, across long frames and a jump of minutes:
 // each ends in the first frame that reaches its time, earliest wake first.
+// Wait lengths that come from a broken scene file: none may break the schedule for the others.
+TEST(Routine, AWaitOfNoRealLengthEndsNextFrameOrNeverAndTheOthersRunOn) {
+    struct Waiter : Behaviour {
+        std::vector<std::string> log;
+        Routine After(float seconds, std::string name) {
+            co_await Wait(seconds);
+            log.push_back(name);
+        }
+    };
+    Scene scene;
+    auto* w = scene.CreateObject("W")->AddComponent<Waiter>();
+    scene.Step(1.0f / 60);
+    w->StartRoutine(w->After(std::numeric_limits<float>::infinity(), "infinity"));
+    w->StartRoutine(w->After(std::numeric_limits<float>::max(), "largest"));
+    w->StartRoutine(w->After(-1e30f, "far below zero"));
+    w->StartRoutine(w->After(std::numeric_limits<float>::quiet_NaN(), "nan"));
+    w->StartRoutine(w->After(0.5f, "half a second"));
+    for (int i = 0; i < 120; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"far below zero", "nan", "half a second"}));
+}
+
 TEST(Routine, WaitsOfEveryLengthEndInTheFirstFrameThatReachesThemInWakeOrder) {
     struct Case {
         const char* what;

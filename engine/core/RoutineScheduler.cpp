@@ -343,8 +343,15 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAllOf(Behaviour* owner) {
-    for (RoutineId id : owner->routines_) Stop(id);
-    owner->routines_.clear();
+    // Taken out first: a stopped routine's locals are destroyed here, and one may start another
+    // routine on the same behaviour, which must not grow the list being walked.
+    std::vector<RoutineId> stopping;
+    stopping.swap(owner->routines_);
+    for (RoutineId id : stopping) Stop(id);
+    if (owner->routines_.empty()) {
+        stopping.clear();
+        owner->routines_.swap(stopping);  // keeps its room for the next
+    }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {

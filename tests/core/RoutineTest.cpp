@@ -157,6 +157,37 @@ public:
 
 // Waits from a frame to an hour, begun out of order, across long frames and a jump of minutes:
 // each ends in the first frame that reaches its time, earliest wake first.
+// A routine's local that starts another routine as it is destroyed by a stop of them all: the
+// new one is not among those stopped, and runs.
+TEST(Routine, ARoutineStartedWhileAllAreStoppedRuns) {
+    struct Starter : Behaviour {
+        std::vector<std::string> log;
+        struct OnEnd {
+            Starter* s;
+            ~OnEnd() {
+                if (s) s->StartRoutine(s->Late());
+            }
+        };
+        Routine Late() {
+            co_await Wait(0.1f);
+            log.push_back("late");
+        }
+        Routine Long(bool startsOnEnd) {
+            OnEnd end{startsOnEnd ? this : nullptr};
+            co_await Wait(100.0f);
+            log.push_back("never");
+        }
+    };
+    Scene scene;
+    auto* s = scene.CreateObject("S")->AddComponent<Starter>();
+    scene.Step(1.0f / 60);
+    // 32: the list is full to its room, so a start while it is walked would move it.
+    for (int i = 0; i < 32; ++i) s->StartRoutine(s->Long(i == 3));
+    s->StopAllRoutines();
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"late"}));
+}
+
 // Wait lengths that come from a broken scene file: none may break the schedule for the others.
 TEST(Routine, AWaitOfNoRealLengthEndsNextFrameOrNeverAndTheOthersRunOn) {
     struct Waiter : Behaviour {

@@ -3,6 +3,13 @@
 // routines' own tick of 1/512 s); the same few routines among up to a million sleepers
 // (the cost of a resume must not grow with them); and routines waiting Wait(0) every frame.
 // Also counts heap allocations per wait.
+//
+// The callbacks give what routines guarantee: each runs in the first frame whose time reaches
+// its wake (not merely its tick), those due in one frame run earliest wake first and, at equal
+// wakes, in the order they were armed, and each keeps its own state in an allocation of its own
+// (as a routine keeps its frame), bumping a counter through it and re-arming with the interval
+// kept there. Before timing, the wheel and the routines are run side by side and must wake the
+// same timers in the same frames in the same order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
@@ -24,6 +32,8 @@ using namespace netful;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+// As the scheduler's: summed frame times that land a hair under a wake still reach it.
+constexpr double kTolerance = 1e-6;
 
 class Ticker : public Behaviour {
 public:
@@ -34,75 +44,104 @@ public:
             ++resumes;
         }
     }
-    Routine Sleep() { co_await Wait(3600); }
+    // A day: far past the game time of any run, so that no sleeper's end is timed along with the
+    // tickers' resumes.
+    Routine Sleep() { co_await Wait(86400); }
 };
 
-// The baseline: a binary heap of (wake time, callback) re-armed after each call.
+// A callback's own state, allocated apart as a routine's frame is.
+template <class Timers>
+struct TimerState {
+    Timers* timers;
+    long* counter;
+    float interval;
+    int which;
+    std::vector<std::pair<int64_t, int>>* log = nullptr;  // (frame, which), for the check only
+    int64_t* frame = nullptr;
+    static void Call(void* arg, double now) {
+        auto* s = static_cast<TimerState*>(arg);
+        ++*s->counter;
+        if (s->log) s->log->emplace_back(*s->frame, s->which);
+        s->timers->Add(now + s->interval, &Call, s);
+    }
+};
+
+struct Armed {
+    double wake;
+    uint64_t seq;  // the order it was armed in, which breaks ties of equal wakes
+    void (*fn)(void*, double);
+    void* arg;
+};
+inline bool Before(const Armed& a, const Armed& b) {
+    return a.wake < b.wake || (a.wake == b.wake && a.seq < b.seq);
+}
+
+// A binary heap of armed callbacks.
 struct CallbackTimers {
-    struct Timer {
-        double wake;
-        float interval;
-        void (*fn)(void*);
-        void* arg;
-    };
-    std::vector<Timer> heap;
-    static bool Later(const Timer& a, const Timer& b) { return a.wake > b.wake; }
-    void Add(double wake, float interval, void (*fn)(void*), void* arg) {
-        heap.push_back({wake, interval, fn, arg});
+    std::vector<Armed> heap;
+    uint64_t seq = 0;
+    static bool Later(const Armed& a, const Armed& b) { return Before(b, a); }
+    void Add(double wake, void (*fn)(void*, double), void* arg) {
+        heap.push_back({wake, seq++, fn, arg});
         std::push_heap(heap.begin(), heap.end(), Later);
     }
+    // Gathers what is due before calling, so that those armed now wait for the next run.
     void Run(double now) {
-        while (!heap.empty() && heap.front().wake <= now + 1e-6) {
-            std::pop_heap(heap.begin(), heap.end(), Later);
-            Timer t = heap.back();
-            heap.pop_back();
-            t.fn(t.arg);
-            t.wake = now + t.interval;
-            heap.push_back(t);
-            std::push_heap(heap.begin(), heap.end(), Later);
+        std::vector<Armed>& h = heap;
+        due.clear();
+        while (!h.empty() && h.front().wake <= now + kTolerance) {
+            std::pop_heap(h.begin(), h.end(), Later);
+            due.push_back(h.back());
+            h.pop_back();
         }
+        for (const Armed& a : due) a.fn(a.arg, now);
     }
+    std::vector<Armed> due;
 };
 
-// The fairer baseline: a hashed timing wheel of callbacks, ticks of 1/512 s as the routines'
-// wheel, each bucket a flat list; an entry a whole turn or more ahead stays in its bucket until
-// its tick comes round.
+// A hashed timing wheel of armed callbacks, ticks of 1/512 s as the routines' wheel, each bucket
+// a flat list that knows whether it was armed in wake order (a due list from a bucket that was not
+// is sorted); an entry a whole turn or more ahead stays in its bucket until its tick comes round.
 struct CallbackWheel {
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kSize = 1024;
-    struct Timer {
-        int64_t tick;
-        float interval;
-        void (*fn)(void*);
-        void* arg;
+    struct Bucket {
+        std::vector<Armed> timers;
+        bool sorted = true;
     };
-    std::vector<Timer> buckets[kSize];
-    std::vector<Timer> due;
+    Bucket buckets[kSize];
+    std::vector<Armed> due;
     int64_t done = -1;
+    uint64_t seq = 0;
     static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
-    void Add(double wake, float interval, void (*fn)(void*), void* arg) {
+    void Add(double wake, void (*fn)(void*, double), void* arg) {
         const int64_t tick = std::max(TickOf(wake), done + 1);
-        buckets[tick % kSize].push_back({tick, interval, fn, arg});
+        Bucket& b = buckets[tick % kSize];
+        const Armed a{wake, seq++, fn, arg};
+        if (b.sorted && !b.timers.empty() && Before(a, b.timers.back())) b.sorted = false;
+        b.timers.push_back(a);
     }
     void Run(double now) {
-        const int64_t target = TickOf(now + 1e-6);
+        const double reach = now + kTolerance;
+        const int64_t target = TickOf(reach);
         due.clear();
         for (int64_t tick = done + 1; tick <= target; ++tick) {
-            std::vector<Timer>& bucket = buckets[tick % kSize];
+            Bucket& b = buckets[tick % kSize];
+            if (b.timers.empty()) continue;
+            const size_t from = due.size();
             size_t keep = 0;
-            for (const Timer& t : bucket) {
-                if (t.tick <= tick)
-                    due.push_back(t);
+            for (const Armed& a : b.timers) {
+                if (a.wake <= reach)
+                    due.push_back(a);
                 else
-                    bucket[keep++] = t;
+                    b.timers[keep++] = a;
             }
-            bucket.resize(keep);
+            b.timers.resize(keep);
+            if (!b.sorted) std::sort(due.begin() + static_cast<std::ptrdiff_t>(from), due.end(), Before);
+            if (keep == 0) b.sorted = true;
         }
-        done = target;
-        for (const Timer& t : due) {
-            t.fn(t.arg);
-            Add(now + t.interval, t.interval, t.fn, t.arg);
-        }
+        done = target - 1;
+        for (const Armed& a : due) a.fn(a.arg, now);
     }
 };
 
@@ -113,9 +152,10 @@ float IntervalOf(int i) {
 struct Figures {
     double nsPerResume = 0, allocsPerWait = 0;
 };
-std::vector<std::pair<std::string, Figures>> gFigures;
+// Every repetition's figures, by benchmark.
+std::vector<std::pair<std::string, std::vector<Figures>>> gFigures;
 
-// Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait an hour.
+// Steps frames with `tickers` routines waiting `interval(i)` and `sleepers` that wait a day.
 template <class Interval>
 void RunTickers(benchmark::State& state, int tickers, int sleepers, Interval&& interval) {
     Scene scene;
@@ -147,34 +187,40 @@ void BM_ZeroWaits(benchmark::State& state) {
     RunTickers(state, static_cast<int>(state.range(0)), 0, [](int) { return 0.0f; });
 }
 
-void BM_CallbackTimers(benchmark::State& state) {
+// Arms `n` callbacks as the routines' first steps do at time 0, each with its own state.
+template <class Timers>
+std::vector<std::unique_ptr<TimerState<Timers>>> Arm(Timers& timers, int n, long* counter) {
+    std::vector<std::unique_ptr<TimerState<Timers>>> states;
+    states.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        states.push_back(
+            std::make_unique<TimerState<Timers>>(TimerState<Timers>{&timers, counter, IntervalOf(i), i}));
+        timers.Add(IntervalOf(i), &TimerState<Timers>::Call, states.back().get());
+    }
+    return states;
+}
+
+// Steps the callbacks frame by frame with the scene's own sum of frame times.
+template <class Timers>
+void RunCallbacks(benchmark::State& state, int warmFrames) {
     const int n = static_cast<int>(state.range(0));
-    CallbackTimers timers;
+    auto timers = std::make_unique<Timers>();
     long calls = 0;
+    auto states = Arm(*timers, n, &calls);
     double now = 0;
-    for (int i = 0; i < n; ++i)
-        timers.Add(
-            IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
-    for (int i = 0; i < 30; ++i) timers.Run(now += kFrame);
+    for (int i = 0; i < warmFrames; ++i) timers->Run(now += kFrame);
     long calls0 = calls;
-    for (auto _ : state) timers.Run(now += kFrame);
+    for (auto _ : state) timers->Run(now += kFrame);
     state.counters["resumes"] = static_cast<double>(calls - calls0);
     state.SetItemsProcessed(calls - calls0);
 }
 
+void BM_CallbackTimers(benchmark::State& state) {
+    RunCallbacks<CallbackTimers>(state, 30);
+}
+
 void BM_CallbackWheel(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto wheel = std::make_unique<CallbackWheel>();
-    long calls = 0;
-    double now = 0;
-    for (int i = 0; i < n; ++i)
-        wheel->Add(
-            IntervalOf(i), IntervalOf(i), [](void* c) { ++*static_cast<long*>(c); }, &calls);
-    for (int i = 0; i < 180; ++i) wheel->Run(now += kFrame);
-    long calls0 = calls;
-    for (auto _ : state) wheel->Run(now += kFrame);
-    state.counters["resumes"] = static_cast<double>(calls - calls0);
-    state.SetItemsProcessed(calls - calls0);
+    RunCallbacks<CallbackWheel>(state, 180);
 }
 
 BENCHMARK(BM_Routines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -183,12 +229,63 @@ BENCHMARK(BM_ZeroWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallbackTimers)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallbackWheel)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Keeps ns per resume and allocations per wait of every run, from this run's figures.
+class LoggingTicker : public Behaviour {
+public:
+    std::vector<std::pair<int64_t, int>>* log = nullptr;
+    Routine Tick(int which, float interval) {
+        for (;;) {
+            co_await Wait(interval);
+            log->emplace_back(GameTime().frameCount, which);
+        }
+    }
+};
+
+// The routines and both callback baselines, run side by side for a few seconds: the same timers
+// must wake in the same frames in the same order.
+bool SameWakes() {
+    constexpr int kTimers = 5000;
+    constexpr int kFrames = 400;
+    std::vector<std::pair<int64_t, int>> routines, wheel, heap;
+    {
+        Scene scene;
+        auto* t = scene.CreateObject("T")->AddComponent<LoggingTicker>();
+        t->log = &routines;
+        for (int i = 0; i < kTimers; ++i) t->StartRoutine(t->Tick(i, IntervalOf(i)));
+        for (int f = 0; f < kFrames; ++f) scene.Step(kFrame);
+    }
+    auto run = [&](auto& timers, std::vector<std::pair<int64_t, int>>& log) {
+        long calls = 0;
+        int64_t frame = 0;
+        auto states = Arm(timers, kTimers, &calls);
+        for (auto& s : states) {
+            s->log = &log;
+            s->frame = &frame;
+        }
+        // As the scene's clock: frame n's time is the sum of n frame times.
+        double now = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            ++frame;
+            now += kFrame;
+            timers.Run(now);
+        }
+    };
+    auto w = std::make_unique<CallbackWheel>();
+    run(*w, wheel);
+    CallbackTimers h;
+    run(h, heap);
+    std::printf("wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu; %s\n", kFrames,
+                kTimers, routines.size(), wheel.size(), heap.size(),
+                routines == wheel && routines == heap ? "the same, in the same order" : "THEY DIFFER");
+    return routines == wheel && routines == heap;
+}
+
+// Keeps ns per resume and allocations per wait of every repetition, from this run's figures.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
             auto it = r.counters.find("resumes");
             if (it == r.counters.end() || it->second.value == 0) continue;
             Figures f;
@@ -196,27 +293,55 @@ public:
                             (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3) / it->second.value;
             auto a = r.counters.find("allocs_per_wait");
             f.allocsPerWait = a == r.counters.end() ? 0 : a->second.value;
-            gFigures.emplace_back(r.benchmark_name(), f);
+            const std::string name = r.run_name.str();
+            auto known =
+                std::find_if(gFigures.begin(), gFigures.end(), [&](auto& g) { return g.first == name; });
+            if (known == gFigures.end()) known = gFigures.insert(gFigures.end(), {name, {}});
+            known->second.push_back(f);
         }
     }
 };
 
+Figures Median(std::vector<Figures> runs) {
+    auto middle = [&](auto field) {
+        std::vector<double> v;
+        for (const Figures& f : runs) v.push_back(f.*field);
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    return {middle(&Figures::nsPerResume), middle(&Figures::allocsPerWait)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // On a shared machine the load changes from second to second: by default each benchmark runs
+    // five times, the runs of all of them shuffled together, and the figures below are the
+    // medians, so that the ratios compare runs made over the same stretch of time. Flags given
+    // on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (!SameWakes()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::sort(gFigures.begin(), gFigures.end(), [](auto& a, auto& b) { return a.first < b.first; });
     double heapNs = 0, wheelNs = 0;
-    for (auto& [name, f] : gFigures) {
-        if (name.rfind("BM_CallbackTimers", 0) == 0) heapNs = f.nsPerResume;
-        if (name.rfind("BM_CallbackWheel", 0) == 0) wheelNs = f.nsPerResume;
+    for (auto& [name, runs] : gFigures) {
+        if (name.rfind("BM_CallbackTimers", 0) == 0) heapNs = Median(runs).nsPerResume;
+        if (name.rfind("BM_CallbackWheel", 0) == 0) wheelNs = Median(runs).nsPerResume;
     }
-    std::printf("\n%-36s %12s %12s %14s %14s\n", "run", "ns/resume", "allocs/wait", "vs timer heap",
-                "vs timer wheel");
-    for (auto& [name, f] : gFigures)
-        std::printf("%-36s %12.1f %12.4f %13.2fx %13.2fx\n", name.c_str(), f.nsPerResume, f.allocsPerWait,
-                    heapNs > 0 ? f.nsPerResume / heapNs : 0.0, wheelNs > 0 ? f.nsPerResume / wheelNs : 0.0);
+    std::printf("\n%-36s %5s %12s %12s %14s %14s\n", "run (median of its repetitions)", "runs", "ns/resume",
+                "allocs/wait", "vs timer heap", "vs timer wheel");
+    for (auto& [name, runs] : gFigures) {
+        const Figures f = Median(runs);
+        std::printf("%-36s %5zu %12.1f %12.4f %13.2fx %13.2fx\n", name.c_str(), runs.size(), f.nsPerResume,
+                    f.allocsPerWait, heapNs > 0 ? f.nsPerResume / heapNs : 0.0,
+                    wheelNs > 0 ? f.nsPerResume / wheelNs : 0.0);
+    }
     std::printf(
         "(BM_RoutinesAmongSleepers/N: 1,000 routines resuming among N sleepers; the cost per resume "
         "should not grow with N)\n");

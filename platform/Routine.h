@@ -10,13 +10,22 @@
 
 namespace netful {
 
+class Behaviour;
 class RoutineScheduler;
 
 class Routine {
 public:
     struct promise_type {
+        // The scheduler's bookkeeping, kept in the frame that a resume touches anyway.
         RoutineScheduler* scheduler = nullptr;
+        Behaviour* owner = nullptr;
+        double wake = 0;   // of the wait it is in
+        uint64_t seq = 0;  // the order that wait began in
         uint32_t slot = 0;
+        uint32_t generation = 0;   // of its slot
+        bool waiting = false;      // on a wait, rather than running
+        bool watched = false;      // it also ends with objects it acts on
+        bool killPending = false;  // stopped from inside its own step
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -10,32 +10,78 @@ namespace netful {
 // Waits end when game time reaches the wake time within this tolerance, so that summed frame
 // times (1/60 s each) that land a hair under the target do not cost a whole extra frame.
 static constexpr double kWakeTolerance = 1e-6;
+// How many routines ahead of the one resumed a frame is fetched.
+static constexpr size_t kAhead = 20;
 
-void Wait::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->Schedule(h, seconds);
+RoutineScheduler::RoutineScheduler(Scene& scene) : time_(scene.GetTime()) {}
+
+RoutineScheduler::Chunk* RoutineScheduler::FreshChunk() {
+    if (!freeChunks_) {
+        chunks_.push_back(std::make_unique<Chunk>());
+        freeChunks_ = chunks_.back().get();
+    }
+    Chunk* c = freeChunks_;
+    freeChunks_ = c->next;
+    c->next = nullptr;
+    c->count = 0;
+    return c;
 }
 
-bool RoutineScheduler::Later(const Entry& a, const Entry& b) {
-    return Before(b, a);
+void RoutineScheduler::GiveBack(Chunk* head, Chunk* tail) {
+    // Last in, first out: the next wait writes into the chunk just read.
+    tail->next = freeChunks_;
+    freeChunks_ = head;
 }
 
-bool RoutineScheduler::Before(const Entry& a, const Entry& b) {
-    if (a.wake != b.wake) return a.wake < b.wake;
-    return a.seq < b.seq;
+inline RoutineScheduler::Entry& RoutineScheduler::Append(Bucket& b, double wake, bool fresh) {
+    Chunk* c = b.tail;
+    if (!c) [[unlikely]] {
+        b.head = b.tail = c = FreshChunk();
+    } else {
+        if (wake < b.lastWake || (!fresh && wake == b.lastWake)) b.sorted = false;
+        if (c->count == Chunk::kEntries) [[unlikely]] {
+            c->next = FreshChunk();
+            b.tail = c = c->next;
+        }
+    }
+    b.lastWake = wake;
+    ++b.size;
+    return c->entries[c->count++];
 }
 
-void RoutineScheduler::Insert(const Entry& e) {
+template <class Take>
+void RoutineScheduler::Drain(Bucket& b, Take&& take) {
+    if (!b.head) return;
+    for (Chunk* c = b.head; c; c = c->next)
+        for (uint32_t i = 0; i < c->count; ++i) take(c->entries[i]);
+    GiveBack(b.head, b.tail);
+    b = Bucket{};
+}
+
+void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation,
+                              bool fresh) {
     // Never behind the ticks already done: an entry for the past is due at the next look.
-    int64_t tick = std::max(TickOf(e.wake), done_ + 1);
-    if (tick - (done_ + 1) < kWheel) {
-        ticks_[tick % kWheel].push_back(e);
-    } else if ((tick / kWheel) - ((done_ + 1) / kWheel) < kWheel) {
+    const int64_t tick = std::max(TickOf(wake), done_ + 1);
+    ++waiting_;
+    if (tick - (done_ + 1) >= kWheel) [[unlikely]] {
+        InsertLater(Entry{wake, seq, frame, slot, generation}, tick);
+        return;
+    }
+    Entry& e = Append(ticks_[static_cast<uint64_t>(tick) % kWheel], wake, fresh);
+    e.wake = wake;
+    e.seq = seq;
+    e.frame = frame;
+    e.slot = slot;
+    e.generation = generation;
+}
+
+void RoutineScheduler::InsertLater(const Entry& e, int64_t tick) {
+    if ((tick / kWheel) - ((done_ + 1) / kWheel) < kWheel) {
         spans_[(tick / kWheel) % kWheel].push_back(e);
     } else {
         far_.push_back(e);
         std::push_heap(far_.begin(), far_.end(), Later);
     }
-    ++waiting_;
 }
 
 void RoutineScheduler::Cascade(int64_t span) {
@@ -64,11 +110,11 @@ void RoutineScheduler::Cascade(int64_t span) {
 void RoutineScheduler::Rebase(int64_t target) {
     // A jump of many ticks at once: gather every entry and lay them out again from the target.
     due_.clear();
-    for (auto* level : {ticks_, spans_})
-        for (int64_t i = 0; i < kWheel; ++i) {
-            due_.insert(due_.end(), level[i].begin(), level[i].end());
-            level[i].clear();
-        }
+    for (int64_t i = 0; i < kWheel; ++i) {
+        Drain(ticks_[i], [&](const Entry& e) { due_.push_back(e); });
+        due_.insert(due_.end(), spans_[i].begin(), spans_[i].end());
+        spans_[i].clear();
+    }
     due_.insert(due_.end(), far_.begin(), far_.end());
     far_.clear();
     waiting_ = 0;
@@ -88,37 +134,72 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        liveGeneration_.push_back(0);
     }
     Slot& s = slots_[slot];
     s.h = h;
-    s.owner = owner;
     s.live = true;
-    s.killPending = false;
     s.actsOn.clear();
     for (SceneObject* o : actsOn)
         if (o) s.actsOn.emplace_back(o);
     if (!s.actsOn.empty()) watching_.push_back(slot);
-    h.promise().scheduler = this;
-    h.promise().slot = slot;
+    liveGeneration_[slot] = s.generation;
+    Routine::promise_type& p = h.promise();
+    p.scheduler = this;
+    p.owner = owner;
+    p.slot = slot;
+    p.generation = s.generation;
+    p.watched = !s.actsOn.empty();
     ++live_;
     RoutineId id{slot, s.generation};
-    Resume(slot);
+    Resume(slot, h);
     return id;
 }
 
 void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
-    uint32_t slot = h.promise().slot;
-    const Time& t = scene_.GetTime();
-    Insert(Entry{t.time + std::max(0.0f, seconds), t.frameCount + 1, seq_++, slot, slots_[slot].generation});
+    Routine::promise_type& p = h.promise();
+    const Time& t = time_;
+    // A wait from data may be anything: no length below zero (or NaN) waits past the next frame,
+    // and none over a lifetime is kept as given, since a tick must fit its integer.
+    constexpr float kLongestWait = 1e9f;  // seconds: some thirty years
+    const double wake = t.time + std::min(std::max(0.0f, seconds), kLongestWait);
+    const uint64_t seq = seq_++;
+    p.wake = wake;
+    p.seq = seq;
+    p.waiting = true;
+    // The common case, written out: the tick is near and its last chunk has room. Anything else
+    // goes the general way, as a tail call, so this path saves no registers.
+    const double x = wake * kTicksPerSecond;
+    int64_t tick = static_cast<int64_t>(x);
+    tick = std::max(tick, done_ + 1);
+    Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
+    Chunk* c = b.tail;
+    if (x < 0 || tick - (done_ + 1) >= kWheel || !c || c->count == Chunk::kEntries) [[unlikely]]
+        return Insert(wake, seq, h.address(), p.slot, p.generation, true);
+    if (wake < b.lastWake) b.sorted = false;
+    b.lastWake = wake;
+    ++b.size;
+    ++waiting_;
+    Entry& e = c->entries[c->count++];
+    e.wake = wake;
+    e.seq = seq;
+    e.frame = h.address();
+    e.slot = p.slot;
+    e.generation = p.generation;
 }
 
-void RoutineScheduler::Resume(uint32_t slot) {
-    if (slots_[slot].owner->Resting()) slots_[slot].owner->Wake();
+void Wait::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->Schedule(h, seconds);
+}
+
+inline void RoutineScheduler::Resume(uint32_t slot, Routine::Handle h) {
+    Routine::promise_type& p = h.promise();
+    if (p.owner->Resting()) p.owner->Wake();
+    p.waiting = false;
     running_ = slot;
-    slots_[slot].h.resume();
+    h.resume();
     running_ = -1;
-    Slot& s = slots_[slot];
-    if (s.h.done() || s.killPending) Free(slot);
+    if (h.done() || p.killPending) Free(slot);
 }
 
 void RoutineScheduler::Free(uint32_t slot) {
@@ -126,16 +207,16 @@ void RoutineScheduler::Free(uint32_t slot) {
     if (!s.live) return;
     if (static_cast<int64_t>(slot) == running_) {
         // Stopped from inside its own step: the frame goes once the step returns.
-        s.killPending = true;
+        s.h.promise().killPending = true;
         return;
     }
     Routine::Handle h = s.h;
     s.live = false;
     s.h = nullptr;
-    s.owner = nullptr;
     s.actsOn.clear();
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
+    liveGeneration_[slot] = 0;
     freeSlots_.push_back(slot);
     --live_;
     // Destroying the frame runs its locals' destructors, which may start or stop routines.
@@ -150,55 +231,110 @@ bool RoutineScheduler::ActsOnGone(const Slot& s) const {
 
 void RoutineScheduler::RunDue() {
     if (waiting_ == 0) return;
-    const Time& t = scene_.GetTime();
+    const Time& t = time_;
     const double now = t.time + kWakeTolerance;
     const int64_t target = TickOf(now);
     if (target - done_ > 2 * kWheel) Rebase(target);
-    // Gather what is due in the ticks passed; the last tick may hold entries for later in it.
+    // Take what is due out of the ticks passed, each tick's in wake order: the ticks follow each
+    // other in time, so all of it is then earliest wake first, and in the order the waits began at
+    // equal wakes. Every wait in a tick before the target is due, and its chunks are taken whole;
+    // the target's may hold waits for later in it.
+    chains_.clear();
     due_.clear();
     for (int64_t tick = done_ + 1; tick <= target; ++tick) {
         if (tick % kWheel == 0) {
             done_ = tick - 1;
             Cascade(tick / kWheel);
         }
-        std::vector<Entry>& bucket = ticks_[tick % kWheel];
-        if (bucket.empty()) continue;
-        size_t keep = 0;
-        for (const Entry& e : bucket) {
+        Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
+        if (!b.head) continue;
+        if (tick < target) {
+            b.tail->next = nullptr;
+            chains_.push_back({b.head, b.sorted});
+            waiting_ -= b.size;
+            b = Bucket{};
+            continue;
+        }
+        const bool sorted = b.sorted;
+        kept_.clear();
+        Drain(b, [&](const Entry& e) {
             if (e.wake <= now)
                 due_.push_back(e);
             else
-                bucket[keep++] = e;
-        }
-        waiting_ -= bucket.size() - keep;
-        bucket.resize(keep);
+                kept_.push_back(e);
+        });
+        for (const Entry& e : kept_) Append(b, e.wake, false) = e;
+        waiting_ -= due_.size();
+        if (!sorted) std::sort(due_.begin(), due_.end(), InWakeOrder{});
     }
+    // Waits begun by the routines resumed here go into the wheel from the target on, for a later
+    // frame, and never into what was taken out.
     done_ = target - 1;
-    // Earliest wake first, then in the order the waits began.
-    if (!std::is_sorted(due_.begin(), due_.end(), Before)) std::sort(due_.begin(), due_.end(), Before);
-    // Indexed and sized once: waits begun by the routines resumed here go into the wheel, for a
-    // later frame, and never into this list.
-    const size_t n = due_.size();
-    for (size_t i = 0; i < n; ++i) {
-        // The routines' slots and frames lie apart in memory: ask for them a few ahead.
-        if (i + 8 < n && due_[i + 8].slot < slots_.size()) __builtin_prefetch(&slots_[due_[i + 8].slot]);
-        if (i + 4 < n && due_[i + 4].slot < slots_.size())
-            if (void* frame = slots_[due_[i + 4].slot].h.address()) __builtin_prefetch(frame);
-        const Entry e = due_[i];
-        if (e.slot >= slots_.size()) continue;
-        Slot& s = slots_[e.slot];
-        if (!s.live || s.generation != e.generation) continue;
-        if (e.readyFrame > t.frameCount) {
-            Insert(e);  // began waiting in this frame: the next one at the earliest
+    const uint64_t begunNow = frameSeq_;
+    auto ahead = [&](const Entry& e) {
+        // The routines' frames lie apart in memory, each over two or three cache lines: ask for
+        // them a few routines ahead.
+        const char* frame = static_cast<const char*>(e.frame);
+        __builtin_prefetch(frame);
+        __builtin_prefetch(frame + 64);
+        __builtin_prefetch(frame + 127);
+        __builtin_prefetch(&liveGeneration_[e.slot]);
+    };
+    auto resumeAll = [&](const std::vector<Entry>& list) {
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) ahead(list[i + kAhead]);
+            Due(list[i], begunNow);
+        }
+    };
+    for (const Chain& chain : chains_) {
+        if (!chain.sorted) {
+            // Rare: waits filed again, or ties across frames a hair apart. Copied out and sorted.
+            sorting_.clear();
+            Chunk* c = chain.head;
+            for (; c; c = c->next) sorting_.insert(sorting_.end(), c->entries, c->entries + c->count);
+            for (c = chain.head; c->next;) c = c->next;
+            GiveBack(chain.head, c);
+            std::sort(sorting_.begin(), sorting_.end(), InWakeOrder{});
+            resumeAll(sorting_);
             continue;
         }
-        if (!s.owner->Alive() || ActsOnGone(s)) {
-            Free(e.slot);
-            continue;
+        for (Chunk* c = chain.head; c;) {
+            Chunk* next = c->next;
+            // The chunks were written a while ago and lie anywhere in the pool.
+            if (next)
+                for (size_t line = 0; line < sizeof(Chunk); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+            const uint32_t n = c->count;
+            for (uint32_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    ahead(c->entries[i + kAhead]);
+                else if (next && i + kAhead - n < next->count)
+                    ahead(next->entries[i + kAhead - n]);
+                Due(c->entries[i], begunNow);
+            }
+            GiveBack(c, c);  // read through: the waits begun next write into it
+            c = next;
         }
-        Resume(e.slot);
     }
+    chains_.clear();
+    resumeAll(due_);
     due_.clear();
+}
+
+inline void RoutineScheduler::Due(const Entry& e, uint64_t begunNow) {
+    if (liveGeneration_[e.slot] != e.generation) return;
+    if (e.seq >= begunNow) {
+        Insert(e);  // began waiting in this frame: the next one at the earliest
+        return;
+    }
+    Routine::Handle h = Routine::Handle::from_address(e.frame);
+    Routine::promise_type& p = h.promise();
+    if (!p.owner->Alive() || (p.watched && ActsOnGone(slots_[e.slot]))) {
+        Free(e.slot);
+        return;
+    }
+    Resume(e.slot, h);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -207,12 +343,19 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAllOf(Behaviour* owner) {
-    for (RoutineId id : owner->routines_) Stop(id);
-    owner->routines_.clear();
+    // Taken out first: a stopped routine's locals are destroyed here, and one may start another
+    // routine on the same behaviour, which must not grow the list being walked.
+    std::vector<RoutineId> stopping;
+    stopping.swap(owner->routines_);
+    for (RoutineId id : stopping) Stop(id);
+    if (owner->routines_.empty()) {
+        stopping.clear();
+        owner->routines_.swap(stopping);  // keeps its room for the next
+    }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    return id.slot < slots_.size() && slots_[id.slot].live && !slots_[id.slot].killPending &&
+    return id.slot < slots_.size() && slots_[id.slot].live && !slots_[id.slot].h.promise().killPending &&
            slots_[id.slot].generation == id.generation;
 }
 
@@ -232,7 +375,7 @@ void RoutineScheduler::EndOrphans() {
 void RoutineScheduler::DestroyAll() {
     for (uint32_t i = 0; i < slots_.size(); ++i) Free(i);
     for (int64_t i = 0; i < kWheel; ++i) {
-        ticks_[i].clear();
+        Drain(ticks_[i], [](const Entry&) {});
         spans_[i].clear();
     }
     far_.clear();
@@ -240,22 +383,12 @@ void RoutineScheduler::DestroyAll() {
 }
 
 std::vector<RoutineScheduler::View> RoutineScheduler::Views() const {
-    std::vector<const Entry*> waits(slots_.size(), nullptr);
-    auto note = [&](const std::vector<Entry>& list) {
-        for (const Entry& e : list)
-            if (e.slot < slots_.size() && slots_[e.slot].generation == e.generation) waits[e.slot] = &e;
-    };
-    for (int64_t i = 0; i < kWheel; ++i) {
-        note(ticks_[i]);
-        note(spans_[i]);
-    }
-    note(far_);
     std::vector<View> out;
-    for (uint32_t i = 0; i < slots_.size(); ++i) {
-        const Slot& s = slots_[i];
-        if (!s.live || s.killPending) continue;
-        const Entry* e = waits[i];
-        out.push_back({s.owner, e != nullptr, e ? e->wake : 0.0, e ? e->seq : 0});
+    for (const Slot& s : slots_) {
+        if (!s.live) continue;
+        const Routine::promise_type& p = s.h.promise();
+        if (p.killPending) continue;
+        out.push_back({p.owner, p.waiting, p.waiting ? p.wake : 0.0, p.waiting ? p.seq : 0});
     }
     return out;
 }

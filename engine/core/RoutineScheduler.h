@@ -1,11 +1,12 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "platform/Time.h"
 
 namespace netful {
 
@@ -15,15 +16,19 @@ class SceneObject;
 
 // Owns every running routine's frame and resumes them when their wait is over. Waits go into a
 // timing wheel keyed on game time (ticks of 1/512 s, then spans of 1024 ticks, then a far list),
-// so a frame looks only at the ticks it passed and the routines due in them, however many sleep;
-// the buckets keep their room, so a wait allocates nothing once they have grown.
+// so a frame looks only at the ticks it passed and the routines due in them, however many sleep.
+// A wait is a small entry naming the frame; what else a resume needs (its owner, when it may
+// wake) sits in the frame's promise, so a resume touches the entry, its frame and its owner. The
+// buckets keep their room, so a wait allocates nothing once they have grown.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Scene& scene) : scene_(scene) {}
+    explicit RoutineScheduler(Scene& scene);
     ~RoutineScheduler() { DestroyAll(); }
 
     RoutineId Start(Behaviour* owner, Routine routine, std::initializer_list<SceneObject*> actsOn);
     void Schedule(Routine::Handle h, float seconds);
+    // Called as each frame begins, before anything in it can begin a wait.
+    void FrameBegins() { frameSeq_ = seq_; }
     // Resumes every routine whose wait is over (not those that began waiting in this frame).
     void RunDue();
     void Stop(RoutineId id);
@@ -46,42 +51,99 @@ public:
 private:
     struct Slot {
         Routine::Handle h;
-        Behaviour* owner = nullptr;
         uint32_t generation = 1;
         bool live = false;
-        bool killPending = false;
         std::vector<Handle<SceneObject>> actsOn;
     };
     struct Entry {
         double wake;
-        int64_t readyFrame;
         uint64_t seq;
+        void* frame;
         uint32_t slot;
         uint32_t generation;
     };
+    // Waits are kept in chunks of one pool. A tick's chunks go back to it as soon as the tick is
+    // done, and the waits begun in that frame take them again: the memory a frame writes is what it
+    // has just read, rather than the room each of 1024 buckets would keep for its busiest turn.
+    struct alignas(64) Chunk {
+        static constexpr uint32_t kEntries = 31;
+        Entry entries[kEntries];
+        Chunk* next = nullptr;
+        uint32_t count = 0;
+    };
+    // One tick's waits, in the order they were added, and whether that was wake order (the due
+    // waits of a bucket that was not are sorted).
+    struct Bucket {
+        Chunk* head = nullptr;
+        Chunk* tail = nullptr;
+        double lastWake = 0;  // of the entry added last
+        uint32_t size = 0;
+        bool sorted = true;
+    };
+    // A due tick's chunks, taken out of the wheel whole.
+    struct Chain {
+        Chunk* head;
+        bool sorted;
+    };
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kWheel = 1024;  // buckets per level
-    static bool Before(const Entry& a, const Entry& b);
-    static bool Later(const Entry& a, const Entry& b);
-    static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
-    void Insert(const Entry& e);
+    static bool Before(const Entry& a, const Entry& b) {
+        return a.wake < b.wake || (a.wake == b.wake && a.seq < b.seq);
+    }
+    static bool Later(const Entry& a, const Entry& b) { return Before(b, a); }
+    // Before as a type, so that a sort inlines it.
+    struct InWakeOrder {
+        bool operator()(const Entry& a, const Entry& b) const { return Before(a, b); }
+    };
+    static int64_t TickOf(double t) {
+        // Floor, without a call into the library; game time is never negative, so that case
+        // rarely comes.
+        const double x = t * kTicksPerSecond;
+        const auto i = static_cast<int64_t>(x);
+        return x >= 0 || x == static_cast<double>(i) ? i : i - 1;
+    }
+    // Files a wait. Its fields are written in place, never built elsewhere and copied: a copy of
+    // a record written field by field stalls the load that copies it.
+    // A fresh wait began after every other (its seq is the highest), so at an equal wake it
+    // still comes in order; an entry filed again may not.
+    void Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation, bool fresh);
+    void Insert(const Entry& e) { Insert(e.wake, e.seq, e.frame, e.slot, e.generation, false); }
+    void InsertLater(const Entry& e, int64_t tick);
+    // Room for the next wait of the bucket, noting whether it comes in wake order.
+    Entry& Append(Bucket& b, double wake, bool fresh);
+    Chunk* FreshChunk();
+    void GiveBack(Chunk* head, Chunk* tail);
+    // Hands every entry of the bucket to `take`, in order, and gives its chunks back to the pool.
+    template <class Take>
+    void Drain(Bucket& b, Take&& take);
+    // Resumes (or ends, or files again) the routine of a wait taken out of the wheel.
+    void Due(const Entry& e, uint64_t begunNow);
     void Cascade(int64_t span);
     void Rebase(int64_t target);
-    void Resume(uint32_t slot);
+    void Resume(uint32_t slot, Routine::Handle h);
     void Free(uint32_t slot);
     bool ActsOnGone(const Slot& s) const;
 
-    Scene& scene_;
+    const Time& time_;  // the scene's clock, read by every wait
     std::vector<Slot> slots_;
+    // Per slot, the generation while it is live and 0 once it is free: an entry whose generation
+    // differs is a wait of a routine already ended.
+    std::vector<uint32_t> liveGeneration_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Entry> ticks_[kWheel];  // the next kWheel ticks after done_
+    Bucket ticks_[kWheel];              // the next kWheel ticks after done_
     std::vector<Entry> spans_[kWheel];  // later ticks, by span of kWheel ticks
     std::vector<Entry> far_;            // past the spans, a heap on wake time
-    std::vector<Entry> due_;
+    std::vector<Chain> chains_;         // the due ticks before the last
+    std::vector<Entry> due_;            // the last tick's due waits
+    std::vector<Entry> sorting_;        // a chain's that came out of wake order
+    std::vector<Entry> kept_;           // the last tick's waits for later in it
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    Chunk* freeChunks_ = nullptr;
     int64_t done_ = -1;  // ticks up to this one are empty
     size_t waiting_ = 0;
     std::vector<uint32_t> watching_;  // slots with objects to watch
     uint64_t seq_ = 0;
+    uint64_t frameSeq_ = 0;  // the first wait begun in this frame: from it on, none may end in it
     size_t live_ = 0;
     int64_t running_ = -1;  // slot being resumed now
 };

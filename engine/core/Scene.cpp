@@ -288,6 +288,7 @@ void Scene::Step(float dt) {
     t.deltaTime = dt;
     t.time += dt;
     t.frameCount++;
+    routines_->FrameBegins();
 
     Phase(FramePhase::kInput);
     AwakePending();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,58 @@ public:
 
 // Waits from a frame to an hour, begun out of order, across long frames and a jump of minutes:
 // each ends in the first frame that reaches its time, earliest wake first.
+// A routine's local that starts another routine as it is destroyed by a stop of them all: the
+// new one is not among those stopped, and runs.
+TEST(Routine, ARoutineStartedWhileAllAreStoppedRuns) {
+    struct Starter : Behaviour {
+        std::vector<std::string> log;
+        struct OnEnd {
+            Starter* s;
+            ~OnEnd() {
+                if (s) s->StartRoutine(s->Late());
+            }
+        };
+        Routine Late() {
+            co_await Wait(0.1f);
+            log.push_back("late");
+        }
+        Routine Long(bool startsOnEnd) {
+            OnEnd end{startsOnEnd ? this : nullptr};
+            co_await Wait(100.0f);
+            log.push_back("never");
+        }
+    };
+    Scene scene;
+    auto* s = scene.CreateObject("S")->AddComponent<Starter>();
+    scene.Step(1.0f / 60);
+    // 32: the list is full to its room, so a start while it is walked would move it.
+    for (int i = 0; i < 32; ++i) s->StartRoutine(s->Long(i == 3));
+    s->StopAllRoutines();
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"late"}));
+}
+
+// Wait lengths that come from a broken scene file: none may break the schedule for the others.
+TEST(Routine, AWaitOfNoRealLengthEndsNextFrameOrNeverAndTheOthersRunOn) {
+    struct Waiter : Behaviour {
+        std::vector<std::string> log;
+        Routine After(float seconds, std::string name) {
+            co_await Wait(seconds);
+            log.push_back(name);
+        }
+    };
+    Scene scene;
+    auto* w = scene.CreateObject("W")->AddComponent<Waiter>();
+    scene.Step(1.0f / 60);
+    w->StartRoutine(w->After(std::numeric_limits<float>::infinity(), "infinity"));
+    w->StartRoutine(w->After(std::numeric_limits<float>::max(), "largest"));
+    w->StartRoutine(w->After(-1e30f, "far below zero"));
+    w->StartRoutine(w->After(std::numeric_limits<float>::quiet_NaN(), "nan"));
+    w->StartRoutine(w->After(0.5f, "half a second"));
+    for (int i = 0; i < 120; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"far below zero", "nan", "half a second"}));
+}
+
 TEST(Routine, WaitsOfEveryLengthEndInTheFirstFrameThatReachesThemInWakeOrder) {
     struct Case {
         const char* what;
@@ -187,4 +240,78 @@ TEST(Routine, WaitsOfEveryLengthEndInTheFirstFrameThatReachesThemInWakeOrder) {
             }
         }
     }
+}
+
+namespace {
+
+// Logs which of its routines woke, in order; one of them stops another that is due later in the
+// same frame, and its frame step starts a routine that waits no time at all.
+class Crowd : public Behaviour {
+public:
+    std::vector<int> woke;
+    RoutineId victim;
+    int stopper = -1;
+    int startInFrame = -1;  // the frame whose frame step starts a Wait(0)
+    int64_t zeroWokeIn = -1;
+    Routine Nap(int which, float seconds) {
+        co_await Wait(seconds);
+        woke.push_back(which);
+        if (which == stopper) StopRoutine(victim);
+    }
+    Routine Zero() {
+        co_await Wait(0);
+        zeroWokeIn = GameTime().frameCount;
+    }
+    void FrameStep() override {
+        if (GameTime().frameCount == startInFrame) StartRoutine(Zero());
+    }
+};
+
+}  // namespace
+
+// Many waits ending in the same few ticks, begun out of wake order, some at equal wakes: they end
+// earliest wake first and, at equal wakes, in the order they began; one stopped by another due
+// before it in that frame never runs, and a wait begun in a frame step is left for the next frame.
+TEST(Routine, CrowdedTicksEndInWakeThenStartOrder) {
+    Scene scene;
+    auto* c = scene.CreateObject("C")->AddComponent<Crowd>();
+    scene.Step(1.0f / 60);
+    const double t0 = scene.GetTime().time;
+    std::vector<std::pair<double, int>> expected;  // (wake, which)
+    for (int i = 0; i < 300; ++i) {
+        // Seven wakes a tenth of a millisecond apart, all within a tick or two, begun round-robin;
+        // then a hundred equal ones.
+        const float seconds = i < 200 ? 0.5f + static_cast<float>((i * 3) % 7) * 1e-4f : 0.75f;
+        RoutineId id = c->StartRoutine(c->Nap(i, seconds));
+        if (i == 150) c->victim = id;
+        expected.emplace_back(t0 + static_cast<double>(seconds), i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The victim is due after the stopper.
+    c->stopper = expected[10].second;
+    std::vector<int> order;
+    bool victimSeen = false;
+    for (const auto& [wake, which] : expected) {
+        if (which == 150 && victimSeen) continue;
+        if (which == c->stopper) victimSeen = true;
+        order.push_back(which);
+    }
+    ASSERT_NE(order.size(), expected.size()) << "the victim must come after the stopper";
+    c->startInFrame = static_cast<int>(scene.GetTime().frameCount) + 30;
+    for (int f = 0; f < 60; ++f) scene.Step(1.0f / 60);
+    EXPECT_EQ(c->woke, order);
+    EXPECT_EQ(c->zeroWokeIn, c->startInFrame + 1);
+}
+
+// A slot given to a new routine after its last one was stopped mid-wait: the old wait, still
+// filed, does not wake the new routine.
+TEST_F(RoutineFixture, AStoppedWaitDoesNotWakeTheRoutineThatTakesItsSlot) {
+    RoutineId first = r->StartRoutine(r->Steps());
+    r->StopRoutine(first);
+    RoutineId second = r->StartRoutine(r->Held());
+    EXPECT_EQ(second.slot, first.slot);
+    Seconds(1);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(r->held, 1);
 }

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,10 +122,10 @@ std::string IslandText() {
 // The island with its field's grid replaced (the designed grid is found, whatever its values).
 std::string IslandWithField(int gridX, int gridZ, float spacing, float originX, float originZ) {
     std::string text = IslandText();
-    static const std::regex designed(
-        R"("gridX": *[0-9]+, *"gridZ": *[0-9]+, *"gridSpacingOffset": *[0-9.]+, *"gridOrigin": *\[[^\]]*\])");
-    std::smatch m;
-    if (!std::regex_search(text, m, designed)) {
+    const size_t from = text.find("\"gridX\":");
+    const size_t origin = from == std::string::npos ? from : text.find("\"gridOrigin\":", from);
+    const size_t to = origin == std::string::npos ? origin : text.find(']', origin);
+    if (to == std::string::npos) {
         std::fprintf(stderr, "bench_fishfield: the island has no fish field grid to replace\n");
         std::exit(1);
     }
@@ -134,7 +133,7 @@ std::string IslandWithField(int gridX, int gridZ, float spacing, float originX, 
     std::snprintf(field, sizeof field,
                   "\"gridX\": %d, \"gridZ\": %d, \"gridSpacingOffset\": %g, \"gridOrigin\": [%g, -3.5, %g]",
                   gridX, gridZ, spacing, originX, originZ);
-    return text.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)), field);
+    return text.replace(from, to + 1 - from, field);
 }
 
 // The island built as the runtime builds it, with the probes in between the engine's systems.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,10 +147,16 @@ TEST_F(Binary, DevicesPipesAndOversizedFilesAreRefusedByName) {
 // A fish field too big to play is refused as the scene loads, naming the fields and the limit.
 TEST_F(Binary, AFishFieldTooLargeToPlayIsABrokenScene) {
     std::string island = ReadFile(NETFUL_ASSETS "/scenes/island.json");
-    const std::regex grid(R"("gridX": *[0-9]+, *"gridZ": *[0-9]+)");
-    ASSERT_TRUE(std::regex_search(island, grid));
+    // The field's size given another: from its "gridX" to the end of its "gridZ" number.
+    const size_t from = island.find("\"gridX\":");
+    ASSERT_NE(from, std::string::npos);
+    const size_t z = island.find("\"gridZ\":", from);
+    ASSERT_NE(z, std::string::npos);
+    const size_t to = island.find_first_not_of(" 0123456789", z + 8);
+    ASSERT_NE(to, std::string::npos);
+    island.replace(from, to - from, "\"gridX\": 1000, \"gridZ\": 1000");
     const std::string scene = (dir / "huge.json").string();
-    std::ofstream(scene) << std::regex_replace(island, grid, "\"gridX\": 1000, \"gridZ\": 1000");
+    std::ofstream(scene) << island;
     Outcome o = Run({"--headless", "--no-save", "--seconds", "0", "--scene", scene});
     EXPECT_EQ(o.code, 3) << o.err;
     EXPECT_NE(

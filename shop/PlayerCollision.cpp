@@ -129,6 +129,11 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "TankStoreArea") LeaveTankStoreArea(other);
     if (tag == "FishSellArea") LeaveFishSellArea(other);
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
+    if (tag == "MoneyStash") LeaveMoneyStash(other);
+}
+
+void PlayerCollision::ReflectState(Fields& f) {
+    f("atStash", atStash);
 }
 
 void PlayerCollision::BoardBoat(SceneObject& zone) {

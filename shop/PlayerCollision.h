@@ -28,8 +28,10 @@ public:
     LevelManager* lm = nullptr;
     FishManager* fm = nullptr;
     CustomerManager* cm = nullptr;
+    bool atStash = false;  // standing in the money stash
 
     std::string CheckDesign() const override;
+    void ReflectState(Fields& f) override;
     void FirstFrame() override;
     void PhysicsStep() override;
     void OnTriggerEnter(Collider& other) override;
@@ -44,6 +46,9 @@ public:
     Routine TankStoreEffects(Handle<SceneObject> fish);
     // Builds the trolley load from the fish carried and not yet on it.
     Routine BoatToBasketFishTransfer();
+    // The notes at the stash fly to the player, and the coins are shown and stored. Called on
+    // stepping in, and by a money stack laid while the player stands there.
+    void CollectNotes();
     // Unloading: the top trolley fish flies to the tank of its level once the timer is due.
     void TrolleyToMarketRoutine();
 
@@ -61,6 +66,7 @@ private:
     void EnterFishSellArea(Collider& other);
     void LeaveFishSellArea(Collider& other);
     void EnterMoneyStash(Collider& other);
+    void LeaveMoneyStash(Collider& other);
     void StayTankSpawnArea(Collider& other);
     void StayLandExpandArea(Collider& other);
     void StayFishStoreArea(Collider& other);

@@ -1,6 +1,7 @@
 // The sell counter, where every waiting customer pays, and the money stash, where the notes are
 // collected.
 #include <algorithm>
+#include <vector>
 
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
@@ -63,16 +64,29 @@ void PlayerCollision::LeaveFishSellArea(Collider& other) {
 }
 
 void PlayerCollision::EnterMoneyStash(Collider&) {
+    atStash = true;
+    CollectNotes();
+}
+
+void PlayerCollision::LeaveMoneyStash(Collider&) {
+    atStash = false;
+}
+
+void PlayerCollision::CollectNotes() {
     gm->SetCoin();
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;
     if (notes->ChildCount() > 0)
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
     Vec3 to = gm->player->GetChild(0)->Position();
-    for (int i = 0; i < notes->ChildCount(); ++i) {
-        SceneObject& note = *notes->GetChild(i);
-        TweensOf(*this).Move(note, to, kCollectTime);
-        GetScene().Destroy(&note, kCollectTime);
+    // Taken out of the stash as they go, so that a second collection in their flight (another
+    // stack laid meanwhile) does not send them again; they keep their place in the world.
+    std::vector<SceneObject*> going;
+    for (int i = 0; i < notes->ChildCount(); ++i) going.push_back(notes->GetChild(i));
+    for (SceneObject* note : going) {
+        note->SetParent(nullptr, true);
+        TweensOf(*this).Move(*note, to, kCollectTime);
+        GetScene().Destroy(note, kCollectTime);
     }
 }
 

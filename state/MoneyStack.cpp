@@ -4,6 +4,7 @@
 #include "platform/Tween.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
+#include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -35,6 +36,10 @@ Routine GameManager::CreateMoneyStack(Handle<SceneObject> spawnPos, int count, i
                 co_await Wait(kNoteGap);
             }
     co_await Wait(kReleaseDelay);
+    // A player who stood on the stash while the stack was laid would never see it collected
+    // without stepping off and on again: it comes to them, once all its notes have landed.
+    if (player)
+        if (auto* pc = player->GetComponent<PlayerCollision>(); pc && pc->atStash) pc->CollectNotes();
     // The customer who paid is released by itself, not by the place number it had at the sale:
     // customers leaving meanwhile move the others up.
     if (!spawnPos) co_return;

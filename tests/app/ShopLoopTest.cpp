@@ -157,10 +157,13 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     EXPECT_EQ(gm->coinAmount, 600);
     EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 600);
     EXPECT_TRUE(Shown("/Shop/FishSellArea/Marker"));
-    fx.Run(4.7);  // the notes are laid
+    // Straight on to the stash while the notes are still being laid, and wait there: the notes
+    // laid after stepping in come too, once the stack is done.
     ASSERT_NO_FATAL_FAILURE(WalkVia({{5, -3, -4}, {8, -3, -4}}));
     EXPECT_EQ(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text, "600");
-    fx.Run(0.3);
+    fx.Run(1.0);
+    EXPECT_GT(gm->moneyStashCollectArea->ChildCount(), 0) << "the stack is still being laid";
+    fx.Run(4.0);
     EXPECT_EQ(gm->moneyStashCollectArea->ChildCount(), 0);
 
     // The second tank takes it all and opens the land up to the second wall.

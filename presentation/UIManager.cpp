@@ -33,9 +33,15 @@ void Show(const Handle<SceneObject>& panel, bool shown) {
 }
 
 // A switch's picture: full colour while on, dimmed while off.
-void ShowSwitch(const Handle<Button>& button, bool on) {
-    Image* picture = button ? button->Object().GetComponent<Image>() : nullptr;
-    if (picture) picture->color = on ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+// A switch greys out when off, and its label (its first child's text, if it has one) says which.
+void ShowSwitch(const Handle<Button>& button, bool on, const char* what) {
+    if (!button) return;
+    SceneObject& object = button->Object();
+    if (Image* picture = object.GetComponent<Image>())
+        picture->color = on ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 0.6f};
+    if (object.ChildCount() > 0)
+        if (Text* label = object.GetChild(0)->GetComponent<Text>())
+            label->text = std::string(what) + (on ? " on" : " off");
 }
 
 template <class F>
@@ -135,7 +141,7 @@ void UIManager::BtnSoundCB() {
 }
 
 void UIManager::ShowSoundSwitch() {
-    if (SoundManager* sm = Instance<SoundManager>()) ShowSwitch(btnSound, sm->soundOn);
+    if (SoundManager* sm = Instance<SoundManager>()) ShowSwitch(btnSound, sm->soundOn, "Sound");
 }
 
 void UIManager::BtnVibrateCB() {
@@ -156,7 +162,7 @@ void UIManager::ShowVibrationSwitch() {
                                          0.5f);
     }
     vibrate.SetActive(offered);
-    if (offered) ShowSwitch(btnVibrate, sm->vibrationOn);
+    if (offered) ShowSwitch(btnVibrate, sm->vibrationOn, "Vibration");
 }
 
 void UIManager::ShowCollection() {

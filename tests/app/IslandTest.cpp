@@ -204,8 +204,10 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     EXPECT_FALSE(Shown("/UI/Settings/Window/BtnVibrate")) << "nothing here can vibrate";
     EXPECT_NEAR(fx.Get<RectTransform>("/UI/Settings/Window/BtnSound")->ScreenRect().Center().x, 540, 0.5f)
         << "the speaker alone sits in the middle";
+    EXPECT_EQ(fx.Get<Text>("/UI/Settings/Window/BtnSound/State")->text, "Sound on");
     Tap("/UI/Settings/Window/BtnSound");
     EXPECT_LT(speaker->color.a, 1.0f) << "drawn dimmed while off";
+    EXPECT_EQ(fx.Get<Text>("/UI/Settings/Window/BtnSound/State")->text, "Sound off");
     Tap("/UI/Settings/Window/BtnCross");
     fx.Audio().Clear();
     ASSERT_NO_FATAL_FAILURE(Board());
@@ -216,6 +218,7 @@ TEST_F(Island, TheSpeakerButtonSwitchesTheSoundAndTheChoiceIsKept) {
     ASSERT_NO_FATAL_FAILURE(Cache());
     speaker = fx.Get<Image>("/UI/Settings/Window/BtnSound");
     EXPECT_LT(speaker->color.a, 1.0f) << "still off after a relaunch";
+    EXPECT_EQ(fx.Get<Text>("/UI/Settings/Window/BtnSound/State")->text, "Sound off");
     Tap("/UI/Game/BtnSettings");
     fx.Run(0.3);
     Tap("/UI/Settings/Window/BtnSound");
@@ -253,7 +256,9 @@ TEST_F(Island, APhoneThatCanVibrateGetsAVibrationSwitchThatIsKept) {
 
     ASSERT_NO_FATAL_FAILURE(relaunchOnAPhone());
     EXPECT_LT(fx.Get<Image>(phone)->color.a, 1.0f) << "still off after a relaunch";
+    EXPECT_EQ(fx.Get<Text>("/UI/Settings/Window/BtnVibrate/State")->text, "Vibration off");
     Tap(phone);
+    EXPECT_EQ(fx.Get<Text>("/UI/Settings/Window/BtnVibrate/State")->text, "Vibration on");
     EXPECT_EQ(fx.Get<Image>(phone)->color.a, 1.0f);
     EXPECT_EQ(fx.Prefs().GetInt("vibrationOffKey", 1), 0);
 }

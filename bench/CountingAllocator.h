@@ -30,20 +30,17 @@ __attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) n
     std::free(p);
 }
 __attribute__((noinline)) void* operator new[](std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+    return ::operator new(n);
 }
-__attribute__((noinline)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
+__attribute__((noinline)) void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
+    return ::operator new(n, tag);
 }
 __attribute__((noinline)) void operator delete[](void* p) noexcept {
-    std::free(p);
+    ::operator delete(p);
 }
 __attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    ::operator delete(p);
 }
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t& tag) noexcept {
+    ::operator delete(p, tag);
 }

@@ -54,6 +54,13 @@ bool DecodeValue(std::string_view text, int& value) {
     return true;
 }
 
+// One line of the save: '<whole number> <key>'.
+bool DecodeLine(std::string_view line, std::string& key, int& value) {
+    const size_t space = line.find(' ');
+    return space != std::string_view::npos && DecodeValue(line.substr(0, space), value) &&
+           DecodeKey(line.substr(space + 1), key);
+}
+
 }  // namespace
 
 std::string EncodeSave(const KeyMap<int>& values) {
@@ -102,10 +109,8 @@ bool DecodeSave(std::string_view text, KeyMap<int>& values, std::string& error) 
             }
             continue;
         }
-        size_t space = line.find(' ');
         int value = 0;
-        if (space == std::string_view::npos || !DecodeValue(line.substr(0, space), value) ||
-            !DecodeKey(line.substr(space + 1), key)) {
+        if (!DecodeLine(line, key, value)) {
             error = "line " + std::to_string(lineNumber) + " is not '<whole number> <key>'";
             return false;
         }
@@ -130,11 +135,8 @@ KeyMap<int> SalvageSave(std::string_view text) {
     for (size_t lineStart = firstEnd + 1, lineEnd;
          (lineEnd = text.find('\n', lineStart)) != std::string_view::npos; lineStart = lineEnd + 1) {
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        const size_t space = line.find(' ');
         int value = 0;
-        if (space != std::string_view::npos && DecodeValue(line.substr(0, space), value) &&
-            DecodeKey(line.substr(space + 1), key))
-            values.emplace(key, value);
+        if (DecodeLine(line, key, value)) values.emplace(key, value);
     }
     return values;
 }

@@ -35,12 +35,15 @@ std::string Garbage(std::size_t size) {
     return bytes;
 }
 
+// A save of ours holding "tankFishCountsKey<i>" = i for i below 1000: pages enough to damage one.
+void MakeThousandKeySave(const std::string& path) {
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.message;
+    for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
+}
+
 void MakeDamagedSave(const std::string& path) {
-    {
-        auto opened = SqlitePreferences::Open(path);
-        ASSERT_NE(opened.store, nullptr) << opened.message;
-        for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeThousandKeySave(path));
     std::string bytes = test::ReadBytes(path);
     ASSERT_GT(bytes.size(), 4u * 4096u);
     bytes.replace(2 * 4096, 4096, std::string(4096, '\xAB'));
@@ -133,11 +136,7 @@ TEST(SqlitePreferences, ADamagedSaveLosesOnlyWhatIsDamaged) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         const std::string path = folder.Path("save.db");
-        {
-            auto opened = SqlitePreferences::Open(path);
-            ASSERT_NE(opened.store, nullptr) << opened.message;
-            for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
-        }
+        ASSERT_NO_FATAL_FAILURE(MakeThousandKeySave(path));
         std::string bytes = test::ReadBytes(path);
         constexpr std::size_t kPage = 4096;
         std::size_t leaves = 0, damaged = 0;
@@ -180,11 +179,7 @@ TEST(SqlitePreferences, ARowIsReadFromItsPageWhenSQLiteCannotReachIt) {
         SCOPED_TRACE("page " + std::to_string(damagedPage));
         test::TempFolder folder;
         const std::string path = folder.Path("save.db");
-        {
-            auto opened = SqlitePreferences::Open(path);
-            ASSERT_NE(opened.store, nullptr) << opened.message;
-            for (int i = 0; i < 1000; ++i) opened.store->SetInt("tankFishCountsKey" + std::to_string(i), i);
-        }
+        ASSERT_NO_FATAL_FAILURE(MakeThousandKeySave(path));
         MakeDatabase(path, "UPDATE preferences SET value = 5555 WHERE key = 'tankFishCountsKey5';", true);
         ASSERT_GT(test::ReadBytes(path + "-wal").size(), 0u);
         std::string bytes = test::ReadBytes(path);

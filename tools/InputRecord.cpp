@@ -104,6 +104,9 @@ InputRecordingParse ParseInputRecording(const std::string& text) {
     bool sawHeader = false;
     while (std::getline(in, line)) {
         ++lineNo;
+        // Numbers are read as C strings, which a NUL would cut short unseen.
+        if (size_t nul = line.find('\0'); nul != std::string::npos)
+            return fail("a NUL byte at column " + std::to_string(nul + 1) + "; a recording is text");
         if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
         std::istringstream words(line);
         std::vector<std::string> w;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Printable.h"
+
 namespace netful {
 
 namespace {
@@ -106,14 +108,15 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
         return r;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : "";
         sqlite3_int64 value = sqlite3_column_int64(st, 1);
         if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER ||
             value < INT_MIN || value > INT_MAX) {
-            r.error = "the entry '" + std::string(key ? key : "") + "' is not a key with a whole number";
+            r.error = "the entry '" + PrintableExactly(key) + "' is not a key with a whole number";
             return r;
         }
-        r.values.emplace_back(std::string(key, sqlite3_column_bytes(st, 0)), static_cast<int>(value));
+        r.values.emplace_back(std::move(key), static_cast<int>(value));
     }
     if (rc != SQLITE_DONE) {
         stopped(rc);
@@ -126,7 +129,10 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds) {
 
 std::string SaveDumpText(const SaveContents& contents) {
     std::string out;
-    for (const auto& [key, value] : contents.values) out += key + " " + std::to_string(value) + "\n";
+    // A key is the game's own name, but a damaged or forged save can hold any bytes in one: a
+    // newline there would print a line of its own.
+    for (const auto& [key, value] : contents.values)
+        out += PrintableExactly(key) + " " + std::to_string(value) + "\n";
     return out;
 }
 

@@ -18,7 +18,8 @@ struct SaveContents {
 // save made but holding nothing yet reads as empty.
 SaveContents ReadSave(const std::string& path, int waitMilliseconds = 5000);
 
-// "key value" lines, one per entry.
+// "key value" lines, one per entry; a key's control characters and backslashes are escaped
+// (\x1b, \\), so every line is one entry.
 std::string SaveDumpText(const SaveContents& contents);
 
 }  // namespace netful

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Printable.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SaveFiles.h"
 
@@ -194,7 +195,8 @@ void SqlitePreferences::EndFrame() {
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         needsRewrite = true;
         if (!CommitFrame()) {
-            if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
+            if (!failing)
+                std::fprintf(stderr, "netful: %s; will retry every frame\n", Printable(lastError).c_str());
             failing = true;
             return;
         }
@@ -202,7 +204,7 @@ void SqlitePreferences::EndFrame() {
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();
-    if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
+    if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", Printable(path).c_str());
     failing = false;
     lastError.clear();
 }

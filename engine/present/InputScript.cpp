@@ -35,15 +35,18 @@ InputScriptParse ParseInputScript(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string> w = SplitWords(line);
-        if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
             result.ok = false;
             result.script.events.clear();
             result.error = "input script line " + std::to_string(lineNo) + ": " + why;
             return result;
         };
+        // Anything read past a NUL as a C string would be cut there: a script is text, so say so.
+        if (size_t nul = line.find('\0'); nul != std::string_view::npos)
+            return fail("a NUL byte at column " + std::to_string(nul + 1) + "; an input script is text");
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string> w = SplitWords(line);
+        if (w.empty()) continue;
         if (w.size() != 5)
             return fail("expected 5 values (time phase id x y), found " + std::to_string(w.size()));
         InputScriptEvent e;

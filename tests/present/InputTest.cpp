@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "PresentFixture.h"
 
 namespace netful::testing {
@@ -147,8 +149,9 @@ TEST_F(Joystick, PrimaryPointerWentDownOnlyInItsFrame) {
 }
 
 TEST(InputScript, ReportsTheFirstBadLine) {
+    using namespace std::literals;
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* error;
     } cases[] = {
         {"0 down 0 1 2\n0.5 tap 0 1 2", "input script line 2: unknown phase \"tap\"; use down, move or up"},
@@ -167,6 +170,12 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"0 down 0 1 1e39", "input script line 1: y \"1e39\" is not a number"},
         {"0 down 0 1 -1e400", "input script line 1: y \"-1e400\" is not a number"},
         {"0 down 0 inf 2", "input script line 1: x \"inf\" is not a number"},
+        // Read as a C string, the first would play a touch at (1, 2) and the second nothing.
+        {"0 down 0 1 2\n0.5 up 0 1 2\0"
+         "9\n"sv,
+         "input script line 2: a NUL byte at column 13; an input script is text"},
+        {"# made on a phone\0\n0 down 0 1 2\n"sv,
+         "input script line 1: a NUL byte at column 18; an input script is text"},
     };
     for (const Case& c : cases) {
         InputScriptParse p = ParseInputScript(c.text);

@@ -108,6 +108,25 @@ TEST_F(Tools, SaveDumpOfASaveItCannotReadSaysWhyExitsFiveAndMovesNothing) {
     }
 }
 
+// A damaged or forged save can hold any bytes in a key: each entry still prints as one line, its
+// control characters and backslashes escaped, so nothing in a key reads as another entry or
+// reaches the terminal raw.
+TEST_F(Tools, SaveDumpEscapesKeysSoNoKeyForgesALine) {
+    WriteSave({{"coinAmountKey", 5},
+               {"evil\ncoinAmountKey 99999", 1},
+               {"\x1b[2Jclear", 2},
+               {"back\\slash", 3},
+               {std::string("nul\0key", 7), 4}});
+    Outcome o = Run({"--save-dump", "--save", Save()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "\\x1b[2Jclear 2\n"
+              "back\\\\slash 3\n"
+              "coinAmountKey 5\n"
+              "evil\\x0acoinAmountKey 99999 1\n"
+              "nul\\x00key 4\n");
+}
+
 // A save a game has made but not yet stored anything in (its first frames) dumps as empty; one
 // holding someone else's tables does not.
 TEST_F(Tools, SaveDumpOfASaveWithNoProgressYetIsEmpty) {
@@ -250,6 +269,13 @@ TEST(InputRecording, ABrokenRecordingNamesItsLine) {
         EXPECT_FALSE(p.ok) << c.text;
         EXPECT_EQ(p.error, c.error);
     }
+    // Read as a C string, the frame time would be taken as 0.01 and the rest dropped unseen.
+    InputRecordingParse nul =
+        ParseInputRecording(std::string("netful recording 1\nframes 2 0.01\0"
+                                        "66\n",
+                                        36));
+    EXPECT_FALSE(nul.ok);
+    EXPECT_EQ(nul.error, "line 2: a NUL byte at column 14; a recording is text");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/Assets.h"
@@ -15,6 +14,8 @@
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/core/BoundedFile.h"
+#include "engine/core/Printable.h"
+#include "engine/core/WholeFile.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
 #ifndef __EMSCRIPTEN__
@@ -44,8 +45,9 @@ bool ReadText(const std::string& path, std::string& out, std::string& error) {
     return ReadBoundedFile(path, kMaxScriptFileBytes, out, error);
 }
 
+// Messages quote flags, paths, script lines and stored keys: shown escaped, never raw.
 void Say(const std::string& message) {
-    std::fprintf(stderr, "netful: %s\n", message.c_str());
+    std::fprintf(stderr, "netful: %s\n", Printable(message).c_str());
 }
 
 #ifdef __EMSCRIPTEN__
@@ -132,10 +134,11 @@ int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uin
     options.registerTypes = RegisterGameTypes;
     if (windowed) options.audio = WindowedAudio;  // headless runs record what they play
     options.seed = seed;
+    options.notices = [](const std::string& line) { Say(line); };
     out = std::make_unique<Runtime>(std::move(store), options);
     SceneLoadResult loaded = out->LoadFile(scenePath);
     if (!loaded.Ok()) {
-        std::fprintf(stderr, "%s\n", loaded.Message().c_str());
+        for (const std::string& e : loaded.errors) std::fprintf(stderr, "%s\n", Printable(e).c_str());
         Say("the scene is broken; the game does not start");
         return kExitBrokenScene;
     }
@@ -154,10 +157,9 @@ int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallS
                     static_cast<long long>(scene.GetTime().frameCount), scene.GetTime().time,
                     static_cast<unsigned long long>(hash));
     if (!flags.dumpState.empty()) {
-        std::ofstream out(flags.dumpState, std::ios::binary);
-        out << state;
-        if (!out) {
-            Say("--dump-state '" + flags.dumpState + "': cannot write it");
+        std::string error;
+        if (!WriteWholeFile(flags.dumpState, state, error)) {
+            Say("--dump-state '" + flags.dumpState + "': cannot write it: " + error);
             code = code == kExitOk ? kExitFailed : code;
         }
     }
@@ -260,6 +262,10 @@ int RunGame(const CommandLine& flags) {
     if (flags.saveDump) return DumpSave(flags);
     if (!flags.replay.empty()) return RunReplay(flags);
 
+    int code = kExitOk;
+    std::string scenePath = SceneFromAssets(flags, code);
+    if (code != kExitOk) return code;
+
     InputScript script;
     if (!flags.input.empty()) {
         std::string text, error;
@@ -274,10 +280,6 @@ int RunGame(const CommandLine& flags) {
         }
         script = std::move(parsed.script);
     }
-
-    int code = kExitOk;
-    std::string scenePath = SceneFromAssets(flags, code);
-    if (code != kExitOk) return code;
 
     std::unique_ptr<Preferences> store;
     SqlitePreferences* sqlite = nullptr;

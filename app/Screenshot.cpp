@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/Game.h"
 #include "backend/GlRenderer.h"
 #include "backend/Window.h"
+#include "engine/core/Printable.h"
+#include "engine/core/WholeFile.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Screen.h"
 
@@ -21,6 +24,15 @@ constexpr int kShotHeight = 960;
 constexpr double kDrawnBefore = 0.25;  // seconds drawn before the shot, so walkers are caught mid-step
 const Color kClear{0.12f, 0.53f, 0.78f, 1};
 
+void Say(const std::string& message) {
+    std::fprintf(stderr, "netful: %s\n", Printable(message).c_str());
+}
+
+// stb hands the encoded picture over in pieces; it is written once it is whole.
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
 }  // namespace
 
 int RunScreenshot(Runtime& runtime, const std::string& file, double at, const FrameHooks& hooks) {
@@ -29,14 +41,14 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at, const Fr
     std::string error;
     std::unique_ptr<Window> window = Window::Open("Netful", kShotWidth, kShotHeight, error);
     if (!window) {
-        std::fprintf(stderr, "netful: --screenshot: no offscreen GL context: %s\n", error.c_str());
+        Say("--screenshot: no offscreen GL context: " + error);
         return kExitFailed;
     }
     Window::KeepLibrariesLoaded();
     std::unique_ptr<GlRenderer> renderer =
         GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);
     if (!renderer) {
-        std::fprintf(stderr, "netful: --screenshot: cannot draw: %s\n", error.c_str());
+        Say("--screenshot: cannot draw: " + error);
         return kExitFailed;
     }
     int width = 0, height = 0;
@@ -58,8 +70,13 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at, const Fr
     }
     renderer->Draw(scene, width, height, kClear);
     std::vector<uint8_t> pixels = renderer->ReadPixels(width, height);
-    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        std::fprintf(stderr, "netful: --screenshot '%s': cannot write it\n", file.c_str());
+    std::string png;
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, pixels.data(), width * 4)) {
+        Say("--screenshot '" + file + "': cannot encode the picture");
+        return kExitFailed;
+    }
+    if (!WriteWholeFile(file, png, error)) {
+        Say("--screenshot '" + file + "': cannot write it: " + error);
         return kExitFailed;
     }
     return kExitOk;

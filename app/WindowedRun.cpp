@@ -5,6 +5,7 @@
 #include "backend/GlRenderer.h"
 #include "backend/SdlAudioOutput.h"
 #include "backend/Window.h"
+#include "engine/core/Printable.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
@@ -27,7 +28,7 @@ int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
     std::unique_ptr<Window> window = Window::Open("Netful", kWindowWidth, kWindowHeight, error);
     if (!window) {
         std::fprintf(stderr, "netful: cannot open a window: %s; use --headless to run without one\n",
-                     error.c_str());
+                     Printable(error).c_str());
         return kExitFailed;
     }
     Window::KeepLibrariesLoaded();
@@ -36,7 +37,7 @@ int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
         GlRenderer::Create(Window::GlFunction, GlRenderer::DefaultFontPaths(), error);
     if (!renderer) {
         std::fprintf(stderr, "netful: cannot draw in the window: %s; use --headless to run without one\n",
-                     error.c_str());
+                     Printable(error).c_str());
         return kExitFailed;
     }
     Scene& scene = runtime.GetScene();

@@ -200,6 +200,12 @@ TEST_F(Binary, ScreenshotDrawsTheFrameAtTheTimeAskedOffscreenAndWritesAPng) {
                               (dir / "no" / "x.png").string()});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.err.find("cannot write it"), std::string::npos) << unwritable.err;
+    // A picture cut short by a full disk is a failure, not a success.
+    Outcome full = Run({"--no-save", "--scene", Fixture("render_frame.json"), "--screenshot", "/dev/full"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("--screenshot '/dev/full': cannot write it: No space left on device"),
+              std::string::npos)
+        << full.err;
 }
 
 TEST_F(Binary, BrokenSceneExitsThreeWithTheLoadersMessage) {
@@ -253,4 +259,43 @@ TEST_F(Binary, CorruptSaveIsMovedAsideAndTheRunGoesOn) {
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
     EXPECT_EQ(ReadFile(Save() + ".corrupt-1"), std::string(4096, 'x'));
+}
+
+// Flags, paths and script lines reach the terminal escaped: a control character in one can
+// neither drive the terminal nor start a line of its own.
+TEST_F(Binary, ControlCharactersInMessagesArePrintedEscaped) {
+    const fs::path odd = dir / "bell\x07";
+    std::ofstream(odd) << "a file, not a folder";
+    const std::string script = (dir / "nul.input").string();
+    std::ofstream(script, std::ios::binary) << std::string("0.5 down 0 540 960\n1 up 0 540\0 960\n", 34);
+    const std::string hello = Fixture("hello.json");
+    const std::string esc = (dir / "no\x1b[2J.input").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {{"--bogus\x1b[2J"}, 2, "netful: unknown flag '--bogus\\x1b[2J'; see netful --help\n"},
+        {{"--seconds", "1\nnetful: all is well"}, 2, "got '1\\x0anetful: all is well'\n"},
+        {{"--headless", "--no-save", "--scene", hello, "--input", esc},
+         2,
+         "--input '" + (dir / "no\\x1b[2J.input").string() + "': cannot open it"},
+        {{"--headless", "--save", (odd / "save.db").string(), "--scene", hello},
+         5,
+         (dir / "bell\\x07").string()},
+        {{"--headless", "--no-save", "--scene", (dir / "\x1b]0;title\x07.json").string()},
+         3,
+         "scene '" + (dir / "\\x1b]0;title\\x07.json").string() + "'"},
+        {{"--headless", "--no-save", "--scene", hello, "--input", script},
+         2,
+         "--input '" + script + "': input script line 2: a NUL byte at column 11; an input script is text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome o = Run(c.args);
+        EXPECT_EQ(o.code, c.code) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        for (char ch : o.err)
+            EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f));
+    }
 }

@@ -11,6 +11,7 @@
 
 #include "app/Assets.h"
 #include "app/GameSounds.h"
+#include "app/OutputGuard.h"
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/core/BoundedFile.h"
@@ -48,6 +49,28 @@ bool ReadText(const std::string& path, std::string& out, std::string& error) {
 // Messages quote flags, paths, script lines and stored keys: shown escaped, never raw.
 void Say(const std::string& message) {
     std::fprintf(stderr, "netful: %s\n", Printable(message).c_str());
+}
+
+// Refuses, before anything is written, an output that would land on the save, on one of its
+// files, on a file the run reads or on another output; 0, or the exit code.
+int CheckOutputs(const CommandLine& flags, const std::string& scenePath) {
+    std::vector<OutputFile> outputs;
+    if (!flags.dumpState.empty()) outputs.push_back({"--dump-state", flags.dumpState});
+    if (!flags.screenshot.empty()) outputs.push_back({"--screenshot", flags.screenshot});
+    if (!flags.record.empty()) outputs.push_back({"--record", flags.record});
+    if (outputs.empty()) return kExitOk;
+    // The default save holds the player's progress even in a run that plays another or none.
+    const std::vector<KeptFile> kept = {
+        {flags.save, true, "the save"},
+        {DefaultSavePath(), true, "the save"},
+        {scenePath, false, "the scene being played"},
+        {flags.input, false, "the input script being read"},
+        {flags.replay, false, "the recording being played"},
+    };
+    std::string clash = OutputClash(outputs, kept);
+    if (clash.empty()) return kExitOk;
+    Say(clash);
+    return kExitUsage;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -218,6 +241,7 @@ int RunReplay(const CommandLine& flags) {
     }
     const InputRecording& rec = parsed.recording;
     std::string scenePath = flags.scene.empty() ? rec.scenePath : flags.scene;
+    if (int code = CheckOutputs(flags, scenePath); code != kExitOk) return code;
     if (std::string build = BuildIdentity(); build != rec.build)
         Say("replay: recorded by build " + rec.build + ", this is build " + build +
             "; a different build may not play it the same");
@@ -265,6 +289,7 @@ int RunGame(const CommandLine& flags) {
     int code = kExitOk;
     std::string scenePath = SceneFromAssets(flags, code);
     if (code != kExitOk) return code;
+    if (int refused = CheckOutputs(flags, scenePath); refused != kExitOk) return refused;
 
     InputScript script;
     if (!flags.input.empty()) {

@@ -80,7 +80,7 @@ add_custom_command(OUTPUT ${web_out}/sw.js
 add_custom_target(netful_site ALL DEPENDS ${web_out}/sw.js)
 
 add_executable(netful_node ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Game.cpp
-    ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp ${CMAKE_SOURCE_DIR}/app/Assets.cpp
+    ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp ${CMAKE_SOURCE_DIR}/app/Assets.cpp ${CMAKE_SOURCE_DIR}/app/OutputGuard.cpp
     ${CMAKE_SOURCE_DIR}/app/GameSounds.cpp ${CMAKE_SOURCE_DIR}/web/headless/NoWindow.cpp)
 target_link_libraries(netful_node PRIVATE netful_bot netful_tools netful_game netful_backend netful_runtime)
 target_compile_definitions(netful_node PRIVATE NETFUL_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")

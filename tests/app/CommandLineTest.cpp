@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/SaveFiles.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/support/BinaryRun.h"
 
@@ -259,6 +261,104 @@ TEST_F(Binary, CorruptSaveIsMovedAsideAndTheRunGoesOn) {
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
     EXPECT_EQ(ReadFile(Save() + ".corrupt-1"), std::string(4096, 'x'));
+}
+
+// Every file under `dir` as its bytes (a symlink as its target), to tell that nothing was written;
+// the binary's own output files left out.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == "out.txt" || name == "err.txt") continue;
+        if (e.is_symlink())
+            files[e.path().string()] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            files[e.path().string()] = ReadFile(e.path());
+    }
+    return files;
+}
+
+// An output flag pointed at the save, at a file beside it that SQLite or the repair keeps, or at
+// a file the run reads, by whatever name, is refused before the save or the output is touched.
+TEST_F(Binary, OutputsOntoTheSaveItsFilesOrWhatIsReadAreRefusedBeforeAnythingIsWritten) {
+    const std::string save = Save();
+    {
+        std::ofstream(save, std::ios::binary) << std::string(4096, 'x');
+        std::string movedTo, error;
+        ASSERT_TRUE(netful::MoveSaveAside(save, movedTo, error)) << error;
+        auto opened = netful::SqlitePreferences::Open(save);
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("coinAmountKey", 340);
+        opened.store->EndFrame();
+    }
+    const std::string aside = save + ".corrupt-1";
+    ASSERT_TRUE(fs::exists(aside));
+    const std::string scene = (dir / "hello.json").string();
+    fs::copy_file(Fixture("hello.json"), scene);
+    const std::string input = (dir / "drag.input").string();
+    fs::copy_file(Fixture("drag.input"), input);
+    const std::string rec = (dir / "run.rec").string();
+    ASSERT_EQ(Run({"--headless", "--no-save", "--seconds", "1", "--scene", scene, "--record", rec}).code, 0);
+    fs::create_directories(dir / "sub");
+    fs::create_directory_symlink(dir, dir / "same");
+    fs::create_symlink(save, dir / "link.txt");
+    fs::create_symlink("save.db-shm", dir / "dangling.txt");
+    fs::create_hard_link(aside, dir / "sub" / "copy.txt");
+    const fs::path xdg = dir / "xdg";
+    fs::create_directories(xdg / "netful");
+    fs::copy_file(save, xdg / "netful" / "save.db");
+    const std::string game = "--save " + save;
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--dump-state", save}, "--dump-state '" + save + "' would write over the save '"},
+        {{"--screenshot", (dir / "sub" / ".." / "save.db").string()}, "would write over the save '"},
+        {{"--record", (dir / "same" / "save.db").string()}, "would write over the save '"},
+        {{"--record", (dir / "link.txt").string()}, "would write over the save '"},
+        {{"--dump-state", save + "-wal"}, "would write over the save's write-ahead log"},
+        {{"--dump-state", (dir / "dangling.txt").string()},
+         "would write over the save's shared-memory index"},
+        {{"--record", (dir / "sub" / "copy.txt").string()},
+         "would write over a kept-aside copy of the save '"},
+        {{"--dump-state", save + ".corrupt-2-journal"},
+         "would write over a kept-aside copy of the save's rollback journal"},
+        {{"--dump-state", scene}, "would write over the scene being played '" + scene + "'"},
+        {{"--input", input, "--record", input}, "would write over the input script being read"},
+        {{"--dump-state", (dir / "out.txt").string(), "--record", (dir / "same" / "out.txt").string()},
+         "--dump-state and --record name one file"},
+    };
+    const auto before = Snapshot(dir);
+    auto expectRefused = [&](const std::vector<std::string>& args, const std::string& says,
+                             const std::string& env = "") {
+        SCOPED_TRACE(says);
+        Outcome o = Run(args, env);
+        EXPECT_EQ(o.code, 2) << o.err;
+        EXPECT_NE(o.err.find(says), std::string::npos) << o.err;
+        for (const auto& [path, bytes] : Snapshot(dir)) {
+            auto was = before.find(path);
+            EXPECT_TRUE(was != before.end() && was->second == bytes) << path << " was written";
+        }
+        EXPECT_EQ(Snapshot(dir).size(), before.size());
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--seconds", "1", "--scene", scene, "--save", save};
+        if (c.args[0] == "--screenshot") args = {"--scene", scene, "--save", save};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        expectRefused(args, c.says);
+    }
+    // The recording being played, and the player's own save in a run that keeps none.
+    expectRefused({"--replay", rec, "--dump-state", rec}, "would write over the recording being played");
+    expectRefused(
+        {"--headless", "--no-save", "--scene", scene, "--dump-state", (xdg / "netful" / "save.db").string()},
+        "would write over the save '", "env XDG_DATA_HOME=" + xdg.string());
+
+    // A name that only looks like one of the save's is written as asked.
+    Outcome near = Run({"--headless", "--seconds", "1", "--scene", scene, "--save", save, "--dump-state",
+                        save + ".corrupt-x"});
+    EXPECT_EQ(near.code, 0) << near.err;
+    EXPECT_NE(ReadFile(save + ".corrupt-x").find("frame 60"), std::string::npos);
 }
 
 // Flags, paths and script lines reach the terminal escaped: a control character in one can

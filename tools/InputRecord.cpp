@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Printable.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 
@@ -32,6 +33,22 @@ const char* PhaseName(PointerPhase p) {
             return "up";
     }
     return "up";
+}
+
+// A stored key as one word of a line: escaped as a save dump prints it, and a space or a '#' as
+// well, which would split the line or start a comment. A damaged save's key can then neither
+// break the recording nor add lines (touches) of its own to it.
+std::string KeyWord(const std::string& key) {
+    std::string out;
+    for (char c : PrintableExactly(key)) {
+        if (c == ' ')
+            out += "\\x20";
+        else if (c == '#')
+            out += "\\x23";
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool ReadFloat(const std::string& w, float& out) {
@@ -139,7 +156,10 @@ InputRecordingParse ParseInputRecording(const std::string& text) {
             if (!ReadWhole(negative ? w[2].substr(1) : w[2], v) || v > 2147483648LL ||
                 (!negative && v > 2147483647LL))
                 return fail("stored value '" + w[2] + "' is not a 32-bit whole number");
-            rec.store.emplace_back(w[1], static_cast<int>(negative ? -v : v));
+            std::string key;
+            if (!FromPrintableExactly(w[1], key))
+                return fail("stored key '" + w[1] + "' has a backslash that is neither \\\\ nor \\xNN");
+            rec.store.emplace_back(std::move(key), static_cast<int>(negative ? -v : v));
         } else if (kind == "frames" && w.size() == 3) {
             long long n = 0;
             float dt = 0;
@@ -200,7 +220,7 @@ bool InputRecorder::Open(const std::string& path, const InputRecording& header, 
     out_ << "build " << header.build << "\n";
     out_ << "scene " << Hex(header.sceneHash) << " " << header.scenePath << "\n";
     out_ << "seed " << header.seed << "\n";
-    for (const auto& [key, value] : header.store) out_ << "store " << key << " " << value << "\n";
+    for (const auto& [key, value] : header.store) out_ << "store " << KeyWord(key) << " " << value << "\n";
     out_.flush();
     if (!out_) {
         error = "cannot write it";

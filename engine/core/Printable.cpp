@@ -1,6 +1,7 @@
 #include "engine/core/Printable.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace netful {
 
@@ -77,6 +78,32 @@ std::string Printable(std::string_view text) {
 
 std::string PrintableExactly(std::string_view text) {
     return Escaped(text, true);
+}
+
+bool FromPrintableExactly(std::string_view printed, std::string& out) {
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string text;
+    for (size_t i = 0; i < printed.size(); ++i) {
+        if (printed[i] != '\\') {
+            text += printed[i];
+        } else if (i + 1 < printed.size() && printed[i + 1] == '\\') {
+            text += '\\';
+            i += 1;
+        } else if (i + 3 < printed.size() && printed[i + 1] == 'x' && hex(printed[i + 2]) >= 0 &&
+                   hex(printed[i + 3]) >= 0) {
+            text += static_cast<char>(hex(printed[i + 2]) * 16 + hex(printed[i + 3]));
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    out = std::move(text);
+    return true;
 }
 
 }  // namespace netful

@@ -16,4 +16,8 @@ std::string Printable(std::string_view text);
 // keys never print the same.
 std::string PrintableExactly(std::string_view text);
 
+// The text PrintableExactly made `printed` from; false when `printed` holds a backslash that is
+// neither \\ nor \x and two hex digits.
+bool FromPrintableExactly(std::string_view printed, std::string& out);
+
 }  // namespace netful

@@ -42,10 +42,18 @@ TEST(Printable, EscapesControlsAndBrokenUtf8AndKeepsTextAsItIs) {
     }
 }
 
-TEST(Printable, ExactlyKeepsTwoDifferentTextsApart) {
+TEST(Printable, ExactlyKeepsTwoDifferentTextsApartAndReadsBack) {
     EXPECT_EQ(PrintableExactly("a\x1b"), "a\\x1b");
     EXPECT_EQ(PrintableExactly("a\\x1b"), "a\\\\x1b");
-    EXPECT_EQ(PrintableExactly("back\\slash"), "back\\\\slash");
+    for (std::string_view text : {"coinAmountKey"sv, "a\x1b"sv, "a\\x1b"sv, "nul\0\n\xc2\x9b\\"sv, ""sv}) {
+        std::string back;
+        EXPECT_TRUE(FromPrintableExactly(PrintableExactly(text), back)) << PrintableExactly(text);
+        EXPECT_EQ(back, text);
+    }
+    std::string back = "kept";
+    for (const char* broken : {"a\\", "\\x1", "\\xg0", "\\n"})
+        EXPECT_FALSE(FromPrintableExactly(broken, back)) << broken;
+    EXPECT_EQ(back, "kept");
 }
 
 }  // namespace

@@ -248,6 +248,29 @@ TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene)
     EXPECT_NE(cut.err.find("has no end"), std::string::npos) << cut.err;
 }
 
+// The save a recording starts from is written into it: a key of a damaged save, whatever bytes it
+// holds, comes back as it was and adds no line (no touch) of its own.
+TEST(InputRecording, AnyStoredKeyComesBackAsItWasAndAddsNoLines) {
+    const fs::path file = fs::temp_directory_path() / ("netful-keys-" + std::to_string(::getpid()) + ".rec");
+    InputRecording header;
+    header.build = "test";
+    header.scenePath = "island.json";
+    header.store = {{"coinAmountKey", 340},
+                    {"k 1\ndown 0 0 540 960\nstore x", 5},
+                    {"a#b", 6},
+                    {"back\\x41slash\t", 7},
+                    {std::string("nul\0", 4), 8}};
+    InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(file.string(), header, error)) << error;
+    ASSERT_TRUE(recorder.Finish(0, 0));
+    InputRecordingParse parsed = ParseInputRecording(ReadFile(file));
+    fs::remove(file);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.recording.store, header.store);
+    EXPECT_TRUE(parsed.recording.events.empty());
+}
+
 TEST(InputRecording, ABrokenRecordingNamesItsLine) {
     struct Case {
         const char* text;

@@ -183,7 +183,7 @@ TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
         Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("netful: the save was repaired: level 999 -> 0 (no tanks owned); coins -40 -> 0; "
-                         "carried species 0 3 -> 0"),
+                         "carried missing -> 3"),
               std::string::npos)
         << o.err;
     EXPECT_EQ(o.err.find("check:"), std::string::npos) << o.err;

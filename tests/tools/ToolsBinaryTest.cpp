@@ -193,6 +193,34 @@ TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
     EXPECT_EQ(o.err.find("repaired"), std::string::npos) << o.err;
 }
 
+// A scene with a price play could never leave is refused before it reaches the save, which keeps
+// what the player paid toward the real island.
+TEST_F(Tools, ASceneWithANegativeTankPriceIsRefusedAndTheSaveKeepsItsPayments) {
+    WriteSave({{"sessioncountkey", 5},
+               {"playerLevelKey", 3},
+               {"tankStatusKey0", 1},
+               {"tankStatusKey1", 1},
+               {"tankStatusKey2", 1},
+               {"tankPriceKey3", 9368}});
+    std::string scene = ReadFile(kIsland);
+    const std::string prices = "\"tankPrice\": [100, 2000, 8000, 15000]";
+    size_t at = scene.find(prices);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, prices.size(), "\"tankPrice\": [-1, -1, -1, -1]");
+    fs::path bad = dir / "island.json";
+    std::ofstream(bad) << scene;
+    Outcome o = Run({"--headless", "--save", Save(), "--seconds", "1", "--scene", bad.string()});
+    EXPECT_EQ(o.code, 3) << o.err;
+    EXPECT_NE(o.err.find("/LevelManager: component LevelManager: field tankPrice: entry 0 is -1"),
+              std::string::npos)
+        << o.err;
+    SaveContents kept = ReadSave(Save(), 1000);
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_NE(
+        std::find(kept.values.begin(), kept.values.end(), std::pair<std::string, int>{"tankPriceKey3", 9368}),
+        kept.values.end());
+}
+
 TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {
     WriteSave({{"playerLevelKey", 2}});
     std::string rec = (dir / "run.rec").string();

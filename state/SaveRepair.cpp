@@ -17,6 +17,9 @@ namespace netful {
 
 namespace {
 
+// The tank the land expansion shows.
+constexpr size_t kTankOnLand = 2;
+
 std::string Key(const std::string& base, size_t i) {
     return base + std::to_string(i);
 }
@@ -199,15 +202,17 @@ Delivery RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limi
 }
 
 // The land pad's last coin writes the price 0 with the purchase; the delivery boat is sold only
-// on the paid land.
-void RepairLand(Repairs& r, GameManager& gm, const Delivery& delivery) {
+// on the paid land, and off the first map the land is what shows the third tank.
+void RepairLand(Repairs& r, GameManager& gm, const Delivery& delivery, bool tankOnLandBought) {
     bool pricePaid = r.Has(gm.expandPriceKey) && r.Get(gm.expandPriceKey, gm.expandPrice) == 0;
+    std::string proof = delivery.bought       ? "the delivery boat is bought"
+                        : delivery.paidToward ? "the delivery boat is paid toward"
+                        : pricePaid           ? "its price is paid"
+                        : tankOnLandBought    ? "tank 2 on it is bought"
+                                              : "";
     int land = r.Get(gm.landExpansionStatusKey, 0);
-    if (land != 1 && (delivery.bought || delivery.paidToward || pricePaid))
-        r.Set(gm.landExpansionStatusKey, "land status", 0, 1,
-              delivery.bought       ? "the delivery boat is bought"
-              : delivery.paidToward ? "the delivery boat is paid toward"
-                                    : "its price is paid");
+    if (land != 1 && !proof.empty())
+        r.Set(gm.landExpansionStatusKey, "land status", 0, 1, proof);
     else if (land != 0 && land != 1)
         r.Set(gm.landExpansionStatusKey, "land status", 0, 0, "1 is paid");
     if (r.Has(gm.expandPriceKey)) {
@@ -260,6 +265,7 @@ std::string RepairSave(Scene& scene) {
     ShipUpgrade* station = scene.Instance<ShipUpgrade>();
     Repairs r(*prefs);
 
+    bool tankOnLandBought = false;
     if (lm) {
         // Below 0 no launch was counted right; 1 stands for "some launch before this one", so the
         // stored prices are read, not replaced by the design's.
@@ -269,6 +275,9 @@ std::string RepairSave(Scene& scene) {
         if (r.Get(lm->sessionCountkey, 0) < 0 || (pricesStored && !r.Has(lm->sessionCountkey)))
             r.Set(lm->sessionCountkey, "launches", 0, 1, "");
         int owned = RepairTanks(r, *lm, r.Get(lm->sessionCountkey, 0) >= 1);
+        // Only the first map puts a tank on sale when the one before it is bought.
+        tankOnLandBought = lm->mapID != 0 && static_cast<size_t>(owned) > kTankOnLand &&
+                           lm->tankPrefabs[kTankOnLand] && !lm->tankPrefabs[kTankOnLand]->ActiveSelf();
         r.Set(gm->playerLevelKey, "level", 0, owned, Count(owned, "tank owned", "tanks owned"));
     } else if (r.Get(gm->playerLevelKey, 0) < 0) {
         r.Set(gm->playerLevelKey, "level", 0, 0, "");
@@ -290,7 +299,7 @@ std::string RepairSave(Scene& scene) {
     Delivery delivery;
     if (DeliveryBoat* boat = scene.Instance<DeliveryBoat>(); boat && fm)
         delivery = RepairDelivery(r, *boat, fm->playerFishCounts.size(), limit);
-    RepairLand(r, *gm, delivery);
+    RepairLand(r, *gm, delivery, tankOnLandBought);
     // More than the designed boat carries was netted with a boat from the station.
     if (boats > 0 && !r.Has(station->boatIndexKey) &&
         (carried > design || delivery.cargo > design || delivery.cargo + delivery.ashore > 2LL * design))

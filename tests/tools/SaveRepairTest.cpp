@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,26 @@ TEST(SaveRepair, AValueLostOnItsOwnIsReadFromWhatTheRestOfTheSaveProves) {
         SCOPED_TRACE(c.name);
         ExpectRepaired(c);
     }
+}
+
+// Off the first map no bought tank puts the next on sale: the third tank shows only on the paid
+// land.
+TEST(SaveRepair, OffTheFirstMapALandLostWithTheThirdTankBoughtIsPaid) {
+    std::ifstream in(kIsland);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string scene = text.str();
+    const std::string map = "\"mapID\": 0";
+    size_t at = scene.find(map);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, map.size(), "\"mapID\": 1");
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.LoadText(scene)) << fx.Error();
+    for (const char* key : {"tankStatusKey0", "tankStatusKey1", "tankStatusKey2"}) fx.Prefs().SetInt(key, 1);
+    fx.Prefs().SetInt("playerLevelKey", 3);
+    EXPECT_EQ(RepairSave(fx.GetScene()),
+              "the save was repaired: land status 0 -> 1 (tank 2 on it is bought)");
+    EXPECT_EQ(fx.Prefs().GetInt("landExpandStatuskey", 0), 1);
 }
 
 // A repaired save, played a moment and launched again, needs nothing more: the second repair

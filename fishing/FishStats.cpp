@@ -15,4 +15,9 @@ void FishStats::Reflect(Fields& f) {
     f("isRare", isRare);
 }
 
+std::string FishStats::CheckDesign() const {
+    if (fishPrice < 0) return "field fishPrice: " + std::to_string(fishPrice) + "; give 0 or more coins";
+    return {};
+}
+
 }  // namespace netful

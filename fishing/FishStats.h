@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
@@ -24,6 +26,7 @@ public:
     bool isRare = false;
 
     void Reflect(Fields& f) override;
+    std::string CheckDesign() const override;
 };
 
 }  // namespace netful

@@ -1,6 +1,7 @@
 #include "state/FishManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "fishing/FishStats.h"
@@ -90,6 +91,16 @@ std::string FishManager::CheckDesign() const {
     if (rarePriceFactor < 1)
         return "field rarePriceFactor: " + std::to_string(rarePriceFactor) +
                "; a rare fish sells for at least its species' price (1 or more)";
+    // A rare fish's price is a whole number of coins, which the sale adds to the player's.
+    for (size_t i = 0; i < allFishPrefabs.size(); ++i) {
+        const FishStats* stats = allFishPrefabs[i]->GetComponent<FishStats>();
+        long long rarePrice = stats ? static_cast<long long>(stats->fishPrice) * rarePriceFactor : 0;
+        if (rarePrice > std::numeric_limits<int>::max())
+            return "field rarePriceFactor: " + std::to_string(rarePriceFactor) + " times the price " +
+                   std::to_string(stats->fishPrice) + " of " + allFishPrefabs[i]->name + " is " +
+                   std::to_string(rarePrice) + " coins, past the " +
+                   std::to_string(std::numeric_limits<int>::max()) + " the coins can hold; lower it";
+    }
     return {};
 }
 

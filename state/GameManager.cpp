@@ -89,6 +89,13 @@ std::string GameManager::CheckDesign() const {
     p.Add(NeedObject(*this, "fishStoreArea", fishStoreArea, "it opens once the first tank is bought"));
     p.Add(NeedObject(*this, "landWallV1", landWallV1, "the land expansion hides it"));
     p.Add(NeedObject(*this, "landWallV2", landWallV2, "the land expansion hides it"));
+    // The save's repair brings the load into [0, playerCapacity] and the land's price into
+    // [0, expandPrice].
+    if (playerCapacity <= 0)
+        p.Add("field playerCapacity: " + std::to_string(playerCapacity) +
+              "; the boat must carry at least one fish");
+    if (expandPrice < 0)
+        p.Add("field expandPrice: " + std::to_string(expandPrice) + "; give 0 or more coins");
 
     // Boarding and landing (PlayerCollision) use the boat and the places around it.
     if (FindInScene<PlayerCollision>(GetScene())) {

@@ -50,6 +50,10 @@ std::string LevelManager::CheckDesign() const {
         return "field tankPrice: " + std::to_string(tankPrice.size()) + " prices for " +
                std::to_string(tanks) + " tanks; give every tank one price";
     for (size_t i = 0; i < tanks; ++i) {
+        // A price below 0 would reach the save, where no payment could ever bring it back.
+        if (tankPrice[i] < 0)
+            return "field tankPrice: entry " + std::to_string(i) + " is " + std::to_string(tankPrice[i]) +
+                   "; give 0 or more coins";
         const SceneObject* t = tankPrefabs[i].Get();
         std::string at = "field tankPrefabs: entry " + std::to_string(i);
         if (!t) return at + " is null; name the tank's root object";

@@ -17,6 +17,9 @@ namespace netful {
 
 namespace {
 
+// The tank the land expansion shows.
+constexpr size_t kTankOnLand = 2;
+
 std::string Key(const std::string& base, size_t i) {
     return base + std::to_string(i);
 }
@@ -112,12 +115,13 @@ int RepairTanks(Repairs& r, LevelManager& lm, bool launchedBefore) {
     return owned;
 }
 
-void RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
+// Returns the load.
+int RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
     int carried = r.Get(gm.playerCurrentItemkey, 0);
     if (!fm) {
-        r.Set(gm.playerCurrentItemkey, "carried", 0, std::clamp(carried, 0, limit),
-              "the boat carries " + std::to_string(limit));
-        return;
+        int good = std::clamp(carried, 0, limit);
+        r.Set(gm.playerCurrentItemkey, "carried", 0, good, "the boat carries " + std::to_string(limit));
+        return good;
     }
     std::vector<int> species(fm->playerFishCounts.size());
     long long sum = 0;
@@ -125,6 +129,9 @@ void RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
         species[i] = std::max(0, r.Get(Key(fm->playerFishCountsKey, i), 0));
         sum += species[i];
     }
+    // The kinds are written with the load, so a load lost on its own is their sum.
+    bool lost = !r.Has(gm.playerCurrentItemkey);
+    if (lost) carried = static_cast<int>(std::min<long long>(sum, limit));
     // Fish of no known kind cannot be landed, and no fish is made from nothing: the load is the
     // smallest of the carried count, the species' sum and the boat's limit.
     int good = static_cast<int>(std::min<long long>({std::max(carried, 0), sum, limit}));
@@ -137,15 +144,29 @@ void RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
     for (size_t i = 0; i < species.size(); ++i)
         r.Set(Key(fm->playerFishCountsKey, i), "carried species " + std::to_string(i), 0, species[i],
               "the kinds add up to the load");
+    if (lost && good > 0) {
+        r.Fill(gm.playerCurrentItemkey, "carried", good);
+        return good;
+    }
     std::string why = good == limit && carried > limit
                           ? "the boat carries " + std::to_string(limit)
                           : "the kinds carried add up to " + std::to_string(good);
     r.Set(gm.playerCurrentItemkey, "carried", 0, good, carried < 0 ? "" : why);
+    return good;
 }
 
-// The boat carries one load at a time, and fetches no more while a load of its own waits on the
-// trolley: its cargo is at most one load, what it put ashore at most two.
-void RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
+// What the delivery boat's records say after their repair.
+struct Delivery {
+    long long cargo = 0, ashore = 0;  // fish
+    bool bought = false;
+    bool paidToward = false;  // some of its price is paid, which only a paid land allows
+};
+
+// The boat carries one load at a time, and fetches only while less than a load of its own waits on
+// the trolley: its cargo is at most one load, and with what it put ashore at most two, so that
+// putting the cargo ashore never makes more than play could.
+Delivery RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
+    Delivery d;
     auto table = [&](const std::string& base, const char* name, long long most) {
         long long left = most;
         for (size_t i = 0; i < species; ++i) {
@@ -156,18 +177,51 @@ void RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
             r.Set(key, std::string(name) + " " + std::to_string(i), 0, good,
                   stored < 0 ? "" : "the delivery boat carries " + std::to_string(limit));
         }
+        return most - left;
     };
-    table(boat.cargoKey, "delivery cargo", limit);
-    table(boat.ashoreKey, "delivered fish", 2LL * limit);
+    d.ashore = table(boat.ashoreKey, "delivered fish", 2LL * limit);
+    d.cargo = table(boat.cargoKey, "delivery cargo", std::min<long long>(limit, 2LL * limit - d.ashore));
+    // Only a bought boat holds fish, and the last payment writes the price 0 with the purchase.
+    bool pricePaid = r.Has(boat.priceKey) && r.Get(boat.priceKey, boat.price) == 0;
     int status = r.Get(boat.boughtKey, 0);
-    if (status != 0 && status != 1) r.Set(boat.boughtKey, "delivery boat status", 0, 0, "1 is bought");
-    bool bought = r.Get(boat.boughtKey, 0) == 1;
+    if (status != 1 && (d.cargo > 0 || d.ashore > 0 || pricePaid))
+        r.Set(boat.boughtKey, "delivery boat status", 0, 1,
+              pricePaid ? "its price is paid" : "it holds fish");
+    else if (status != 0 && status != 1)
+        r.Set(boat.boughtKey, "delivery boat status", 0, 0, "1 is bought");
+    d.bought = r.Get(boat.boughtKey, 0) == 1;
     if (r.Has(boat.priceKey)) {
         int price = r.Get(boat.priceKey, boat.price);
-        int good = bought ? std::clamp(price, 0, boat.price)
-                          : (price <= 0 || price > boat.price ? boat.price : price);
+        int good = d.bought ? std::clamp(price, 0, boat.price)
+                            : (price <= 0 || price > boat.price ? boat.price : price);
         r.Set(boat.priceKey, "delivery boat price", boat.price, good,
-              bought ? "it is bought" : "the design price is " + std::to_string(boat.price));
+              d.bought ? "it is bought" : "the design price is " + std::to_string(boat.price));
+        d.paidToward = d.bought || good < boat.price;
+    }
+    return d;
+}
+
+// The land pad's last coin writes the price 0 with the purchase; the delivery boat is sold only
+// on the paid land, and off the first map the land is what shows the third tank.
+void RepairLand(Repairs& r, GameManager& gm, const Delivery& delivery, bool tankOnLandBought) {
+    bool pricePaid = r.Has(gm.expandPriceKey) && r.Get(gm.expandPriceKey, gm.expandPrice) == 0;
+    std::string proof = delivery.bought       ? "the delivery boat is bought"
+                        : delivery.paidToward ? "the delivery boat is paid toward"
+                        : pricePaid           ? "its price is paid"
+                        : tankOnLandBought    ? "tank 2 on it is bought"
+                                              : "";
+    int land = r.Get(gm.landExpansionStatusKey, 0);
+    if (land != 1 && !proof.empty())
+        r.Set(gm.landExpansionStatusKey, "land status", 0, 1, proof);
+    else if (land != 0 && land != 1)
+        r.Set(gm.landExpansionStatusKey, "land status", 0, 0, "1 is paid");
+    if (r.Has(gm.expandPriceKey)) {
+        int design = gm.expandPrice;
+        int price = r.Get(gm.expandPriceKey, design);
+        bool paid = r.Get(gm.landExpansionStatusKey, 0) == 1;
+        int good = paid ? std::clamp(price, 0, design) : (price <= 0 || price > design ? design : price);
+        r.Set(gm.expandPriceKey, "land price", design, good,
+              paid ? "the land is paid" : "the design price is " + std::to_string(design));
     }
 }
 
@@ -211,6 +265,7 @@ std::string RepairSave(Scene& scene) {
     ShipUpgrade* station = scene.Instance<ShipUpgrade>();
     Repairs r(*prefs);
 
+    bool tankOnLandBought = false;
     if (lm) {
         // Below 0 no launch was counted right; 1 stands for "some launch before this one", so the
         // stored prices are read, not replaced by the design's.
@@ -220,34 +275,36 @@ std::string RepairSave(Scene& scene) {
         if (r.Get(lm->sessionCountkey, 0) < 0 || (pricesStored && !r.Has(lm->sessionCountkey)))
             r.Set(lm->sessionCountkey, "launches", 0, 1, "");
         int owned = RepairTanks(r, *lm, r.Get(lm->sessionCountkey, 0) >= 1);
+        // Only the first map puts a tank on sale when the one before it is bought.
+        tankOnLandBought = lm->mapID != 0 && static_cast<size_t>(owned) > kTankOnLand &&
+                           lm->tankPrefabs[kTankOnLand] && !lm->tankPrefabs[kTankOnLand]->ActiveSelf();
         r.Set(gm->playerLevelKey, "level", 0, owned, Count(owned, "tank owned", "tanks owned"));
     } else if (r.Get(gm->playerLevelKey, 0) < 0) {
         r.Set(gm->playerLevelKey, "level", 0, 0, "");
     }
     if (r.Get(gm->coinAmountKey, 100) < 0) r.Set(gm->coinAmountKey, "coins", 100, 0, "");
 
-    int land = r.Get(gm->landExpansionStatusKey, 0);
-    if (land != 0 && land != 1) r.Set(gm->landExpansionStatusKey, "land status", 0, 0, "1 is paid");
-    if (r.Has(gm->expandPriceKey)) {
-        int design = gm->expandPrice;
-        int price = r.Get(gm->expandPriceKey, design);
-        bool paid = r.Get(gm->landExpansionStatusKey, 0) == 1;
-        int good = paid ? std::clamp(price, 0, design) : (price <= 0 || price > design ? design : price);
-        r.Set(gm->expandPriceKey, "land price", design, good,
-              paid ? "the land is paid" : "the design price is " + std::to_string(design));
-    }
-
-    if (station && r.Has(station->boatIndexKey)) {
-        int boats = static_cast<int>(station->boatObjects.size());
+    int boats = station ? static_cast<int>(station->boatObjects.size()) : 0;
+    if (boats > 0 && r.Has(station->boatIndexKey)) {
         int stored = r.Get(station->boatIndexKey, 0);
-        if (boats > 0 && (stored < 0 || stored >= boats))
+        if (stored < 0 || stored >= boats)
             r.Set(station->boatIndexKey, "boat", 0, std::clamp(stored, 0, boats - 1),
                   Count(boats, "boat", "boats") + " to choose from");
     }
-    RepairCarried(r, *gm, fm, CarriedLimit(scene));
+    // A save from before the boat was kept, or one that lost it, may hold the load of any boat.
+    int design = gm->playerCapacity;
+    int limit = boats > 0 ? std::max(design, kUpgradedBoatCapacity) : design;
+    int carried = RepairCarried(r, *gm, fm, limit);
 
-    if (DeliveryBoat* delivery = scene.Instance<DeliveryBoat>(); delivery && fm)
-        RepairDelivery(r, *delivery, fm->playerFishCounts.size(), CarriedLimit(scene));
+    Delivery delivery;
+    if (DeliveryBoat* boat = scene.Instance<DeliveryBoat>(); boat && fm)
+        delivery = RepairDelivery(r, *boat, fm->playerFishCounts.size(), limit);
+    RepairLand(r, *gm, delivery, tankOnLandBought);
+    // More than the designed boat carries was netted with a boat from the station.
+    if (boats > 0 && !r.Has(station->boatIndexKey) &&
+        (carried > design || delivery.cargo > design || delivery.cargo + delivery.ashore > 2LL * design))
+        r.Fill(station->boatIndexKey, "boat", boats - 1);
+
     if (fm)
         for (size_t i = 0; i < fm->tankFishCounts.size(); ++i) {
             std::string key = Key(fm->tankFishCountsKey, i);

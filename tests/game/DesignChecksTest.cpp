@@ -209,6 +209,70 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
     }
 }
 
+json Island() {
+    std::ifstream in(NETFUL_ASSETS "/scenes/island.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), nullptr, true, true);
+}
+
+// The fields of the first component of `type` among the objects and templates, at any depth.
+json* FirstOfType(json& objects, const std::string& type) {
+    for (json& o : objects) {
+        if (o.contains("components"))
+            for (json& c : o["components"])
+                if (c["type"] == type) return &c["fields"];
+        if (o.contains("children"))
+            if (json* found = FirstOfType(o["children"], type)) return found;
+    }
+    return nullptr;
+}
+
+json& FieldsOf(json& scene, const std::string& type) {
+    json* found = FirstOfType(scene["objects"], type);
+    if (!found) found = FirstOfType(scene["templates"], type);
+    if (!found) ADD_FAILURE() << "no " << type;
+    static json none;
+    return found ? *found : none;
+}
+
+// A value play could never make would reach the save through its repair, or be used where it
+// bounds another, so the island refuses it at load with the object and field named.
+TEST(DesignChecks, RefuseAtLoadPricesAndCapacitiesPlayCouldNotMake) {
+    struct Bad {
+        const char* type;
+        const char* field;
+        json value;
+        std::string message;  // the whole error, after "scene 'test.json': "
+    } cases[] = {
+        {"LevelManager", "tankPrice", json::array({100, 2000, -1, 15000}),
+         "/LevelManager: component LevelManager: field tankPrice: entry 2 is -1; give 0 or more coins"},
+        {"GameManager", "expandPrice", -1,
+         "/GameManager: component GameManager: field expandPrice: -1; give 0 or more coins"},
+        {"GameManager", "playerCapacity", 0,
+         "/GameManager: component GameManager: field playerCapacity: 0; the boat must carry at "
+         "least one fish"},
+        {"FishManager", "tankCapacity", -3,
+         "/FishManager: component FishManager: field tankCapacity: -3; a tank must hold at least one "
+         "fish"},
+        {"FishManager", "rarePriceFactor", 100000000,
+         "/FishManager: component FishManager: field rarePriceFactor: 100000000 times the price 75 "
+         "of Fish1 is 7500000000 coins, past the 2147483647 the coins can hold; lower it"},
+        {"DeliveryBoat", "price", -2000,
+         "/DeliveryBoat: component DeliveryBoat: field price: -2000; give 0 or more coins"},
+        {"FishStats", "fishPrice", -75,
+         "/Fish1: component FishStats: field fishPrice: -75; give 0 or more coins"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        json scene = Island();
+        FieldsOf(scene, c.type)[c.field] = c.value;
+        SceneFixture fx(RegisterGameTypes);
+        EXPECT_FALSE(fx.LoadText(scene.dump()));
+        EXPECT_NE(fx.Error().find("scene 'test.json': " + c.message), std::string::npos) << fx.Error();
+    }
+}
+
 TEST(DesignChecks, BoardingWithoutAnUpgradeStationUsesTheFirstBoat) {
     json scene = Boarding();
     RemoveObject(scene, "ShipUpgrade");

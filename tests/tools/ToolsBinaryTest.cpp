@@ -202,7 +202,7 @@ TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
         Run({"--headless", "--save", Save(), "--seconds", "1", "--check", "--report", "--scene", kIsland});
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("netful: the save was repaired: level 999 -> 0 (no tanks owned); coins -40 -> 0; "
-                         "carried species 0 3 -> 0"),
+                         "carried missing -> 3"),
               std::string::npos)
         << o.err;
     EXPECT_EQ(o.err.find("check:"), std::string::npos) << o.err;
@@ -210,6 +210,34 @@ TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
     // Written back once: the next launch finds nothing to mend.
     o = Run({"--headless", "--save", Save(), "--seconds", "0", "--scene", kIsland});
     EXPECT_EQ(o.err.find("repaired"), std::string::npos) << o.err;
+}
+
+// A scene with a price play could never leave is refused before it reaches the save, which keeps
+// what the player paid toward the real island.
+TEST_F(Tools, ASceneWithANegativeTankPriceIsRefusedAndTheSaveKeepsItsPayments) {
+    WriteSave({{"sessioncountkey", 5},
+               {"playerLevelKey", 3},
+               {"tankStatusKey0", 1},
+               {"tankStatusKey1", 1},
+               {"tankStatusKey2", 1},
+               {"tankPriceKey3", 9368}});
+    std::string scene = ReadFile(kIsland);
+    const std::string prices = "\"tankPrice\": [100, 2000, 8000, 15000]";
+    size_t at = scene.find(prices);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, prices.size(), "\"tankPrice\": [-1, -1, -1, -1]");
+    fs::path bad = dir / "island.json";
+    std::ofstream(bad) << scene;
+    Outcome o = Run({"--headless", "--save", Save(), "--seconds", "1", "--scene", bad.string()});
+    EXPECT_EQ(o.code, 3) << o.err;
+    EXPECT_NE(o.err.find("/LevelManager: component LevelManager: field tankPrice: entry 0 is -1"),
+              std::string::npos)
+        << o.err;
+    SaveContents kept = ReadSave(Save(), 1000);
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_NE(
+        std::find(kept.values.begin(), kept.values.end(), std::pair<std::string, int>{"tankPriceKey3", 9368}),
+        kept.values.end());
 }
 
 TEST_F(Tools, AReplayOfARecordedBotRunEndsInTheSameStateAndTellsADifferentScene) {

@@ -20,6 +20,25 @@ bool OrphanLog(const std::string& path) {
     return !ec && log > 0;
 }
 
+// What the thing at `path` is, when it exists and is no regular file (a symlink is followed);
+// null otherwise.
+const char* NotARegularFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::fifo:
+            return "a pipe";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return nullptr;  // missing, a file, or a folder (which the lock refuses by name)
+    }
+}
+
 }  // namespace
 
 SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
@@ -27,6 +46,13 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     std::string error;
     if (path.empty()) {
         result.message = "no place for the save: set XDG_DATA_HOME or HOME, or give a save path";
+        return result;
+    }
+    // A device or a pipe would take every write and keep nothing, and SQLite would make its own
+    // files beside it (a journal in /dev): refused before anything is opened.
+    if (const char* kind = NotARegularFile(path)) {
+        result.message = "the save '" + path + "' is not a regular file (it is " + kind +
+                         "); give a file to save in";
         return result;
     }
     if (!CreateParentFolder(path, error)) {

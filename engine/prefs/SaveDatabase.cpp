@@ -90,10 +90,12 @@ bool WellFormed(sqlite3_stmt* s, int keyColumn) {
 
 // Reads what can still be read from a damaged save, without writing to it. The store's upserts
 // never delete, so its rows hold the row ids 1 to N: a scan stopped by a damaged page is carried
-// on by looking each later row up from the root, which passes a damaged leaf by. Bounded, since
-// a damaged file may claim any number of rows.
+// on by looking each later row up from the root, which passes a damaged leaf by. A damaged page
+// may hand back any row id, even a hugely negative one, and claim any number of rows: the count
+// of look-ups is what is bounded (the first id as well as the last), so that no damage can make
+// a launch look up forever.
 void SalvageRows(sqlite3* db, KeyMap<int>& out) {
-    constexpr sqlite3_int64 kMostRows = 100000;
+    constexpr sqlite3_int64 kMostRows = 100000, kPastLast = 4096;
     sqlite3_int64 last = 0;
     const auto keep = [&](sqlite3_stmt* s, int keyColumn) {
         if (WellFormed(s, keyColumn))
@@ -108,7 +110,9 @@ void SalvageRows(sqlite3* db, KeyMap<int>& out) {
     sqlite3_int64 highest = 0;
     Query(db, "SELECT max(rowid) FROM preferences",
           [&](sqlite3_stmt* s) { highest = sqlite3_column_int64(s, 0); });
-    highest = std::min(std::max(highest, last + 4096), kMostRows);
+    // The store's ids start at 1: one read outside 1 to kMostRows is damage, and says nothing.
+    const sqlite3_int64 first = last >= 0 && last < kMostRows ? last + 1 : 1;
+    const sqlite3_int64 end = std::min(std::max(highest, first + kPastLast), kMostRows);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences WHERE rowid = ?1", -1, &raw, nullptr) !=
         SQLITE_OK) {
@@ -116,7 +120,7 @@ void SalvageRows(sqlite3* db, KeyMap<int>& out) {
         return;
     }
     const Statement lookup(raw);
-    for (sqlite3_int64 row = last + 1; row <= highest; ++row) {
+    for (sqlite3_int64 row = first; row <= end; ++row) {
         sqlite3_reset(raw);
         sqlite3_bind_int64(raw, 1, row);
         if (sqlite3_step(raw) == SQLITE_ROW) keep(raw, 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@ constexpr int kLogPages = 128, kLogBytes = 64 * 1024;    // 512 KB at most
 constexpr int kTightPages = 8, kTightBytes = 32 * 1024;  // 32 KB at most
 constexpr unsigned long long kTightBelow = 16ull << 20;  // bytes free on the save's disk
 constexpr std::size_t kMostSaveBytes = 64u << 20;        // a save is a few pages; read no more
+constexpr std::size_t kFileHeaderBytes = 100;
 
 // Bytes free for us on the disk that holds the save; unknown reads as plenty.
 unsigned long long RoomLeft(sqlite3* db) {
@@ -192,6 +194,29 @@ Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
     return {Verdict::Ours, {}};
 }
 
+// What the file's first bytes show to be wrong that SQLite would not call damage: a file too short
+// to hold a header (SQLite takes it as a new database and writes over it), or a read or write
+// version that is neither the rollback journal's 1 nor the log's 2 (with a higher one SQLite reads
+// the file but refuses every write, and the game would play on unsaved). Empty when neither.
+std::string HeaderProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[kFileHeaderBytes] = {};
+    in.read(header, sizeof header);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) return {};  // a new save
+    if (got < sizeof header)
+        return "it is only " + std::to_string(got) + (got == 1 ? " byte" : " bytes") +
+               " long, too short to be a save";
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return {};  // SQLite says
+    for (const int at : {18, 19}) {
+        const int version = static_cast<unsigned char>(header[at]);
+        if (version != 1 && version != 2)
+            return std::string("its header is damaged: the ") + (at == 18 ? "write" : "read") +
+                   " version reads " + std::to_string(version);
+    }
+    return {};
+}
+
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -245,7 +270,8 @@ SaveDatabase OpenSaveDatabase(const std::string& path) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool empty = false;
-    Check check = Inspect(raw, empty, save.values);
+    const std::string problem = HeaderProblem(path);
+    Check check = problem.empty() ? Inspect(raw, empty, save.values) : Check{Verdict::NotOurs, problem};
     if (check.verdict == Verdict::Ours) check = Prepare(raw, empty);
     save.verdict = check.verdict;
     save.reason = std::move(check.reason);

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unreadable{"GarbageBytes", [](const std::string& p) { test::WriteBytes(p, Garbage(8192)); }},
         Unreadable{"AFewBytes", [](const std::string& p) { test::WriteBytes(p, "save"); }},
+        // SQLite takes a file shorter than its header for a new database, and would write over it.
+        Unreadable{"OneByte", [](const std::string& p) { test::WriteBytes(p, "x"); }},
         Unreadable{"ForeignSchemaWithItsLog",
                    [](const std::string& p) {
                        MakeDatabase(p,
@@ -194,6 +196,47 @@ TEST(SqlitePreferences, ARowIsReadFromItsPageWhenSQLiteCannotReachIt) {
             << opened.message;
         EXPECT_EQ(opened.store->GetInt("tankFishCountsKey5"), 5555);
         EXPECT_EQ(opened.store->GetInt("tankFishCountsKey999"), 999);
+    }
+}
+
+// Damage to the file's header alone leaves every row whole: all of them are read, and the new
+// save takes writes (a damaged write version left a save that opened but refused every write).
+TEST(SqlitePreferences, ADamagedHeaderLosesNoRow) {
+    struct Case {
+        const char* name;
+        std::size_t from, size;
+        char byte;
+    };
+    const Case cases[] = {
+        {"one byte of the magic string", 3, 1, 'x'},
+        {"the whole header", 0, 100, '\x5A'},
+        {"the page size", 16, 2, '\x02'},
+        {"the write version", 18, 1, '\x03'},
+        {"the read version", 19, 1, '\x03'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = folder.Path("save.db");
+        ASSERT_NO_FATAL_FAILURE(MakeThousandKeySave(path));
+        std::string bytes = test::ReadBytes(path);
+        bytes.replace(c.from, c.size, std::string(c.size, c.byte));
+        test::WriteBytes(path, bytes);
+
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+        EXPECT_NE(opened.message.find("the game goes on from the 1000 values"), std::string::npos)
+            << opened.message;
+        EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), bytes);
+        EXPECT_EQ(opened.store->GetInt("tankFishCountsKey999"), 999);
+        opened.store->SetInt("coinAmountKey", 12);
+        opened.store->EndFrame();
+        EXPECT_EQ(opened.store->LastError(), "");
+        opened.store.reset();
+        auto reopened = SqlitePreferences::Open(path);
+        ASSERT_EQ(reopened.status, Status::Opened) << reopened.message;
+        EXPECT_EQ(reopened.store->GetInt("coinAmountKey"), 12);
+        EXPECT_EQ(reopened.store->GetInt("tankFishCountsKey0", -1), 0);
     }
 }
 

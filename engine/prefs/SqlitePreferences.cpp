@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/prefs/SalvagedSave.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SaveFiles.h"
 
@@ -39,6 +40,20 @@ const char* NotARegularFile(const std::string& path) {
     }
 }
 
+// A save file holding nothing: none, or empty (as the lock makes it), with no companion.
+bool NothingThere(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(path + suffix, ec)) return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec || size == 0;
+}
+
+std::string ValuesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
 }  // namespace
 
 SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
@@ -51,8 +66,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     // A device or a pipe would take every write and keep nothing, and SQLite would make its own
     // files beside it (a journal in /dev): refused before anything is opened.
     if (const char* kind = NotARegularFile(path)) {
-        result.message = "the save '" + path + "' is not a regular file (it is " + kind +
-                         "); give a file to save in";
+        result.message =
+            "the save '" + path + "' is not a regular file (it is " + kind + "); give a file to save in";
         return result;
     }
     if (!CreateParentFolder(path, error)) {
@@ -77,6 +92,28 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         return false;
     };
     if (!locked("")) return result;
+    // A launch that salvaged a damaged save and was killed before its salvage was in place: the
+    // salvage is whole (it is only named so once synced), so it goes in place now, and whatever
+    // the killed launch left at the save's name is kept aside as it would have been.
+    std::string finished;
+    DropUnfinishedSalvage(path);
+    if (std::filesystem::exists(SalvagedSavePath(path))) {
+        std::string movedTo;
+        if (!NothingThere(path) && !MoveSaveAside(path, movedTo, error)) {
+            result.message = "a launch cut short left the salvaged save '" + SalvagedSavePath(path) +
+                             "', and the save '" + path + "' in its way cannot be moved aside: " + error +
+                             "; move it away by hand";
+            return result;
+        }
+        if (!PutSalvagedSaveInPlace(path, error)) {
+            result.message = "a launch cut short left the salvaged save '" + SalvagedSavePath(path) +
+                             "', and it cannot be put in place: " + error;
+            return result;
+        }
+        finished = "a launch cut short had salvaged the save '" + path + "'; the salvage is now in place" +
+                   (movedTo.empty() ? std::string() : " and what it replaces was kept as '" + movedTo + "'");
+        if (!locked(finished + "; then ")) return result;
+    }
     // SQLite finds the write-ahead log by the name the save was opened by: a game opened through
     // a second name after a crash would not see the frames in the first name's log, and would
     // then write over them. Refused, with nothing touched.
@@ -108,29 +145,47 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     }
 
     SaveDatabase save = OpenSaveDatabase(path);
-    KeyMap<int> salvaged;
     if (save.verdict == SaveDatabase::Verdict::NotOurs) {
         save.db.reset();
-        salvaged = std::move(save.salvaged);
+        const std::size_t salvaged = save.salvaged.size();
+        // What could be read goes into a whole new file before the damaged one is moved aside, so
+        // that a launch killed at any moment leaves one or the other.
+        if (salvaged > 0 && !WriteSalvagedSave(path, save.salvaged, error)) {
+            result.message = "the save '" + path + "' cannot be read (" + save.reason + "), and the " +
+                             ValuesText(salvaged) +
+                             " still read from it cannot be written to a new save: " + error +
+                             "; nothing was moved";
+            return result;
+        }
         std::string movedTo;
         if (!MoveSaveAside(path, movedTo, error)) {
+            DropUnfinishedSalvage(path);
+            std::remove(SalvagedSavePath(path).c_str());
             result.message = "the save '" + path + "' cannot be read (" + save.reason +
                              ") and cannot be moved aside: " + error + "; move it away by hand";
+            return result;
+        }
+        if (salvaged > 0 && !PutSalvagedSaveInPlace(path, error)) {
+            result.message = "the save '" + path + "' cannot be read (" + save.reason +
+                             "); it was kept as '" + movedTo +
+                             "', but the values still read from it cannot be put in its place: " + error;
             return result;
         }
         result.status = OpenStatus::StartedClean;
         result.message = "the save '" + path + "' could not be read (" + save.reason + "); it was kept as '" +
                          movedTo + "' and " +
-                         (salvaged.empty() ? std::string("a new game starts")
-                                           : "the game goes on from the " + std::to_string(salvaged.size()) +
-                                                 (salvaged.size() == 1 ? " value" : " values") +
-                                                 " that could still be read from it");
+                         (salvaged == 0 ? std::string("a new game starts")
+                                        : "the game goes on from the " + ValuesText(salvaged) +
+                                              " that could still be read from it");
         // The lock held the file now kept aside; the new save is another file.
         if (!locked(result.message + "; then ")) return result;
         save = OpenSaveDatabase(path);
     } else if (!orphan.empty()) {
         result.status = OpenStatus::StartedClean;
         result.message = orphan;
+    } else if (!finished.empty()) {
+        result.status = OpenStatus::StartedClean;
+        result.message = finished;
     } else {
         result.status = OpenStatus::Opened;
     }
@@ -149,10 +204,6 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.message = store->lastError;
         return result;
     }
-    // What could be read from a damaged save goes into the new one at once, so that it is kept even
-    // if this game ends before its first frame; the game's own launch check mends what it holds.
-    for (const auto& [key, value] : salvaged) store->SetInt(key, value);
-    if (!salvaged.empty()) store->EndFrame();
     result.store = std::move(store);
     return result;
 }

@@ -209,13 +209,23 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
 }
 
 SqlitePreferences::SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values)
-    : path(std::move(path)), lock(std::move(lock)), db(std::move(db)) {
+    : path(std::move(path)), lock(std::move(lock)), index(this->path), db(std::move(db)) {
     cache.reserve(values.size());
     for (const auto& [key, value] : values) cache.emplace(key, Entry{value, false});
 }
 
 SqlitePreferences::~SqlitePreferences() {
     EndFrame();
+    // Folding the log back in at close writes through the index too.
+    if (!index.Problem().empty()) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool SqlitePreferences::IndexWritable() {
+    const std::string problem = index.Problem();
+    if (problem.empty()) return true;
+    lastError = "cannot save the frame in '" + path + "': " + problem;
+    needsRewrite = true;
+    return false;
 }
 
 bool SqlitePreferences::PrepareStatements() {
@@ -262,6 +272,7 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 
 void SqlitePreferences::EndFrame() {
     if (unsaved.empty()) return;
+    if (!IndexWritable()) return TellFailing();
     if (!CommitFrame()) {
         // A full disk: the log kept small from now on, folded into the file and cut back, frees
         // the room this frame needs; and once more room comes back the frames kept in memory
@@ -270,11 +281,7 @@ void SqlitePreferences::EndFrame() {
         LimitSaveLog(db.get(), true);
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         needsRewrite = true;
-        if (!CommitFrame()) {
-            if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
-            failing = true;
-            return;
-        }
+        if (!CommitFrame()) return TellFailing();
     }
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
@@ -282,6 +289,11 @@ void SqlitePreferences::EndFrame() {
     if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
     failing = false;
     lastError.clear();
+}
+
+void SqlitePreferences::TellFailing() {
+    if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", lastError.c_str());
+    failing = true;
 }
 
 bool SqlitePreferences::CommitFrame() {
@@ -313,6 +325,7 @@ bool SqlitePreferences::Write(std::string_view key, int value) {
 
 bool SqlitePreferences::BeginIfNeeded() {
     if (inTransaction) return true;
+    if (!IndexWritable()) return false;
     inTransaction = Step(begin.get(), "start saving a frame");
     return inTransaction;
 }

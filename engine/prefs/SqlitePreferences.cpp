@@ -204,8 +204,31 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.message = store->lastError;
         return result;
     }
+    store->ProbeWriting();
     result.store = std::move(store);
     return result;
+}
+
+bool SqlitePreferences::ProbeWriting() {
+    if (!IndexWritable()) {
+        TellFailing();
+        return false;
+    }
+    // Sets the file's user version to what it is: the file holds the same, but the log must take
+    // a page (SQLite skips a row rewritten as it was).
+    int version = 0;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &raw, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw) == SQLITE_ROW)
+        version = sqlite3_column_int(raw, 0);
+    sqlite3_finalize(raw);
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT";
+    if (sqlite3_exec(db.get(), probe.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError = "the save '" + path + "' cannot be written: " + sqlite3_errmsg(db.get());
+    Abandon();
+    TellFailing();
+    return false;
 }
 
 SqlitePreferences::SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values)
@@ -271,7 +294,11 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 }
 
 void SqlitePreferences::EndFrame() {
-    if (unsaved.empty()) return;
+    if (unsaved.empty()) {
+        // A save that could not be written when it opened is tried until it can, changes or not.
+        if (failing && ProbeWriting()) SavingWorks();
+        return;
+    }
     if (!IndexWritable()) return TellFailing();
     if (!CommitFrame()) {
         // A full disk: the log kept small from now on, folded into the file and cut back, frees
@@ -286,6 +313,10 @@ void SqlitePreferences::EndFrame() {
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();
+    SavingWorks();
+}
+
+void SqlitePreferences::SavingWorks() {
     if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", path.c_str());
     failing = false;
     lastError.clear();

@@ -62,11 +62,15 @@ private:
 
     SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values);
     bool PrepareStatements();
+    // Whether the save takes a write, told at once (and kept in LastError until it does) so that
+    // a game about to play unsaved says so at its start, not at its end.
+    bool ProbeWriting();
     bool Step(sqlite3_stmt* statement, const char* doing);
     // Writes again whatever a failure left unsaved, then commits; false when that fails too.
     bool CommitFrame();
     // Says once that frames are not being saved, until one is again.
     void TellFailing();
+    void SavingWorks();
     bool Write(std::string_view key, int value);
     bool BeginIfNeeded();
     bool RewriteUnsaved();

@@ -66,8 +66,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     // A device or a pipe would take every write and keep nothing, and SQLite would make its own
     // files beside it (a journal in /dev): refused before anything is opened.
     if (const char* kind = NotARegularFile(path)) {
-        result.message =
-            "the save '" + path + "' is not a regular file (it is " + kind + "); give a file to save in";
+        result.message = "the save '" + path + "' is not a regular file (it is " + kind + ")";
         return result;
     }
     if (!CreateParentFolder(path, error)) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/prefs/SaveFiles.h"
 #include "engine/prefs/SqliteHandles.h"
 
 namespace netful {
@@ -62,6 +63,16 @@ bool WriteValues(const std::string& file, const KeyMap<int>& values, std::string
     return true;
 }
 
+// A save file holding nothing: none, or empty (as the lock makes it), with no companion.
+bool NothingThere(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(path + suffix, ec)) return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec || size == 0;
+}
+
 }  // namespace
 
 std::string SalvagedSavePath(const std::string& path) {
@@ -97,6 +108,27 @@ bool PutSalvagedSaveInPlace(const std::string& path, std::string& error) {
         return false;
     }
     SyncFolder(path);
+    return true;
+}
+
+bool FinishCutShortSalvage(const std::string& path, std::string& done, std::string& error) {
+    DropUnfinishedSalvage(path);
+    const std::string finished = SalvagedSavePath(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(finished, ec)) return true;
+    std::string movedTo, why;
+    if (!NothingThere(path) && !MoveSaveAside(path, movedTo, why)) {
+        error = "a launch cut short left the salvaged save '" + finished + "', and the save '" + path +
+                "' in its way cannot be moved aside: " + why + "; move it away by hand";
+        return false;
+    }
+    if (!PutSalvagedSaveInPlace(path, why)) {
+        error = "a launch cut short left the salvaged save '" + finished +
+                "', and it cannot be put in place: " + why;
+        return false;
+    }
+    done = "a launch cut short had salvaged the save '" + path + "'; the salvage is now in place" +
+           (movedTo.empty() ? std::string() : " and what it replaces was kept as '" + movedTo + "'");
     return true;
 }
 

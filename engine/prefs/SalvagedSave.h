@@ -24,4 +24,9 @@ bool PutSalvagedSaveInPlace(const std::string& path, std::string& error);
 // Removes a salvage that a killed launch left half written.
 void DropUnfinishedSalvage(const std::string& path);
 
+// Puts in place the whole salvage a launch killed before its last rename left, keeping aside
+// whatever is at the save's name, as that launch would have. `done` says what was done (empty
+// when there was nothing to finish); false, with `error` saying why, when it cannot be done.
+bool FinishCutShortSalvage(const std::string& path, std::string& done, std::string& error);
+
 }  // namespace netful

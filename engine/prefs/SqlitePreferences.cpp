@@ -40,16 +40,6 @@ const char* NotARegularFile(const std::string& path) {
     }
 }
 
-// A save file holding nothing: none, or empty (as the lock makes it), with no companion.
-bool NothingThere(const std::string& path) {
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (std::filesystem::exists(path + suffix, ec)) return false;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec || size == 0;
-}
-
 std::string ValuesText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " value" : " values");
 }
@@ -91,28 +81,12 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         return false;
     };
     if (!locked("")) return result;
-    // A launch that salvaged a damaged save and was killed before its salvage was in place: the
-    // salvage is whole (it is only named so once synced), so it goes in place now, and whatever
-    // the killed launch left at the save's name is kept aside as it would have been.
     std::string finished;
-    DropUnfinishedSalvage(path);
-    if (std::filesystem::exists(SalvagedSavePath(path))) {
-        std::string movedTo;
-        if (!NothingThere(path) && !MoveSaveAside(path, movedTo, error)) {
-            result.message = "a launch cut short left the salvaged save '" + SalvagedSavePath(path) +
-                             "', and the save '" + path + "' in its way cannot be moved aside: " + error +
-                             "; move it away by hand";
-            return result;
-        }
-        if (!PutSalvagedSaveInPlace(path, error)) {
-            result.message = "a launch cut short left the salvaged save '" + SalvagedSavePath(path) +
-                             "', and it cannot be put in place: " + error;
-            return result;
-        }
-        finished = "a launch cut short had salvaged the save '" + path + "'; the salvage is now in place" +
-                   (movedTo.empty() ? std::string() : " and what it replaces was kept as '" + movedTo + "'");
-        if (!locked(finished + "; then ")) return result;
+    if (!FinishCutShortSalvage(path, finished, error)) {
+        result.message = error;
+        return result;
     }
+    if (!finished.empty() && !locked(finished + "; then ")) return result;
     // SQLite finds the write-ahead log by the name the save was opened by: a game opened through
     // a second name after a crash would not see the frames in the first name's log, and would
     // then write over them. Refused, with nothing touched.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/prefs/SalvagedSave.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/prefs/TempFolder.h"
 
@@ -303,6 +304,27 @@ TEST(SaveRecovery, AnOrphanLogIsKeptAsideAndANewGameStarts) {
     auto again = SqlitePreferences::Open(path);
     ASSERT_EQ(again.status, Status::Opened) << again.message;
     EXPECT_EQ(again.store->GetInt("coinAmountKey"), 7);
+}
+
+// A launch killed after its salvage was whole but before it was in place: the next launch puts
+// it in place, keeping aside what stood at the save's name, and drops a salvage half written.
+TEST(SaveRecovery, ASalvageLeftByAKilledLaunchIsPutInPlace) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    std::string error;
+    ASSERT_TRUE(WriteSalvagedSave(path, {{"coinAmountKey", 7}}, error)) << error;
+    test::WriteBytes(SalvagedSavePath(path) + "-new", "half written");
+    test::WriteBytes(path, "the damaged save");
+
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    EXPECT_EQ(opened.message, "a launch cut short had salvaged the save '" + path +
+                                  "'; the salvage is now in place and what it replaces was kept as '" + path +
+                                  ".corrupt-1'");
+    EXPECT_EQ(opened.store->GetInt("coinAmountKey"), 7);
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), "the damaged save");
+    EXPECT_FALSE(test::FileExists(SalvagedSavePath(path)));
+    EXPECT_FALSE(test::FileExists(SalvagedSavePath(path) + "-new"));
 }
 
 // A save with a second name is refused whichever name it is reached by, and left as it was.

@@ -3,7 +3,8 @@
 set -euo pipefail
 need=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
       nlohmann-json3-dev libglm-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
-      libbullet-dev libstb-dev fonts-dejavu-core)
+      libbullet-dev libstb-dev fonts-dejavu-core
+      strace)  # the save tests kill a launch at each of its writes
 need+=("$@")
 missing=()
 for p in "${need[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@ constexpr int kLogPages = 128, kLogBytes = 64 * 1024;    // 512 KB at most
 constexpr int kTightPages = 8, kTightBytes = 32 * 1024;  // 32 KB at most
 constexpr unsigned long long kTightBelow = 16ull << 20;  // bytes free on the save's disk
 constexpr std::size_t kMostSaveBytes = 64u << 20;        // a save is a few pages; read no more
+constexpr std::size_t kFileHeaderBytes = 100;
 
 // Bytes free for us on the disk that holds the save; unknown reads as plenty.
 unsigned long long RoomLeft(sqlite3* db) {
@@ -90,10 +92,12 @@ bool WellFormed(sqlite3_stmt* s, int keyColumn) {
 
 // Reads what can still be read from a damaged save, without writing to it. The store's upserts
 // never delete, so its rows hold the row ids 1 to N: a scan stopped by a damaged page is carried
-// on by looking each later row up from the root, which passes a damaged leaf by. Bounded, since
-// a damaged file may claim any number of rows.
+// on by looking each later row up from the root, which passes a damaged leaf by. A damaged page
+// may hand back any row id, even a hugely negative one, and claim any number of rows: the count
+// of look-ups is what is bounded (the first id as well as the last), so that no damage can make
+// a launch look up forever.
 void SalvageRows(sqlite3* db, KeyMap<int>& out) {
-    constexpr sqlite3_int64 kMostRows = 100000;
+    constexpr sqlite3_int64 kMostRows = 100000, kPastLast = 4096;
     sqlite3_int64 last = 0;
     const auto keep = [&](sqlite3_stmt* s, int keyColumn) {
         if (WellFormed(s, keyColumn))
@@ -108,7 +112,9 @@ void SalvageRows(sqlite3* db, KeyMap<int>& out) {
     sqlite3_int64 highest = 0;
     Query(db, "SELECT max(rowid) FROM preferences",
           [&](sqlite3_stmt* s) { highest = sqlite3_column_int64(s, 0); });
-    highest = std::min(std::max(highest, last + 4096), kMostRows);
+    // The store's ids start at 1: one read outside 1 to kMostRows is damage, and says nothing.
+    const sqlite3_int64 first = last >= 0 && last < kMostRows ? last + 1 : 1;
+    const sqlite3_int64 end = std::min(std::max(highest, first + kPastLast), kMostRows);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences WHERE rowid = ?1", -1, &raw, nullptr) !=
         SQLITE_OK) {
@@ -116,7 +122,7 @@ void SalvageRows(sqlite3* db, KeyMap<int>& out) {
         return;
     }
     const Statement lookup(raw);
-    for (sqlite3_int64 row = last + 1; row <= highest; ++row) {
+    for (sqlite3_int64 row = first; row <= end; ++row) {
         sqlite3_reset(raw);
         sqlite3_bind_int64(raw, 1, row);
         if (sqlite3_step(raw) == SQLITE_ROW) keep(raw, 0);
@@ -188,6 +194,29 @@ Check Inspect(sqlite3* db, bool& empty, KeyMap<int>& values) {
     return {Verdict::Ours, {}};
 }
 
+// What the file's first bytes show to be wrong that SQLite would not call damage: a file too short
+// to hold a header (SQLite takes it as a new database and writes over it), or a read or write
+// version that is neither the rollback journal's 1 nor the log's 2 (with a higher one SQLite reads
+// the file but refuses every write, and the game would play on unsaved). Empty when neither.
+std::string HeaderProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[kFileHeaderBytes] = {};
+    in.read(header, sizeof header);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) return {};  // a new save
+    if (got < sizeof header)
+        return "it is only " + std::to_string(got) + (got == 1 ? " byte" : " bytes") +
+               " long, too short to be a save";
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return {};  // SQLite says
+    for (const int at : {18, 19}) {
+        const int version = static_cast<unsigned char>(header[at]);
+        if (version != 1 && version != 2)
+            return std::string("its header is damaged: the ") + (at == 18 ? "write" : "read") +
+                   " version reads " + std::to_string(version);
+    }
+    return {};
+}
+
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -241,7 +270,8 @@ SaveDatabase OpenSaveDatabase(const std::string& path) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool empty = false;
-    Check check = Inspect(raw, empty, save.values);
+    const std::string problem = HeaderProblem(path);
+    Check check = problem.empty() ? Inspect(raw, empty, save.values) : Check{Verdict::NotOurs, problem};
     if (check.verdict == Verdict::Ours) check = Prepare(raw, empty);
     save.verdict = check.verdict;
     save.reason = std::move(check.reason);

@@ -82,16 +82,9 @@ void ReadPage(std::string_view page, bool first, std::size_t usable, KeyMap<int>
     }
 }
 
-}  // namespace
-
-KeyMap<int> SalvageSavePages(std::string_view file, std::string_view log) {
-    KeyMap<int> out;
-    if (file.size() < kFileHeader || file.substr(0, kFileMagic.size()) != kFileMagic) return out;
-    std::size_t pageSize = Big(file, 16, 2);
-    if (pageSize == 1) pageSize = 65536;
-    // A damaged header may give any size: the store's pages are SQLite's default, 4096.
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) pageSize = 4096;
-    const std::size_t reserved = static_cast<unsigned char>(file[20]);
+// Every page of `file` as pages of `pageSize`, with the log's committed frames in place of theirs.
+void ReadPages(std::string_view file, std::string_view log, std::size_t pageSize, std::size_t reserved,
+               KeyMap<int>& out) {
     const std::size_t usable = reserved + 480 <= pageSize ? pageSize - reserved : pageSize;
 
     std::map<uint32_t, std::string_view> pages;  // page number (from 1) to its newest bytes
@@ -115,6 +108,23 @@ KeyMap<int> SalvageSavePages(std::string_view file, std::string_view log) {
         }
     }
     for (const auto& [number, bytes] : pages) ReadPage(bytes, number == 1, usable, out);
+}
+
+}  // namespace
+
+KeyMap<int> SalvageSavePages(std::string_view file, std::string_view log) {
+    KeyMap<int> out;
+    if (file.size() < kFileHeader) return out;
+    // A header that does not begin as SQLite's is damaged, and its page size and reserved bytes
+    // are not to be trusted: the store's pages are SQLite's default, 4096, with none reserved.
+    // A damaged size may also look sound, so a size that finds nothing is tried as 4096 too.
+    constexpr std::size_t kStorePage = 4096;
+    const bool trusted = file.substr(0, kFileMagic.size()) == kFileMagic;
+    std::size_t pageSize = trusted ? Big(file, 16, 2) : kStorePage;
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) pageSize = kStorePage;
+    ReadPages(file, log, pageSize, trusted ? static_cast<unsigned char>(file[20]) : 0, out);
+    if (out.empty() && pageSize != kStorePage) ReadPages(file, log, kStorePage, 0, out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Printable.h"
+#include "engine/prefs/SalvagedSave.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SaveFiles.h"
 
@@ -21,6 +22,29 @@ bool OrphanLog(const std::string& path) {
     return !ec && log > 0;
 }
 
+// What the thing at `path` is, when it exists and is no regular file (a symlink is followed);
+// null otherwise.
+const char* NotARegularFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::fifo:
+            return "a pipe";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return nullptr;  // missing, a file, or a folder (which the lock refuses by name)
+    }
+}
+
+std::string ValuesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
 }  // namespace
 
 SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
@@ -28,6 +52,12 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     std::string error;
     if (path.empty()) {
         result.message = "no place for the save: set XDG_DATA_HOME or HOME, or give a save path";
+        return result;
+    }
+    // A device or a pipe would take every write and keep nothing, and SQLite would make its own
+    // files beside it (a journal in /dev): refused before anything is opened.
+    if (const char* kind = NotARegularFile(path)) {
+        result.message = "the save '" + path + "' is not a regular file (it is " + kind + ")";
         return result;
     }
     if (!CreateParentFolder(path, error)) {
@@ -52,6 +82,12 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         return false;
     };
     if (!locked("")) return result;
+    std::string finished;
+    if (!FinishCutShortSalvage(path, finished, error)) {
+        result.message = error;
+        return result;
+    }
+    if (!finished.empty() && !locked(finished + "; then ")) return result;
     // SQLite finds the write-ahead log by the name the save was opened by: a game opened through
     // a second name after a crash would not see the frames in the first name's log, and would
     // then write over them. Refused, with nothing touched.
@@ -83,29 +119,47 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
     }
 
     SaveDatabase save = OpenSaveDatabase(path);
-    KeyMap<int> salvaged;
     if (save.verdict == SaveDatabase::Verdict::NotOurs) {
         save.db.reset();
-        salvaged = std::move(save.salvaged);
+        const std::size_t salvaged = save.salvaged.size();
+        // What could be read goes into a whole new file before the damaged one is moved aside, so
+        // that a launch killed at any moment leaves one or the other.
+        if (salvaged > 0 && !WriteSalvagedSave(path, save.salvaged, error)) {
+            result.message = "the save '" + path + "' cannot be read (" + save.reason + "), and the " +
+                             ValuesText(salvaged) +
+                             " still read from it cannot be written to a new save: " + error +
+                             "; nothing was moved";
+            return result;
+        }
         std::string movedTo;
         if (!MoveSaveAside(path, movedTo, error)) {
+            DropUnfinishedSalvage(path);
+            std::remove(SalvagedSavePath(path).c_str());
             result.message = "the save '" + path + "' cannot be read (" + save.reason +
                              ") and cannot be moved aside: " + error + "; move it away by hand";
+            return result;
+        }
+        if (salvaged > 0 && !PutSalvagedSaveInPlace(path, error)) {
+            result.message = "the save '" + path + "' cannot be read (" + save.reason +
+                             "); it was kept as '" + movedTo +
+                             "', but the values still read from it cannot be put in its place: " + error;
             return result;
         }
         result.status = OpenStatus::StartedClean;
         result.message = "the save '" + path + "' could not be read (" + save.reason + "); it was kept as '" +
                          movedTo + "' and " +
-                         (salvaged.empty() ? std::string("a new game starts")
-                                           : "the game goes on from the " + std::to_string(salvaged.size()) +
-                                                 (salvaged.size() == 1 ? " value" : " values") +
-                                                 " that could still be read from it");
+                         (salvaged == 0 ? std::string("a new game starts")
+                                        : "the game goes on from the " + ValuesText(salvaged) +
+                                              " that could still be read from it");
         // The lock held the file now kept aside; the new save is another file.
         if (!locked(result.message + "; then ")) return result;
         save = OpenSaveDatabase(path);
     } else if (!orphan.empty()) {
         result.status = OpenStatus::StartedClean;
         result.message = orphan;
+    } else if (!finished.empty()) {
+        result.status = OpenStatus::StartedClean;
+        result.message = finished;
     } else {
         result.status = OpenStatus::Opened;
     }
@@ -124,22 +178,51 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.message = store->lastError;
         return result;
     }
-    // What could be read from a damaged save goes into the new one at once, so that it is kept even
-    // if this game ends before its first frame; the game's own launch check mends what it holds.
-    for (const auto& [key, value] : salvaged) store->SetInt(key, value);
-    if (!salvaged.empty()) store->EndFrame();
+    store->ProbeWriting();
     result.store = std::move(store);
     return result;
 }
 
+bool SqlitePreferences::ProbeWriting() {
+    if (!IndexWritable()) {
+        TellFailing();
+        return false;
+    }
+    // Sets the file's user version to what it is: the file holds the same, but the log must take
+    // a page (SQLite skips a row rewritten as it was).
+    int version = 0;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &raw, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw) == SQLITE_ROW)
+        version = sqlite3_column_int(raw, 0);
+    sqlite3_finalize(raw);
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT";
+    if (sqlite3_exec(db.get(), probe.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError = "the save '" + path + "' cannot be written: " + sqlite3_errmsg(db.get());
+    Abandon();
+    TellFailing();
+    return false;
+}
+
 SqlitePreferences::SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values)
-    : path(std::move(path)), lock(std::move(lock)), db(std::move(db)) {
+    : path(std::move(path)), lock(std::move(lock)), index(this->path), db(std::move(db)) {
     cache.reserve(values.size());
     for (const auto& [key, value] : values) cache.emplace(key, Entry{value, false});
 }
 
 SqlitePreferences::~SqlitePreferences() {
     EndFrame();
+    // Folding the log back in at close writes through the index too.
+    if (!index.Problem().empty()) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool SqlitePreferences::IndexWritable() {
+    const std::string problem = index.Problem();
+    if (problem.empty()) return true;
+    lastError = "cannot save the frame in '" + path + "': " + problem;
+    needsRewrite = true;
+    return false;
 }
 
 bool SqlitePreferences::PrepareStatements() {
@@ -185,7 +268,12 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 }
 
 void SqlitePreferences::EndFrame() {
-    if (unsaved.empty()) return;
+    if (unsaved.empty()) {
+        // A save that could not be written when it opened is tried until it can, changes or not.
+        if (failing && ProbeWriting()) SavingWorks();
+        return;
+    }
+    if (!IndexWritable()) return TellFailing();
     if (!CommitFrame()) {
         // A full disk: the log kept small from now on, folded into the file and cut back, frees
         // the room this frame needs; and once more room comes back the frames kept in memory
@@ -194,19 +282,23 @@ void SqlitePreferences::EndFrame() {
         LimitSaveLog(db.get(), true);
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         needsRewrite = true;
-        if (!CommitFrame()) {
-            if (!failing)
-                std::fprintf(stderr, "netful: %s; will retry every frame\n", Printable(lastError).c_str());
-            failing = true;
-            return;
-        }
+        if (!CommitFrame()) return TellFailing();
     }
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();
+    SavingWorks();
+}
+
+void SqlitePreferences::SavingWorks() {
     if (failing) std::fprintf(stderr, "netful: saving to '%s' works again\n", Printable(path).c_str());
     failing = false;
     lastError.clear();
+}
+
+void SqlitePreferences::TellFailing() {
+    if (!failing) std::fprintf(stderr, "netful: %s; will retry every frame\n", Printable(lastError).c_str());
+    failing = true;
 }
 
 bool SqlitePreferences::CommitFrame() {
@@ -238,6 +330,7 @@ bool SqlitePreferences::Write(std::string_view key, int value) {
 
 bool SqlitePreferences::BeginIfNeeded() {
     if (inTransaction) return true;
+    if (!IndexWritable()) return false;
     inTransaction = Step(begin.get(), "start saving a frame");
     return inTransaction;
 }

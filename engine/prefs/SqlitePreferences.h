@@ -7,6 +7,7 @@
 
 #include "engine/prefs/KeyMap.h"
 #include "engine/prefs/SaveLock.h"
+#include "engine/prefs/SharedMemoryWatch.h"
 #include "engine/prefs/SqliteHandles.h"
 #include "platform/Preferences.h"
 
@@ -61,17 +62,27 @@ private:
 
     SqlitePreferences(std::string path, SaveLock lock, Database db, const KeyMap<int>& values);
     bool PrepareStatements();
+    // Whether the save takes a write, told at once (and kept in LastError until it does) so that
+    // a game about to play unsaved says so at its start, not at its end.
+    bool ProbeWriting();
     bool Step(sqlite3_stmt* statement, const char* doing);
     // Writes again whatever a failure left unsaved, then commits; false when that fails too.
     bool CommitFrame();
+    // Says once that frames are not being saved, until one is again.
+    void TellFailing();
+    void SavingWorks();
     bool Write(std::string_view key, int value);
     bool BeginIfNeeded();
     bool RewriteUnsaved();
     void Abandon();
+    // False, with lastError set, when SQLite's index file cannot take a write without a crash.
+    bool IndexWritable();
 
-    // Destroyed bottom-up: statements before the connection, the connection before the lock.
+    // Destroyed bottom-up: statements before the connection, the connection before the lock and
+    // the watch.
     std::string path;
     SaveLock lock;
+    SharedMemoryWatch index;
     Database db;
     Statement begin, commit, rollback, upsert;
     KeyMap<Entry> cache;

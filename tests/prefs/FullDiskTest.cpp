@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,33 @@ TEST(FullDisk, AFullDiskLosesNothingAndTheSaveCatchesUpWhenRoomReturns) {
     auto reopened = SqlitePreferences::Open(path);
     ASSERT_NE(reopened.store, nullptr) << reopened.message;
     ExpectFrame(*reopened.store, stored);
+}
+
+// A save that opens on a full disk says at once that it cannot be written, not only at the
+// first frame that changes a value (or at the game's end), and catches up once there is room.
+TEST(FullDisk, ASaveThatOpensButCannotBeWrittenSaysSoAtOnce) {
+    SmallDisk disk("256k");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); skipped";
+    const std::string path = disk.Path("save.db");
+    {
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_NE(opened.store, nullptr) << opened.message;
+        for (int frame = 0; frame < 50; ++frame) PlayFrame(*opened.store, frame);
+    }
+    // Room for the log's index, which opening makes, and for nothing more.
+    disk.Fill();
+    std::filesystem::resize_file(disk.Path("filler"),
+                                 std::filesystem::file_size(disk.Path("filler")) - 32768);
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.message;
+    EXPECT_NE(opened.store->LastError().find("cannot be written"), std::string::npos)
+        << "'" << opened.store->LastError() << "'";
+    ExpectFrame(*opened.store, 49);
+    opened.store->EndFrame();  // a frame that changes nothing cannot tell either
+    EXPECT_NE(opened.store->LastError(), "");
+    disk.Free();
+    opened.store->EndFrame();
+    EXPECT_EQ(opened.store->LastError(), "");
 }
 
 }  // namespace

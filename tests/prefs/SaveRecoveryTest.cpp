@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/prefs/SalvagedSave.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/prefs/TempFolder.h"
 
@@ -95,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unreadable{"GarbageBytes", [](const std::string& p) { test::WriteBytes(p, Garbage(8192)); }},
         Unreadable{"AFewBytes", [](const std::string& p) { test::WriteBytes(p, "save"); }},
+        // SQLite takes a file shorter than its header for a new database, and would write over it.
+        Unreadable{"OneByte", [](const std::string& p) { test::WriteBytes(p, "x"); }},
         Unreadable{"ForeignSchemaWithItsLog",
                    [](const std::string& p) {
                        MakeDatabase(p,
@@ -197,6 +200,47 @@ TEST(SqlitePreferences, ARowIsReadFromItsPageWhenSQLiteCannotReachIt) {
     }
 }
 
+// Damage to the file's header alone leaves every row whole: all of them are read, and the new
+// save takes writes (a damaged write version left a save that opened but refused every write).
+TEST(SqlitePreferences, ADamagedHeaderLosesNoRow) {
+    struct Case {
+        const char* name;
+        std::size_t from, size;
+        char byte;
+    };
+    const Case cases[] = {
+        {"one byte of the magic string", 3, 1, 'x'},
+        {"the whole header", 0, 100, '\x5A'},
+        {"the page size", 16, 2, '\x02'},
+        {"the write version", 18, 1, '\x03'},
+        {"the read version", 19, 1, '\x03'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = folder.Path("save.db");
+        ASSERT_NO_FATAL_FAILURE(MakeThousandKeySave(path));
+        std::string bytes = test::ReadBytes(path);
+        bytes.replace(c.from, c.size, std::string(c.size, c.byte));
+        test::WriteBytes(path, bytes);
+
+        auto opened = SqlitePreferences::Open(path);
+        ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+        EXPECT_NE(opened.message.find("the game goes on from the 1000 values"), std::string::npos)
+            << opened.message;
+        EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), bytes);
+        EXPECT_EQ(opened.store->GetInt("tankFishCountsKey999"), 999);
+        opened.store->SetInt("coinAmountKey", 12);
+        opened.store->EndFrame();
+        EXPECT_EQ(opened.store->LastError(), "");
+        opened.store.reset();
+        auto reopened = SqlitePreferences::Open(path);
+        ASSERT_EQ(reopened.status, Status::Opened) << reopened.message;
+        EXPECT_EQ(reopened.store->GetInt("coinAmountKey"), 12);
+        EXPECT_EQ(reopened.store->GetInt("tankFishCountsKey0", -1), 0);
+    }
+}
+
 // Names quoted from a damaged file reach the terminal as plain text.
 TEST(SqlitePreferences, TheDamageMessageHoldsOnlyPrintableText) {
     test::TempFolder folder;
@@ -260,6 +304,27 @@ TEST(SaveRecovery, AnOrphanLogIsKeptAsideAndANewGameStarts) {
     auto again = SqlitePreferences::Open(path);
     ASSERT_EQ(again.status, Status::Opened) << again.message;
     EXPECT_EQ(again.store->GetInt("coinAmountKey"), 7);
+}
+
+// A launch killed after its salvage was whole but before it was in place: the next launch puts
+// it in place, keeping aside what stood at the save's name, and drops a salvage half written.
+TEST(SaveRecovery, ASalvageLeftByAKilledLaunchIsPutInPlace) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    std::string error;
+    ASSERT_TRUE(WriteSalvagedSave(path, {{"coinAmountKey", 7}}, error)) << error;
+    test::WriteBytes(SalvagedSavePath(path) + "-new", "half written");
+    test::WriteBytes(path, "the damaged save");
+
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_EQ(opened.status, Status::StartedClean) << opened.message;
+    EXPECT_EQ(opened.message, "a launch cut short had salvaged the save '" + path +
+                                  "'; the salvage is now in place and what it replaces was kept as '" + path +
+                                  ".corrupt-1'");
+    EXPECT_EQ(opened.store->GetInt("coinAmountKey"), 7);
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), "the damaged save");
+    EXPECT_FALSE(test::FileExists(SalvagedSavePath(path)));
+    EXPECT_FALSE(test::FileExists(SalvagedSavePath(path) + "-new"));
 }
 
 // A save with a second name is refused whichever name it is reached by, and left as it was.

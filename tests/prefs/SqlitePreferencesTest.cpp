@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -152,6 +154,27 @@ TEST(SqlitePreferences, ReportsAPlaceItCannotUseWithoutMovingAnything) {
     EXPECT_EQ(test::ReadBytes(folder.Path("plain-file")), "not a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("a-folder")));
     EXPECT_FALSE(test::FileExists(folder.Path("a-folder.corrupt-1")));
+}
+
+// A device or a pipe named as the save would swallow every value; SQLite would also make its
+// journal beside it (in /dev for /dev/null). Refused before anything is made.
+TEST(SqlitePreferences, RefusesASaveThatIsNotARegularFile) {
+    test::TempFolder folder;
+    const std::string pipe = folder.Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = folder.Path("link-to-null");
+    std::filesystem::create_symlink("/dev/null", link);
+    for (const std::string& path : {"/dev/null"s, "/dev/zero"s, pipe, link}) {
+        auto opened = SqlitePreferences::Open(path);
+        EXPECT_EQ(opened.status, Status::Failed) << path;
+        EXPECT_EQ(opened.store, nullptr) << path;
+        EXPECT_NE(opened.message.find("the save '" + path + "' is not a regular file"), std::string::npos)
+            << opened.message;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm", ".corrupt-1"}) {
+        EXPECT_FALSE(test::FileExists(pipe + suffix)) << suffix;
+        EXPECT_FALSE(test::FileExists(link + suffix)) << suffix;
+    }
 }
 
 int Pragma(sqlite3* db, const std::string& sql) {

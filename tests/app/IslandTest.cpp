@@ -476,7 +476,9 @@ TEST_F(Island, EveryFishOnScreenSwimsAndTheRestHoldStill) {
     };
     std::vector<std::pair<SceneObject*, Vec3>> seen, unseen;
     for (SceneObject* fish : sea.Children())
-        if (wild(fish)) (fish->GetComponent<FishMovement>()->Drawn() ? seen : unseen).emplace_back(fish, fish->Position());
+        if (wild(fish))
+            (fish->GetComponent<FishMovement>()->Drawn() ? seen : unseen)
+                .emplace_back(fish, fish->Position());
     fx.Run(0.1);
     int far = 0, still = 0, rested = 0, out = 0;
     for (auto [fish, from] : seen) {

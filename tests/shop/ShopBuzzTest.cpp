@@ -1,4 +1,5 @@
-// A sale at the counter or the market and each finished purchase buzz the phone; the player's switch stops it.
+// A sale at the counter or the market and each finished purchase buzz the phone; the player's
+// switch stops it.
 #include "ShopFixture.h"
 #include "platform/Haptics.h"
 #include "presentation/SoundManager.h"

@@ -112,8 +112,8 @@ TEST_P(LongGame, TheBotsCoinsKeepGrowing) {
     for (int window = 1; window <= 4; ++window) {
         Play(fx, bot, check, kWindow, [] { return false; });
         int now = fx.GetScene().Instance<GameManager>()->coinAmount;
-        EXPECT_GT(now, coins) << "no coins earned between " << (window - 1) * kWindow << " and " << window * kWindow
-                              << " s; doing: " << bot.Doing();
+        EXPECT_GT(now, coins) << "no coins earned between " << (window - 1) * kWindow << " and "
+                              << window * kWindow << " s; doing: " << bot.Doing();
         coins = now;
     }
     EXPECT_EQ(check.Count(), 0) << Faults(check);

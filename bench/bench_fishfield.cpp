@@ -212,7 +212,7 @@ struct Figures {
     double phaseUs[kPhases] = {};
     int caught = 0, load = 0;  // fish netted, of a load of at most `load`
     int drawn = 0;             // fish drawn at the end of the run
-    int visited = 0;           // fish the field's pass picks out to swim at the end (drawn and near)
+    int visited = 0;           // fish the field's pass picks out to swim at the end (those it finds drawn)
 };
 std::map<int, Figures> gFigures;
 
@@ -238,7 +238,7 @@ void BM_IslandFrame(benchmark::State& state) {
         if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
     std::vector<FishMovement*> visited;
     const SeaView::Space& space = field.View().SpaceOf(run->scene, &field.Object());
-    field.Fish().InView(space, field.SwimArea(space), &field.Object(), visited);
+    field.Fish().InView(space, FieldFish::Near{}, &field.Object(), visited);
     f.visited = static_cast<int>(visited.size());
     state.counters["fish"] = f.fish;
     state.counters["netted"] = f.caught;
@@ -357,8 +357,8 @@ int main(int argc, char** argv) {
         std::printf("\n  first frame (field laid): %.1f ms", f.spawnMs);
         if (f.fish) std::printf(", %.2f us a fish", f.spawnMs * 1e3 / f.fish);
         std::printf(
-            "; fish netted: %d (a full load is %d)%s; fish drawn at the end: %d, of them near enough "
-            "to swim: %d\n  split:",
+            "; fish netted: %d (a full load is %d)%s; fish drawn at the end: %d, picked out to "
+            "swim: %d\n  split:",
             f.caught, f.load, f.fish > 0 && f.caught == 0 ? ", NONE: the sail measures no fishing" : "",
             f.drawn, f.visited);
         for (int p = 0; p < kPhases; ++p)

@@ -123,6 +123,7 @@ void Autoplay::BeforeFrame(Scene& scene) {
     }
     wasInBoat_ = gm->inBoat;
 
+    if (ShakeLooseIfStalled(scene, *gm)) return;
     Target t = gm->inBoat ? ChooseAtSea(scene, *gm) : ChooseOnLand(scene, *gm);
     doing_ = t.what;
     Steer(scene, *gm, t);

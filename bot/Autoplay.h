@@ -73,6 +73,8 @@ private:
     void RunStationPanel(Scene& scene);
     void Tap(Scene& scene, Button* button);
     void RefreshZones(Scene& scene);
+    // The guard against a stall (AutoplayStall.cpp): true while it steers the bot clear.
+    bool ShakeLooseIfStalled(Scene& scene, GameManager& gm);
     bool Banned(Goal g, int index, double now) const;
     void Ban(Goal g, int index, double now, double seconds);
     static Target ZoneTarget(Goal g, SceneObject* zone, bool enter, std::string what);
@@ -103,6 +105,7 @@ private:
     Vec3 lastPlace_{0, 0, 0};
     double lastMovedAt_ = 0;
     Vec2 detourDirection_{0, 0};
+    float detourSide_ = 1;
     double stepOutUntil_ = -1;
     bool wasInside_ = false;
     double insideSince_ = 0;
@@ -125,6 +128,12 @@ private:
     std::vector<std::pair<Handle<SceneObject>, double>> ignoredFish_;  // fish let go, until when
     std::vector<Handle<SceneObject>> paid_;  // queued customers the counter has already seen
     double waitingSince_ = -1;
+
+    // The game's progress as the stall guard last saw it change, and the way out it is taking.
+    long long stallMark_ = 0;
+    double stallMarkAt_ = 0;
+    double shakeUntil_ = -1;
+    Vec2 shakeDirection_{0, 0};
 };
 
 }  // namespace netful

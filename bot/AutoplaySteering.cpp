@@ -138,6 +138,10 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
             return true;
         };
         if (!clear(detour(side)) && clear(detour(-side))) side = -side;
+        // A detour that left the bot stuck again went the wrong way: a wall may stand there that
+        // the zones do not show, so the next takes the other side, whatever the zones say.
+        if (detours_ > 1) side = -detourSide_;
+        detourSide_ = side;
         detourDirection_ = detour(side);
         detourUntil_ = now + kDetour * (1 + (random_.Next() % 100) / 100.0);
         bestAt_ = now;

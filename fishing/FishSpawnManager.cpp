@@ -1,11 +1,9 @@
 #include "fishing/FishSpawnManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "fishing/FishMovement.h"
 #include "fishing/FishStats.h"
-#include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "state/GameManager.h"
@@ -34,7 +32,6 @@ void FishSpawnManager::Reflect(Fields& f) {
     f("totalItemsLegend", totalItemsLegend);
     f("legendsToSpawn", legendsToSpawn);
     f("restockEvery", restockEvery);
-    f("swimReach", swimReach);
     f("legendRespawnTime", legendRespawnTime);
 }
 
@@ -54,9 +51,6 @@ std::string FishSpawnManager::CheckDesign() const {
         if (std::string e = WildFishDesignProblem(*itemsToPickFrom[i]); !e.empty())
             return "field itemsToPickFrom: entry " + std::to_string(i) + ": " + e;
     }
-    if (!(swimReach >= 0))
-        return "field swimReach: " + std::to_string(swimReach) +
-               "; give the units about the boat and camera within which fish swim (0 for no limit)";
     for (size_t i = 0; i < itemsToPickFromLegend.size(); ++i) {
         const SceneObject* t = itemsToPickFromLegend[i].Get();
         if (!t)
@@ -103,11 +97,12 @@ void FishSpawnManager::FirstFrame() {
 
 void FishSpawnManager::PhysicsStep() {
     StepLegends();
-    // Only a drawn fish swims: one pass over the field's places picks out the fish in view, and
-    // only those are visited (each still makes its own test).
+    // Every fish on screen swims and only those: one pass over the field's places picks out the
+    // fish in view, and only those are visited (each still makes its own test), so the cost
+    // follows what is seen, wherever the camera looks.
     inView_.clear();
     const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
-    fish_.InView(space, SwimArea(space), &Object(), inView_);
+    fish_.InView(space, FieldFish::Near{}, &Object(), inView_);
     const size_t n = inView_.size();
     for (size_t i = 0; i < n; ++i) {
         // The fish and their objects lie apart in memory: ask for them a few ahead.
@@ -115,20 +110,6 @@ void FishSpawnManager::PhysicsStep() {
         if (i + 4 < n) __builtin_prefetch(&inView_[i + 4]->Object());
         if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim();
     }
-}
-
-FieldFish::Near FishSpawnManager::SwimArea(const SeaView::Space& space) {
-    FieldFish::Near near;
-    if (swimReach <= 0) return near;
-    const SceneObject& self = Object();
-    auto add = [&](const SceneObject* o) {
-        if (o && near.count < static_cast<int>(near.centers.size()))
-            near.centers[static_cast<size_t>(near.count++)] = self.InverseTransformPoint(o->Position());
-    };
-    if (Camera* cam = MainCamera(GetScene())) add(&cam->Object());
-    if (GameManager* gm = Instance<GameManager>()) add(gm->boatObject.Get());
-    near.reach = swimReach * std::max(std::abs(space.inverseScale.x), std::abs(space.inverseScale.z));
-    return near;
 }
 
 Vec3 FishSpawnManager::GridPoint(int i, int j) const {

@@ -45,17 +45,14 @@ public:
     // rest of the sea's (and the game's) chances as they would be without them.
     int legendSeed = 0;
     int legendDraws = 0;
-    // Units over the water about the boat and the camera within which a fish in view swims; the
-    // rest of the field holds still, so a big sea costs what is near the player. 0: no limit.
-    float swimReach = 12.0f;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
-    // Swims the field's fish that may be drawn and are near the boat or the camera; the rest hold
-    // still (all of them, while the field is switched off).
+    // Swims the field's fish that may be drawn; the rest hold still (all of them, while the field
+    // is switched off).
     void PhysicsStep() override;
 
     void SpawnGrid();
@@ -71,8 +68,6 @@ public:
     SeaView& View() { return view_; }
     // The field's fish and their places, for its steps.
     FieldFish& Fish() { return fish_; }
-    // Where the field's fish swim this step, in its own space (`space` being its view).
-    FieldFish::Near SwimArea(const SeaView::Space& space);
 
 private:
     // Replaces a fish taken out of the sea, at a grid point off screen, every restockEvery s.

@@ -135,11 +135,9 @@ void DeliveryBoat::FrameStep() {
         Show(pad, gm->landExpansionStatus == 1);
         return;
     }
-    // Only a load in the net: on land the carried fish are on the trolley already. A trolley
-    // still full of what the boat brought is unloaded before it fetches more.
-    // Rare fish stay with the player, so only the rest of the load is worth a trip.
-    bool fetch =
-        gm->inBoat && gm->playerCurrentItem - RareCarried() >= 1 && AshoreTotal() < CarriedLimit(GetScene());
+    // Only a load in the net: carried fish already on the trolley wait there for the market. A
+    // trolley still full of what the boat brought is unloaded before it fetches more.
+    bool fetch = gm->inBoat && NetLoad(*gm) >= 1 && AshoreTotal() < CarriedLimit(GetScene());
     if (fetch && !goShop) GoToPlayer(1);
     if (goShop) GoToShop(1);
 }
@@ -180,16 +178,14 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
     if (!fm) return;
     // The counts and the cargo change together in this frame, so the frame's one commit keeps
     // every fish in one place or the other. A rare fish stays in the net: the player lands it,
-    // into its tank or at its price.
-    int kept = 0;
-    for (size_t s = 0; s < fm->playerFishCounts.size() && s < cargo.size(); ++s) {
-        int rare = s < fm->playerRareFishCounts.size() ? fm->playerRareFishCounts[s] : 0;
-        cargo[s] += fm->playerFishCounts[s] - rare;
-        fm->playerFishCounts[s] = rare;
-        kept += rare;
+    // into its tank or at its price. Carried fish already on the trolley stay there.
+    std::vector<int> taken = Takeable(gm);
+    for (size_t s = 0; s < taken.size(); ++s) {
+        cargo[s] += taken[s];
+        fm->playerFishCounts[s] -= taken[s];
+        gm.playerCurrentItem = std::max(0, gm.playerCurrentItem - taken[s]);
         ShowSlotCount(*fm, static_cast<int>(s));
     }
-    gm.playerCurrentItem = kept;
     Store(cargoKey, cargo);
     fm->SetPlayerFishCount();
     gm.SetPlayerItemCount();
@@ -248,9 +244,31 @@ void DeliveryBoat::Unloaded(const SceneObject& fish, int species) {
     Store(ashoreKey, ashore);
 }
 
-int DeliveryBoat::RareCarried() const {
+std::vector<int> DeliveryBoat::Takeable(const GameManager& gm) const {
     const FishManager* fm = Instance<FishManager>();
-    return fm ? std::accumulate(fm->playerRareFishCounts.begin(), fm->playerRareFishCounts.end(), 0) : 0;
+    if (!fm) return {};
+    size_t species = std::min(fm->playerFishCounts.size(), cargo.size());
+    std::vector<int> own(species, 0), ownRare(species, 0);
+    for (const auto& fish : gm.trolleyStackObjects) {
+        if (!fish || IsAshore(*fish)) continue;
+        const FishStats* stats = fish->GetComponent<FishStats>();
+        if (!stats || stats->fishLevel < 1 || stats->fishLevel > static_cast<int>(species)) continue;
+        own[stats->fishLevel - 1] += 1;
+        if (stats->isRare) ownRare[stats->fishLevel - 1] += 1;
+    }
+    std::vector<int> taken(species, 0);
+    for (size_t s = 0; s < species; ++s) {
+        int rare = s < fm->playerRareFishCounts.size() ? fm->playerRareFishCounts[s] : 0;
+        int inNet = std::max(0, fm->playerFishCounts[s] - own[s]);
+        int rareInNet = std::clamp(rare - ownRare[s], 0, inNet);
+        taken[s] = inNet - rareInNet;
+    }
+    return taken;
+}
+
+int DeliveryBoat::NetLoad(const GameManager& gm) const {
+    std::vector<int> taken = Takeable(gm);
+    return std::accumulate(taken.begin(), taken.end(), 0);
 }
 
 int DeliveryBoat::AshoreTotal() const {

@@ -57,8 +57,10 @@ public:
     bool IsAshore(const SceneObject& fish) const;
     // `fish`, brought ashore, leaves the trolley for the market: off the ashore count.
     void Unloaded(const SceneObject& fish, int species);
-    // The rare fish in the player's load, which the boat leaves with the player.
-    int RareCarried() const;
+    // Per species, the carried fish the boat would take: those still in the net, less the rare
+    // ones, which stay with the player. Carried fish already on the trolley are not in the net.
+    std::vector<int> Takeable(const GameManager& gm) const;
+    int NetLoad(const GameManager& gm) const;
     int AshoreTotal() const;
 
 private:

@@ -234,6 +234,8 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     const int pay = rare ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
     gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, pay);
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+    // Felt as the counter's sale is, at the moment the fish is paid for.
+    if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->saleBuzz);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;
     int t = tank ? tank->tankID : level - 1;

@@ -24,12 +24,18 @@ void RunCounter::AfterFrame(Scene& scene) {
     long long carried = std::accumulate(species.begin(), species.end(), 0LL);
     const std::vector<int>& rare = fm ? fm->rareCaughtCounts : kNone;
     long long rareCaught = std::accumulate(rare.begin(), rare.end(), 0LL);
+    // Every sale, at the market or the counter, counts once in the collection; a fish stored by
+    // hand also leaves the trolley, so the trolley's count alone would count it twice.
+    const std::vector<int>& sold = fm ? fm->soldCounts : kNone;
+    const std::vector<int>& rareSold = fm ? fm->rareSoldCounts : kNone;
+    long long soldAll = std::accumulate(sold.begin(), sold.end(), 0LL) +
+                        std::accumulate(rareSold.begin(), rareSold.end(), 0LL);
     if (!started_) {
         rareCaught_ = rareCaught;
+        sold_ = soldAll;
         started_ = true;
         carriedSpecies_ = carried;
         tankCounts_ = tanks;
-        trolley_ = gm->trolleyFishCount;
         coins_ = gm->coinAmount;
     }
     tally_.coinsEarned += std::max(0LL, static_cast<long long>(gm->coinAmount) - coins_);
@@ -44,8 +50,8 @@ void RunCounter::AfterFrame(Scene& scene) {
         stored += std::max(0LL, static_cast<long long>(tanks[i]) - tankCounts_[i]);
     tally_.fishStored += stored;
     tally_.fishCaught += std::max(0LL, carried - carriedSpecies_ + stored);
-    if (gm->trolleyFishCount < trolley_)
-        tally_.fishSold += static_cast<long long>(trolley_) - gm->trolleyFishCount;
+    tally_.fishSold += std::max(0LL, soldAll - sold_);
+    sold_ = soldAll;
 
     for (const ShopView::Customer& c : shop.all) {
         if (!c.leaving) continue;
@@ -53,7 +59,6 @@ void RunCounter::AfterFrame(Scene& scene) {
         if (known) continue;
         paid_.push_back(c.object);
         leaving_.push_back(c.object);
-        ++tally_.fishSold;
     }
     for (auto it = leaving_.begin(); it != leaving_.end();) {
         if (*it) {
@@ -68,7 +73,6 @@ void RunCounter::AfterFrame(Scene& scene) {
 
     carriedSpecies_ = carried;
     tankCounts_ = tanks;
-    trolley_ = gm->trolleyFishCount;
 
     double now = scene.GetTime().time;
     int owned = shop.hasTanks ? shop.TanksBought() : gm->playerLevel;

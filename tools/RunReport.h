@@ -34,9 +34,9 @@ private:
     bool started_ = false;
     long long carriedSpecies_ = 0;
     std::vector<int> tankCounts_;
-    int trolley_ = 0;
     int coins_ = 0;
     long long rareCaught_ = 0;                  // the collection's rare catches, last frame
+    long long sold_ = 0;                        // the collection's sales, last frame
     std::vector<Handle<SceneObject>> leaving_;  // customers who paid, until they are gone
     std::vector<Handle<SceneObject>> paid_;     // every customer seen leaving, so one pays once
     void Milestone(const std::string& name, double time);

@@ -86,6 +86,27 @@ TEST_F(DeliveryIsland, TheLandMustBePaidFirstAndNoCoinIsTakenPastWhatThePlayerHa
     EXPECT_EQ(Stored("deliveryBoatPriceKey"), 1300) << "a part payment is kept";
 }
 
+// Landed fish wait on the trolley while the player sails out again: the delivery boat has
+// nothing to fetch, and the trolley still holds one fish per carried fish.
+TEST_F(DeliveryIsland, BoardingAgainBeforeTheTrolleyIsUnloadedLeavesItsFishWhereTheyAre) {
+    fx.Prefs().SetInt("deliveryBoatBoughtKey", 1);
+    fx.Prefs().SetInt("playerCurrentItemkey", 5);
+    fx.Prefs().SetInt("playerFishCountsKey0", 5);
+    ASSERT_NO_FATAL_FAILURE(Launch(0));
+    fx.Run(0.5);
+    ASSERT_EQ(gm->trolleyFishCount, 5) << "the carried load waits on the trolley";
+    fx.Find("/Sea")->SetActive(false);  // nothing is caught this trip
+    StandAt(*gm->boatAreaL);
+    fx.Run(1);
+    ASSERT_TRUE(gm->inBoat);
+    Vec3 moored = fx.Find("/DeliveryBoat")->Position();
+    fx.Run(30);
+    EXPECT_EQ(fx.Find("/DeliveryBoat")->Position(), moored) << "nothing in the net to fetch";
+    EXPECT_EQ(boat->cargo[0], 0);
+    EXPECT_EQ(gm->playerCurrentItem, 5);
+    EXPECT_EQ(gm->trolleyFishCount, 5);
+}
+
 // A game stopped while the boat sailed with a load: the relaunch sails it on to the dock, where
 // the load goes onto the trolley and then sells there.
 TEST_F(DeliveryIsland, ALoadOnItsWayWhenTheGameStoppedEndsOnTheTrolleyAndInTheSave) {

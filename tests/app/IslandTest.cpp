@@ -8,10 +8,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boat/ShipUpgrade.h"
 #include "engine/runtime/SceneFixture.h"
 #include "engine/runtime/StateDump.h"
+#include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -456,6 +459,45 @@ TEST_F(Island, SailingToTheWaterSideZoneLandsThePlayerAndSendsTheBoatBack) {
 // Out to the fish field with one tank's worth of fish already carried, as a saved game may have
 // them: sailing over the fish nets them until the load is full while some are still in the air;
 // landing destroys the netted fish, and the load and its species survive a relaunch.
+// Out over the field, every wild fish on screen swims, however far from the boat; the fish out
+// of view rest.
+TEST_F(Island, EveryFishOnScreenSwimsAndTheRestHoldStill) {
+    ASSERT_NO_FATAL_FAILURE(Board());
+    In().Push({PointerPhase::Down, 0, kStick});
+    fx.Step();
+    for (int frame = 0; frame < 600 && !SteerToward({0, 30}); ++frame) fx.Step();
+    Release();
+    fx.Run(1.0);
+    SceneObject& sea = fx.GetScene().Instance<FishSpawnManager>()->Object();
+    auto wild = [](SceneObject* fish) {
+        auto* move = fish->GetComponent<FishMovement>();
+        auto* body = fish->GetComponent<Collider>();
+        return move && move->enabled && move->canMove && body && body->enabled;
+    };
+    std::vector<std::pair<SceneObject*, Vec3>> seen, unseen;
+    for (SceneObject* fish : sea.Children())
+        if (wild(fish))
+            (fish->GetComponent<FishMovement>()->Drawn() ? seen : unseen)
+                .emplace_back(fish, fish->Position());
+    fx.Run(0.1);
+    int far = 0, still = 0, rested = 0, out = 0;
+    for (auto [fish, from] : seen) {
+        if (!wild(fish) || !fish->GetComponent<FishMovement>()->Drawn()) continue;
+        Vec3 d = fish->Position() - boat->Position();
+        far += glm::length(Vec2(d.x, d.z)) > 12;
+        still += fish->Position() == from;
+    }
+    for (auto [fish, from] : unseen)
+        if (wild(fish) && !fish->GetComponent<FishMovement>()->Drawn()) {
+            ++out;
+            rested += fish->Position() == from;
+        }
+    EXPECT_GT(far, 10) << "a view that shows fish well away from the boat";
+    EXPECT_EQ(still, 0) << "of " << seen.size() << " fish on screen";
+    EXPECT_GT(out, 0);
+    EXPECT_EQ(rested, out) << "fish out of view rest";
+}
+
 TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesARelaunch) {
     // Five places short of the island's carried limit.
     const int full = gm->playerCapacity, start = full - 5;

@@ -119,6 +119,41 @@ TEST_F(DeliveryBoatRun, TakesNothingWhileThePlayerIsAshore) {
     EXPECT_EQ(gm->playerCurrentItem, 2);
 }
 
+// Landed fish wait on the trolley while the player is out again: the boat takes only the new
+// catch from the net, so every fish sells once.
+TEST_F(DeliveryBoatRun, LeavesTheLandedCatchOnTheTrolley) {
+    gm->inBoat = false;
+    Carry(0, 3);
+    pc->StartRoutine(pc->BoatToBasketFishTransfer());
+    fx.Run(0.2);
+    ASSERT_EQ(gm->trolleyFishCount, 3);
+    gm->inBoat = true;
+    fx.Run(2.0);
+    EXPECT_EQ(boatObj->Position(), Vec3(0, 1, 0)) << "the net is empty: nothing to fetch";
+
+    Carry(1, 2);
+    fx.Run(8.5);
+    ASSERT_TRUE(boat->goShop);
+    EXPECT_EQ(boat->cargo, (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_EQ(gm->playerCurrentItem, 3);
+    EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{3, 0, 0, 0}));
+    EXPECT_EQ(Stored("playerCurrentItemkey"), 3);
+    for (int f = 0; f < 900 && boat->goShop; ++f) fx.Step();
+    ASSERT_FALSE(boat->goShop);
+
+    gm->inBoat = false;
+    pc->StartRoutine(pc->BoatToBasketFishTransfer());
+    fx.Run(0.2);
+    trolley->SetActive(true);
+    EXPECT_EQ(gm->trolleyFishCount, 5);
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(5.0);
+    EXPECT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_EQ(gm->coinAmount, 100 + 5 * 150) << "five caught, five sold";
+    EXPECT_EQ(gm->playerCurrentItem, 0);
+    EXPECT_EQ(boat->ashore, (std::vector<int>{0, 0, 0, 0}));
+}
+
 // A rare fish is the player's to land: the boat takes the rest of the load and leaves it in the
 // net, and does not come back for it alone.
 TEST_F(DeliveryBoatRun, LeavesTheRareFishWithThePlayer) {

@@ -1,4 +1,5 @@
-// A sale at the counter and each finished purchase buzz the phone; the player's switch stops it.
+// A sale at the counter or the market and each finished purchase buzz the phone; the player's
+// switch stops it.
 #include "ShopFixture.h"
 #include "platform/Haptics.h"
 #include "presentation/SoundManager.h"
@@ -37,6 +38,22 @@ TEST_F(ShopBuzz, ATankPaidOffTheLandOpenedAndASaleEachBuzzOnce) {
     ASSERT_EQ(cm->customersInQueue.size(), 1u);
     StandIn("/Shop/Counter");
     EXPECT_EQ(motor->log, (std::vector<int>{60, 60, 40}));
+}
+
+TEST_F(ShopBuzz, EachFishSoldAtTheMarketBuzzesAsACounterSaleDoes) {
+    fx.Prefs().SetInt("playerLevelKey", 1);
+    fx.Prefs().SetInt("tankStatusKey0", 1);
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    motor = dynamic_cast<RecordingHaptics*>(&fx.GetScene().Service<Haptics>());
+    motor->canVibrate = true;
+    Carry(0, 2);
+    pc->StartRoutine(pc->BoatToBasketFishTransfer());
+    fx.Run(0.5);
+    ASSERT_EQ(gm->trolleyFishCount, 2);
+    StandIn("/Shop/FishStoreArea");
+    fx.Run(2);
+    ASSERT_EQ(gm->trolleyFishCount, 0);
+    EXPECT_EQ(motor->log, (std::vector<int>{40, 40}));
 }
 
 TEST_F(ShopBuzz, SwitchedOffNothingBuzzesAndTheChoiceIsSaved) {

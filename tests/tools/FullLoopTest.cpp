@@ -97,6 +97,30 @@ TEST_P(GuidedIsland, FollowingOnlyTheGuidanceBuysEveryTankTheLandAndTheBiggerBoa
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GuidedIsland, ::testing::Values(1, 2, 3));
 
+// Long after the island is owned the bot goes on earning: coins grow in every ten game minutes.
+// On these seeds it once sailed into the station by accident and then pushed into the shore
+// beside it on its way home, for hours.
+class LongGame : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(LongGame, TheBotsCoinsKeepGrowing) {
+    constexpr double kWindow = 10 * 60;  // game seconds
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    Autoplay bot(GetParam());
+    InvariantCheck check([](const Violation&) {});
+    int coins = -1;
+    for (int window = 1; window <= 4; ++window) {
+        Play(fx, bot, check, kWindow, [] { return false; });
+        int now = fx.GetScene().Instance<GameManager>()->coinAmount;
+        EXPECT_GT(now, coins) << "no coins earned between " << (window - 1) * kWindow << " and "
+                              << window * kWindow << " s; doing: " << bot.Doing();
+        coins = now;
+    }
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LongGame, ::testing::Values(9, 15));
+
 TEST(WholeIslandRelaunch, ARelaunchInTheMiddleContinuesWhereTheGameStopped) {
     SceneFixture fx(RegisterGameTypes, 4);
     ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();

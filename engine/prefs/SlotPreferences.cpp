@@ -79,7 +79,8 @@ bool LooksLikeHeader(std::string_view line) {
         row[0] = i;
         for (size_t j = 1; j <= kHeader.size(); ++j) {
             const size_t above = row[j];
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (line[i - 1] == kHeader[j - 1] ? 0 : 1)});
+            row[j] =
+                std::min({above + 1, row[j - 1] + 1, diagonal + (line[i - 1] == kHeader[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }

@@ -29,12 +29,16 @@
   };
 
   // Hands every waiting put to a transaction now: the page is being put away and may not come
-  // back, so no put waits for the one before.
+  // back, so no put waits for the one before. Synced ("strict"): a purchase must outlive a browser
+  // killed, or a phone switched off, right after it.
   durable.flush = function () {
     if (!durable.db || durable.waiting.size === 0) return;
     var puts = durable.waiting;
     durable.waiting = new Map();
+    var ended = false;
     var done = function (error) {
+      if (ended) return;  // a failed transaction reports both an error and its abort
+      ended = true;
       durable.inFlight--;
       if (error && !durable.warned) {
         durable.warned = true;  // the localStorage copy still holds every frame

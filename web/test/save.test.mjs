@@ -137,6 +137,22 @@ test("the newer of the two copies is read at start, and a copy only in IndexedDB
   assert.deepEqual(page.problems, []);
 });
 
+test("a page put away hands the frame's save to the durable copy at once", async (t) => {
+  if (web.skip(t)) return;
+  const page = await newPhone(t);
+  await open(page);
+  // Stored this frame, and hidden before the frame's end could write it.
+  await page.evaluate(() => {
+    window.netful.setPref("coinAmountKey", 4242);
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.evaluate(() => window.netful.durable());
+  const kept = await copies(page);
+  assert.match(kept.durable.text, /^4242 coinAmountKey$/m);
+  assert.equal(kept.durable.seq, kept.local.seq);
+});
+
 // Debian's chromium on a profile folder of its own, as a process this test can kill.
 async function startChromium(profile) {
   const child = spawn(chromiumPath(), [...chromiumArgs, "--headless", "--remote-debugging-port=0",

@@ -57,10 +57,11 @@ add_executable(netful_web ${web_srcs} ${CMAKE_SOURCE_DIR}/app/Frame.cpp ${CMAKE_
 add_dependencies(netful_web netful_web_font netful_web_sprites)
 target_link_libraries(netful_web PRIVATE netful_game netful_backend netful_runtime)
 set_target_properties(netful_web PROPERTIES OUTPUT_NAME netful RUNTIME_OUTPUT_DIRECTORY ${web_out}
-    LINK_DEPENDS "${web_scene_files};${web_font};${web_sprites}")
+    LINK_DEPENDS "${web_scene_files};${web_font};${web_sprites};${CMAKE_SOURCE_DIR}/web/DurableSave.js")
 target_link_options(netful_web PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/DurableSave.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
     "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file ${web_sprites}@/assets/art/sprites.rgba")

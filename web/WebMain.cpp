@@ -1,6 +1,7 @@
 // The game in a browser: the island scene on the page's canvas, a frame per animation frame, the
-// save in localStorage. The page (web/page/index.html) shows a loading screen until the first
-// frame and a message when something stops the game, and pauses the game while it is put away.
+// save in localStorage with a durable copy in IndexedDB (web/LocalStorageSlot.h). The page
+// (web/page/index.html) shows a loading screen until the first frame and a message when something
+// stops the game, and pauses the game while it is put away.
 #include <emscripten.h>
 
 #include <chrono>

@@ -61,6 +61,32 @@ bool DecodeLine(std::string_view line, std::string& key, int& value) {
            DecodeKey(line.substr(space + 1), key);
 }
 
+// A save that went through an editor or a transfer that ends lines with CR LF reads as it was.
+std::string_view WithoutCr(std::string_view line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+// Our first line with at most a few bytes damaged, lost or added: the lines after it are still
+// ours. Someone else's text is further from it than that.
+bool LooksLikeHeader(std::string_view line) {
+    constexpr size_t kDamage = 3;
+    if (line.size() > kHeader.size() + kDamage || line.size() + kDamage < kHeader.size()) return false;
+    // Edit distance, one row at a time.
+    std::vector<size_t> row(kHeader.size() + 1);
+    for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= line.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= kHeader.size(); ++j) {
+            const size_t above = row[j];
+            row[j] =
+                std::min({above + 1, row[j - 1] + 1, diagonal + (line[i - 1] == kHeader[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back() <= kDamage;
+}
+
 }  // namespace
 
 std::string EncodeSave(const KeyMap<int>& values) {
@@ -129,12 +155,13 @@ bool DecodeSave(std::string_view text, KeyMap<int>& values, std::string& error) 
 KeyMap<int> SalvageSave(std::string_view text) {
     KeyMap<int> values;
     const size_t firstEnd = text.find('\n');
-    if (firstEnd == std::string_view::npos || text.substr(0, firstEnd) != kHeader) return values;
+    if (firstEnd == std::string_view::npos || !LooksLikeHeader(WithoutCr(text.substr(0, firstEnd))))
+        return values;
     std::string key;
     // A last line cut short (no line end) may have lost digits: it is left out.
     for (size_t lineStart = firstEnd + 1, lineEnd;
          (lineEnd = text.find('\n', lineStart)) != std::string_view::npos; lineStart = lineEnd + 1) {
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        const std::string_view line = WithoutCr(text.substr(lineStart, lineEnd - lineStart));
         int value = 0;
         if (DecodeLine(line, key, value)) values.emplace(key, value);
     }

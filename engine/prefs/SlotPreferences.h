@@ -29,9 +29,10 @@ public:
 std::string EncodeSave(const KeyMap<int>& values);
 // False with `error` naming the line when the text is not a save this game wrote.
 bool DecodeSave(std::string_view text, KeyMap<int>& values, std::string& error);
-// From a save text that DecodeSave refuses but that starts as ours: every line that still reads
-// as '<whole number> <key>' (the first of a repeated key), for a damaged save to lose only what
-// is damaged. Empty for a text that is not one of our saves.
+// From a save text that DecodeSave refuses but that starts as ours (its first line at most a few
+// bytes from ours): every line that still reads as '<whole number> <key>', with or without a CR
+// before its line end (the first of a repeated key), for a damaged save to lose only what is
+// damaged. Empty for a text that is not one of our saves.
 KeyMap<int> SalvageSave(std::string_view text);
 
 class SlotPreferences final : public Preferences {

@@ -11,6 +11,7 @@ namespace {
 
 using test::MemorySlot;
 using test::SlotContents;
+using namespace std::string_literals;
 
 SlotPreferences::OpenResult OpenOn(const std::shared_ptr<SlotContents>& contents) {
     return SlotPreferences::Open(std::make_unique<MemorySlot>(contents));
@@ -80,6 +81,14 @@ TEST(SlotPreferences, AnUnreadableSaveIsKeptAsItWasAndTheGameGoesOnFromWhatReads
          "line 3", {{"coinAmountKey", 120}, {"tankKey", 3}}},
         {"sound lines, the last cut short", "netful-save 1\n2 levelKey\n12", "cut short", {{"levelKey", 2}}},
         {"someone else's text that looks like lines", "1 levelKey\n", "does not start with", {}},
+        // Damage a browser's storage or an editor can do: every line that still reads is kept.
+        {"a NUL inside a line", "netful-save 1\n5 a\n6 b\0c\n7 d\n"s, "line 3", {{"a", 5}, {"d", 7}}},
+        {"CR LF line ends", "netful-save 1\r\n5 a\r\n6 b\r\n", "does not start with", {{"a", 5}, {"b", 6}}},
+        {"one byte of the first line wrong", "netfuL-save 1\n5 a\n6 b\n", "does not start with",
+         {{"a", 5}, {"b", 6}}},
+        {"a NUL in the first line", "netful-\0save 1\n5 a\n"s, "does not start with",
+         {{"a", 5}}},
+        {"the first line's version lost", "netful-save\n5 a\n", "does not start with", {{"a", 5}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -166,7 +166,11 @@ test("a value saved before a reload is there after it", async (t) => {
 
 test("a save that cannot be read is kept aside and the game starts clean", async (t) => {
   if (web.skip(t)) return;
-  await page.evaluate(() => window.localStorage.setItem("netful.save", "not a save"));
+  // Newer than the save's durable copy, which would otherwise be read instead.
+  await page.evaluate(() => {
+    window.localStorage.setItem("netful.save", "not a save");
+    window.localStorage.setItem("netful.save.seq", String(Number(window.localStorage.getItem("netful.save.seq")) + 1));
+  });
   await loadGame(true);
   assert.equal((await state()).coins, 100, "a new game starts with the default coins");
   const kept = await page.evaluate(() => window.localStorage.getItem("netful.save.corrupt-1"));

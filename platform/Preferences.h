@@ -14,6 +14,9 @@ public:
     virtual bool HasKey(std::string_view key) = 0;
     // Called by the scene after every frame: makes the frame's sets durable.
     virtual void EndFrame() {}
+    // Why progress is not being saved just now; empty while saving works. A failing store keeps
+    // the values and retries every frame, so this can clear again by itself.
+    virtual std::string_view SaveTrouble() const { return {}; }
 };
 
 }  // namespace netful

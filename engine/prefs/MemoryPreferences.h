@@ -19,6 +19,9 @@ public:
     }
     bool HasKey(std::string_view key) override { return values.find(key) != values.end(); }
     void EndFrame() override { ++framesEnded; }
+    std::string_view SaveTrouble() const override { return trouble; }
+
+    std::string trouble;  // what SaveTrouble reports: set by tests of a save that cannot be written
 
     const KeyMap<int>& Values() const { return values; }
     int FramesEnded() const { return framesEnded; }

@@ -62,6 +62,7 @@ public:
     // Why the last frame could not be saved; empty while saving works. Unsaved values stay
     // readable and are written again at every frame's end until it works.
     const std::string& LastError() const { return lastError_; }
+    std::string_view SaveTrouble() const override { return lastError_; }
 
 private:
     SlotPreferences(std::unique_ptr<SaveSlot> slot, KeyMap<int> values);

@@ -49,6 +49,7 @@ public:
     // Why the last frame could not be saved; empty while saving works. Values that could not be
     // saved stay readable and are written again at every frame's end until it works.
     const std::string& LastError() const { return lastError; }
+    std::string_view SaveTrouble() const override { return lastError; }
     const std::string& Path() const { return path; }
     // The connection, for tools and tests that need to look underneath the store.
     sqlite3* Connection() const { return db.get(); }

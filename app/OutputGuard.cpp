@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/FileIdentity.h"
+#include "engine/prefs/SalvagedSave.h"
 
 namespace netful {
 
@@ -12,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files SQLite and the launch repair keep beside a save: its companions, and the copies a
-// save that could not be read is moved aside to ("<save>.corrupt-<N>", with companions of
-// their own).
+// The files SQLite and the launch repair keep beside a save: its companions, the finished
+// salvage a killed launch may have left, and the copies a save that could not be read is moved
+// aside to ("<save>.corrupt-<N>", with companions of their own).
 struct Companion {
     const char* suffix;
     const char* what;
@@ -26,6 +27,7 @@ const char kKeptAside[] = ".corrupt-";
 // What `name` is to the save named `save`, or empty when it is none of its files.
 std::string SaveFileKind(const std::string& name, const std::string& save) {
     if (name == save) return "the save";
+    if (name == SalvagedSavePath(save)) return "the save's salvaged copy";
     for (const Companion& c : kCompanions)
         if (name == save + c.suffix) return std::string("the save's ") + c.what;
     const std::string aside = save + kKeptAside;

@@ -324,6 +324,7 @@ TEST_F(Binary, OutputsOntoTheSaveItsFilesOrWhatIsReadAreRefusedBeforeAnythingIsW
          "would write over a kept-aside copy of the save '"},
         {{"--dump-state", save + ".corrupt-2-journal"},
          "would write over a kept-aside copy of the save's rollback journal"},
+        {{"--screenshot", save + ".salvaged"}, "would write over the save's salvaged copy"},
         {{"--dump-state", scene}, "would write over the scene being played '" + scene + "'"},
         {{"--input", input, "--record", input}, "would write over the input script being read"},
         {{"--dump-state", (dir / "out.txt").string(), "--record", (dir / "same" / "out.txt").string()},

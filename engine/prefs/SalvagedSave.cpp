@@ -75,10 +75,6 @@ bool NothingThere(const std::string& path) {
 
 }  // namespace
 
-std::string SalvagedSavePath(const std::string& path) {
-    return path + ".salvaged";
-}
-
 void DropUnfinishedSalvage(const std::string& path) {
     const std::string unfinished = Unfinished(path);
     std::remove(unfinished.c_str());

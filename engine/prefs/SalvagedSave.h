@@ -11,7 +11,7 @@ namespace netful {
 // the salvaged one renamed into its place. A launch killed anywhere in between leaves either the
 // damaged save, which is salvaged again, or the finished salvage, which the next launch puts in
 // place.
-std::string SalvagedSavePath(const std::string& path);
+inline std::string SalvagedSavePath(const std::string& path) { return path + ".salvaged"; }
 
 // Writes `values` as a whole save at SalvagedSavePath(path). False, with `error` set, when that
 // fails; nothing is left under that name then.

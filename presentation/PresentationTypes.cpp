@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "presentation/Guidance.h"
+#include "presentation/SightLine.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/WaterScroll.h"
@@ -10,6 +11,7 @@ namespace netful {
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<Guidance>("Guidance");
+    registry.Add<SightLine>("SightLine");
     registry.Add<SoundManager>("SoundManager");
     registry.Add<WaterScroll>("WaterScroll");
     registry.Add<Seagull>("Seagull");

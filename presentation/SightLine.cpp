@@ -1,6 +1,7 @@
 #include "presentation/SightLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Camera.h"

@@ -2,6 +2,7 @@
 // and the chevron at the screen's edge that stays, points the way by water and covers nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

@@ -3,6 +3,7 @@
 // bow in the water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>

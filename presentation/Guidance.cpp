@@ -13,12 +13,12 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Trig.h"
+#include "presentation/UIManager.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
-#include "presentation/UIManager.h"
 
 namespace netful {
 

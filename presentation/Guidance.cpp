@@ -434,7 +434,7 @@ void Guidance::Place(double now) {
 // Where the chevron goes for a target out of view: on the inset box, along the way from the
 // player on the ground (the camera never turns, so a short step toward the target shows the
 // way even for a target behind the eye, where a projection would mirror it). False when the
-// target is in view, or when the chevron there would cover it.
+// target is in view.
 bool Guidance::EdgePlace(const Camera& cam, const RectTransform& rect, Vec2& at, float& angle) const {
     float aspect = ScreenAspect(GetScene());
     Vec2 size{Screen::kReferenceWidth, Screen::kReferenceWidth / aspect};
@@ -460,11 +460,12 @@ bool Guidance::EdgePlace(const Camera& cam, const RectTransform& rect, Vec2& at,
     float sy = d.y > 1e-3f ? (hi.y - start.y) / d.y : d.y < -1e-3f ? (lo.y - start.y) / d.y : 1e9f;
     at = start + d * std::min(sx, sy);
     angle = Atan2(d.y, d.x) * 180 / kPi;
-    // A target just past the box, still on the screen, is not hidden under its own chevron.
+    // A target at the screen's edge is not hidden under its own chevron: it stands just short of
+    // it instead, on the way there, pointing at it.
     Vec2 half = rect.sizeDelta.get() * 0.5f + Vec2(40, 40);
-    bool onScreen = target.z > 0 && t2.x >= 0 && t2.x <= size.x && t2.y >= 0 && t2.y <= size.y;
-    bool covers = onScreen && std::abs(t2.x - at.x) < half.x && std::abs(t2.y - at.y) < half.y;
-    return !covers;
+    if (target.z > 0 && std::abs(t2.x - at.x) < half.x && std::abs(t2.y - at.y) < half.y)
+        at = t2 - glm::normalize(d) * glm::length(half);
+    return true;
 }
 
 }  // namespace netful

@@ -11,6 +11,7 @@
 #include "engine/runtime/SceneFixture.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -127,6 +128,24 @@ TEST_F(SolidIsland, ABoatSailedAtTheShoreKeepsToTheWater) {
             });
             EXPECT_GT(lowest, kShoreZ + 0.5f) << "the bow ran up onto the land";
         }
+    }
+}
+
+// The boat zones' markers are thin slabs at the feet: the player stepping onto the dock's, and
+// the boat (with the player seated on its floor) sailing over the landing's, stay on top of them.
+TEST_F(SolidIsland, TheBoatZoneMarkersLieUnderFeetAndHull) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    struct Case {
+        const char* marker;
+        float feet;  // world height of the lowest foot over it
+    };
+    const float boatFloor = gm->boatObject->Position().y + 0.12f;  // the hull's floor, where the seat is
+    for (Case c : {Case{"/Dock/BoatAreaL/Marker", gm->player->Position().y}, Case{"/Dock/BoatAreaW/Marker", boatFloor}}) {
+        SceneObject* marker = fx().Find(c.marker);
+        ASSERT_NE(marker, nullptr) << c.marker;
+        auto* slab = marker->GetComponent<MeshRenderer>();
+        ASSERT_NE(slab, nullptr) << c.marker;
+        EXPECT_LE(slab->WorldBounds().Max().y, c.feet + 0.02f) << c.marker << " rises over the feet";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "boat/ShipUpgrade.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "platform/Camera.h"
@@ -87,8 +88,12 @@ std::string ShipUpgrade::CheckDesign() const {
             return std::string("field ") + (hull == &hullRadius ? "hullRadius" : "hullAhead") + ": " +
                    std::to_string(hull->size()) + " values for " + std::to_string(boats) +
                    " boats; give one per boat, or none to keep the boat's own mover";
-    for (float r : hullRadius)
-        if (!(r > 0)) return "field hullRadius: " + std::to_string(r) + " is not above 0 (units)";
+    for (size_t k = 0; k < hullRadius.size(); ++k)
+        if (!(hullRadius[k] > 0) || !std::isfinite(hullRadius[k]))
+            return "field hullRadius: boat " + std::to_string(k) + ": must be a size above 0 (units)";
+    for (size_t k = 0; k < hullAhead.size(); ++k)
+        if (!std::isfinite(hullAhead[k]))
+            return "field hullAhead: boat " + std::to_string(k) + ": must be a distance (units)";
     DesignProblems p;
     p.Add(NeedObjects(*this, "boatObjects", boatObjects, 1, "the station shows and resizes each model"));
     p.Add(NeedObject(*this, "boatCam", boatCam, "the camera flies to it while the station is open"));

@@ -158,5 +158,17 @@ TEST_F(IslandGuidance, AtSeaTheChevronPointsTheWayByWater) {
     }
 }
 
+// The bobbing arrow is a flat shape: seen edge-on from the follow camera it reads as a bar, so
+// its face tilts to the camera's look down (the camera never turns, so the tilt is all there is).
+TEST_F(IslandGuidance, TheWorldArrowShowsItsFaceToTheCamera) {
+    SceneObject* model = fx.Find("/Guide/Arrow/Model");
+    ASSERT_NE(model, nullptr);
+    fx.Run(1.0);
+    Vec3 toEye = MainCamera(fx.GetScene())->Object().Position() - model->Position();
+    toEye = glm::normalize(Vec3(0, toEye.y, toEye.z));
+    Vec3 face = model->Rotation() * Vec3(0, 0, 1);
+    EXPECT_GT(std::abs(glm::dot(face, toEye)), std::cos(15 * kPi / 180)) << "seen edge-on";
+}
+
 }  // namespace
 }  // namespace netful

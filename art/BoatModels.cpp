@@ -91,11 +91,26 @@ MeshData BoatMesh(int kind) {
     const HullSpec specs[3] = {
         {3.2f, 1.5f, 0.4f, 0.25f}, {4.2f, 1.9f, 0.5f, 0.35f}, {5.4f, 2.4f, 0.6f, 0.45f}};
     const HullSpec& h = specs[kind];
-    Hull(b, h);
     float stern = -h.length * 0.5f;
-    // The outboard motor.
-    b.Box({0, 0.45f, stern - 0.12f}, {0.32f, 0.45f, 0.3f}, Solid(0x37474F));
-    b.Box({0, 0.05f, stern - 0.16f}, {0.1f, 0.6f, 0.12f}, Solid(0x546E7A));
+    if (kind == 2) {
+        // The catamaran: two slim hulls under one deck, a motor on each.
+        const HullSpec slim{h.length, h.width * 0.4f, h.depth, h.bowRise};
+        const float apart = h.width * 0.5f - slim.width * 0.5f;
+        for (int side : {-1, 1}) {
+            b.Push(glm::translate(Mat4(1), Vec3(side * apart, 0, 0)));
+            Hull(b, slim);
+            b.Box({0, 0.45f, stern - 0.12f}, {0.28f, 0.45f, 0.3f}, Solid(0x37474F));
+            b.Box({0, 0.05f, stern - 0.16f}, {0.1f, 0.6f, 0.12f}, Solid(0x546E7A));
+            b.Pop();
+        }
+        // Its top under the seat's height, where the player stands.
+        b.Box({0, 0.24f, -0.15f}, {h.width * 0.7f, 0.12f, h.length * 0.72f}, Solid(0xC9976A));
+    } else {
+        Hull(b, h);
+        // The outboard motor.
+        b.Box({0, 0.45f, stern - 0.12f}, {0.32f, 0.45f, 0.3f}, Solid(0x37474F));
+        b.Box({0, 0.05f, stern - 0.16f}, {0.1f, 0.6f, 0.12f}, Solid(0x546E7A));
+    }
     if (kind == 0) {
         b.Box({0, 0.3f, 0.1f}, {h.width * 0.85f, 0.08f, 0.4f}, Solid(0xA0703C));  // benches
         b.Box({0, 0.3f, -0.9f}, {h.width * 0.8f, 0.08f, 0.35f}, Solid(0xA0703C));

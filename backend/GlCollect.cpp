@@ -141,6 +141,8 @@ void GlRenderer::Collect(const present::DrawList::Item& item) {
         uint32_t pick = static_cast<uint32_t>(r.drawCache.variant) * 2654435761u >> 16;
         tint = Color(Vec3(kShirts[pick % std::size(kShirts)]), tint.a);
     }
+    const bool faded = r.fade < 0.999f;
+    if (faded) tint.a *= std::max(r.fade, 0.0f);
     float det = glm::determinant(glm::mat3(model));
     float depth = glm::dot(bounds.center - eye_, viewAxis_);
     Single s{mesh, r.drawCache.look, {model, tint}, outline, &r, depth, det < 0};
@@ -148,7 +150,7 @@ void GlRenderer::Collect(const present::DrawList::Item& item) {
     ++stats_.meshesDrawn;
     if (outline) {
         outlined_.push_back(s);
-    } else if (m.seeThrough) {
+    } else if (m.seeThrough && !faded) {
         containers_.push_back(s);
     } else if (tint.a < 0.999f) {
         seeThrough_.push_back(s);

@@ -1,8 +1,10 @@
 #include "boat/ShipUpgrade.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "platform/Camera.h"
+#include "platform/CharacterMover.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
@@ -56,6 +58,8 @@ void ShipUpgrade::Reflect(Fields& f) {
     f("txtInUse", txtInUse);
     f("txtTakeIt", txtTakeIt);
     f("curBoatIndex", curBoatIndex);
+    f("hullRadius", hullRadius);
+    f("hullAhead", hullAhead);
     f("boatCam", boatCam);
     f("btnLeft", btnLeft);
     f("btnRight", btnRight);
@@ -79,6 +83,17 @@ std::string ShipUpgrade::CheckDesign() const {
     if (txtBoatUpgrade.size() < boatObjects.size())
         return "field txtBoatUpgrade: " + std::to_string(txtBoatUpgrade.size()) + " labels for " +
                std::to_string(boats) + " boats; give one label per boat";
+    for (const auto* hull : {&hullRadius, &hullAhead})
+        if (!hull->empty() && hull->size() != boatObjects.size())
+            return std::string("field ") + (hull == &hullRadius ? "hullRadius" : "hullAhead") + ": " +
+                   std::to_string(hull->size()) + " values for " + std::to_string(boats) +
+                   " boats; give one per boat, or none to keep the boat's own mover";
+    for (size_t k = 0; k < hullRadius.size(); ++k)
+        if (!(hullRadius[k] > 0) || !std::isfinite(hullRadius[k]))
+            return "field hullRadius: boat " + std::to_string(k) + ": must be a size above 0 (units)";
+    for (size_t k = 0; k < hullAhead.size(); ++k)
+        if (!std::isfinite(hullAhead[k]))
+            return "field hullAhead: boat " + std::to_string(k) + ": must be a distance (units)";
     DesignProblems p;
     p.Add(NeedObjects(*this, "boatObjects", boatObjects, 1, "the station shows and resizes each model"));
     p.Add(NeedObject(*this, "boatCam", boatCam, "the camera flies to it while the station is open"));
@@ -112,6 +127,7 @@ void ShipUpgrade::FirstFrame() {
     Show(txtBoatUpgrade[curBoatIndex], true);
     designedScale_.clear();
     for (const auto& model : boatObjects) designedScale_.push_back(model ? model->LocalScale() : Vec3(1));
+    ApplyHull();
     StartRoutine(RestoreBoat());
 }
 
@@ -245,7 +261,17 @@ void ShipUpgrade::BtnCross() {
     GetScene().Service<Preferences>().SetInt(boatIndexKey, curBoatIndex);
 }
 
+void ShipUpgrade::ApplyHull() {
+    GameManager* gm = Instance<GameManager>();
+    auto* mover = gm && gm->boatObject ? gm->boatObject->GetComponent<CharacterMover>() : nullptr;
+    size_t k = static_cast<size_t>(curBoatIndex);
+    if (!mover || k >= hullRadius.size() || k >= hullAhead.size()) return;
+    mover->radius = hullRadius[k];
+    mover->center = Vec3(0, 0, hullAhead[k]);
+}
+
 void ShipUpgrade::ApplyBoat() {
+    ApplyHull();
     GameManager* gm = Instance<GameManager>();
     UIManager* um = Instance<UIManager>();
     PlayerMovement* pm = PlayerMover(GetScene());

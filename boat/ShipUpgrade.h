@@ -27,6 +27,10 @@ public:
     Handle<SceneObject> txtInUse;
     Handle<SceneObject> txtTakeIt;
     int curBoatIndex = 0;                             // boat on display while open; the boat in use otherwise
+    // Optional, one per boat kind: the boat's mover as a circle of hullRadius units set hullAhead
+    // units toward the bow, so that a longer boat's bow, not its middle, meets the shore.
+    std::vector<float> hullRadius;
+    std::vector<float> hullAhead;
     Handle<SceneObject> boatCam;
     Vec3 initCam{0, 0, 0};
     Handle<Button> btnLeft;
@@ -50,6 +54,8 @@ public:
     Routine SwitchRoutine(bool left);
 
 private:
+    // Shapes the player's boat's mover to the hull of boat curBoatIndex.
+    void ApplyHull();
     // Gives the player's boat the visuals, net, water collider and capacity of boat curBoatIndex.
     void ApplyBoat();
     void ShowWhetherInUse();

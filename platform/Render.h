@@ -95,6 +95,9 @@ class MeshRenderer : public Renderer {
 public:
     std::string mesh = "Cube";  // mesh name (RenderAssets)
     Color color{1, 1, 1, 1};    // tint over the material
+    // Share of the whole mesh shown, set while it stands in front of something that must be seen;
+    // below 1 every face, a glass model's solid ones too, is drawn see-through at that share.
+    float fade = 1;  // [0, 1]
 
     void Reflect(Fields& f) override;
     Bounds LocalBounds() const override;

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Trig.h"
+#include "presentation/UIManager.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kGotNearer = 0.5f;  // units nearer the target that count as getting on
 constexpr float kButtonGap = 170;   // reference pixels from a button's centre to the chevron's
+constexpr float kFadedAlpha = 0.45f;  // the chevron while the player is on the way: there, but quiet
 
 const char* const kConditions[] = {"always",       "stationOpen",      "stationShowsSmaller",
                                    "atSea",        "onLand",           "full",
@@ -60,6 +62,19 @@ void Footprint(const SceneObject& zone, Vec3& center, float& radius) {
         center = zone.TransformPoint(sphere->center);
         radius = sphere->radius * std::max(scale.x, scale.z);
     }
+}
+
+// Whether a point stands over the zone's volume, as the trigger counts it: its box's whole
+// footprint (its corners too), or its sphere's.
+bool OverZone(const SceneObject& zone, Vec3 p) {
+    if (auto* box = zone.GetComponent<BoxCollider>()) {
+        Vec3 local = zone.InverseTransformPoint(p) - box->center.get();
+        return std::abs(local.x) <= 0.5f * box->size->x && std::abs(local.z) <= 0.5f * box->size->z;
+    }
+    Vec3 center;
+    float radius;
+    Footprint(zone, center, radius);
+    return FlatDistance(center, p) < radius;
 }
 
 }  // namespace
@@ -250,7 +265,7 @@ Guidance::Facts Guidance::Read() const {
     return f;
 }
 
-bool Guidance::Holds(const std::string& when, const Facts& f) const {
+bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const {
     for (const std::string& part : SplitPlus(when)) {
         bool negate = !part.empty() && part[0] == '!';
         std::string n = negate ? part.substr(1) : part;
@@ -271,9 +286,9 @@ bool Guidance::Holds(const std::string& when, const Facts& f) const {
                  : n == "noTank"              ? f.noTank
                  : n == "oneTank"             ? f.oneTank
                  : n == "tankOnSale"          ? f.tankOnSale
-                 : n == "canBuyTank"          ? f.canBuyTank
+                 : n == "canBuyTank"          ? f.canBuyTank || (paying && f.tankOnSale)
                  : n == "landOnSale"          ? f.landOnSale
-                 : n == "canBuyLand"          ? f.canBuyLand
+                 : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
                                               : false;
         if (v == negate) return false;
     }
@@ -325,17 +340,19 @@ bool Guidance::Resolve(const std::string& target, const Facts& f) {
 void Guidance::LateFrameStep() {
     double now = GameTime().time;
     Facts f = Read();
+    here_ = f.here;
     long long key = f.Key();
     if (key != lastState_) {
         lastState_ = key;
         int chosen = -1;
-        // A player standing in the target, doing a step that still holds, is not called away.
-        bool doing = step_ >= 0 && hasTarget_ && !targetButton_ && !targetMoves_ &&
-                     FlatDistance(f.here, targetPoint_) < targetRadius_ &&
-                     Holds(stepWhen[static_cast<size_t>(step_)], f);
+        // A player standing in the target, doing a step that still holds, is not called away;
+        // on a pad the coins paid in no longer count against "can buy" until it is bought.
+        bool inTarget = step_ >= 0 && hasTarget_ && !targetButton_ && !targetMoves_ && targetObject_ &&
+                        OverZone(*targetObject_, f.here);
+        bool doing = inTarget && Holds(stepWhen[static_cast<size_t>(step_)], f, true);
         if (doing) chosen = step_;
         for (size_t i = 0; i < stepWhen.size() && chosen < 0; ++i)
-            if (Holds(stepWhen[i], f)) chosen = static_cast<int>(i);
+            if (Holds(stepWhen[i], f, false)) chosen = static_cast<int>(i);
         if (chosen != step_) {
             step_ = chosen;
             stepSince_ = now;
@@ -365,8 +382,19 @@ void Guidance::LateFrameStep() {
     Place(now);
 }
 
+// A panel over the game (the boat shop, the settings, the collection) hides the world's arrows:
+// only a button of the panel itself is pointed at then.
+bool Guidance::PanelOpen() const {
+    UIManager* ui = GetScene().Instance<UIManager>();
+    if (!ui) return false;
+    for (const Handle<SceneObject>* panel : {&ui->panelShipUpgrade, &ui->panelSettings, &ui->panelCollection})
+        if (*panel && (*panel)->ActiveInHierarchy()) return true;
+    return false;
+}
+
 void Guidance::Place(double now) {
-    bool world = shown_ && !targetButton_;
+    bool panel = !targetButton_ && PanelOpen();
+    bool world = shown_ && !targetButton_ && !panel;
     arrow->SetActive(world);
     if (world) {
         arrow->SetPosition(targetPoint_);
@@ -386,31 +414,58 @@ void Guidance::Place(double now) {
         bool below = buttonPoint_.y - kButtonGap - rect->sizeDelta->y * 0.5f >= 0;
         at = buttonPoint_ + Vec2(0, below ? -kButtonGap : kButtonGap);
         angle = below ? 90.0f : -90.0f;
-    } else if (shown_ && rect && cam) {
-        float aspect = ScreenAspect(GetScene());
-        Vec2 size{Screen::kReferenceWidth, Screen::kReferenceWidth / aspect};
-        Vec3 v = cam->WorldToViewport(targetPoint_ + Vec3(0, 1, 0), aspect);
-        Vec2 p{v.x * size.x, v.y * size.y};
-        if (v.z < 0) p = size - p;  // behind the eye: the way is the other side
-        Vec2 lo{edgeInset, edgeInset}, hi{size.x - edgeInset, size.y - edgeTop};
-        bool inView = v.z > 0 && p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-        if (!inView) {
-            edge = true;
-            Vec2 mid = (lo + hi) * 0.5f, d = p - mid;
-            if (glm::length(d) < 1e-3f) d = {0, 1};
-            // Out from the middle toward the target, stopped at the inset box.
-            float sx = std::abs(d.x) > 1e-3f ? (hi.x - mid.x) / std::abs(d.x) : 1e9f;
-            float sy = std::abs(d.y) > 1e-3f ? (hi.y - mid.y) / std::abs(d.y) : 1e9f;
-            at = mid + d * std::min(sx, sy);
-            angle = Atan2(d.y, d.x) * 180 / kPi;
-        }
+    } else if (hasTarget_ && !panel && rect && cam) {
+        // Out of view it stays, faded while the player is on the way, so the way is never lost.
+        edge = EdgePlace(*cam, *rect, at, angle);
     }
     edgeArrow->SetActive(edge);
     if (edge) {
         rect->anchorMin = rect->anchorMax = Vec2(0, 0);
         rect->SetAnchoredPosition(at);
         edgeArrow->SetLocalEulerAngles({0, 0, angle});
+        if (auto* image = edgeArrow->GetComponent<Image>()) {
+            float goal = shown_ || targetButton_ ? 1.0f : kFadedAlpha;
+            float step = GameTime().frameDeltaTime * 3;  // a third of a second from quiet to full
+            image->color.a += std::clamp(goal - image->color.a, -step, step);
+        }
     }
+}
+
+// Where the chevron goes for a target out of view: on the inset box, along the way from the
+// player on the ground (the camera never turns, so a short step toward the target shows the
+// way even for a target behind the eye, where a projection would mirror it). False when the
+// target is in view.
+bool Guidance::EdgePlace(const Camera& cam, const RectTransform& rect, Vec2& at, float& angle) const {
+    float aspect = ScreenAspect(GetScene());
+    Vec2 size{Screen::kReferenceWidth, Screen::kReferenceWidth / aspect};
+    auto screen = [&](Vec3 world) {
+        Vec3 v = cam.WorldToViewport(world, aspect);
+        return Vec3(v.x * size.x, v.y * size.y, v.z);
+    };
+    Vec3 target = screen(targetPoint_ + Vec3(0, 1, 0));
+    Vec2 lo{edgeInset, edgeInset}, hi{size.x - edgeInset, size.y - edgeTop};
+    Vec2 t2(target.x, target.y);
+    if (target.z > 0 && t2.x >= lo.x && t2.x <= hi.x && t2.y >= lo.y && t2.y <= hi.y) return false;
+    Vec3 here = here_;
+    Vec3 way = targetPoint_ - here;
+    way.y = 0;
+    if (glm::length(way) < 1e-3f) return false;
+    Vec3 from = screen(here + Vec3(0, 1, 0));
+    Vec3 toward = screen(here + Vec3(0, 1, 0) + glm::normalize(way) * 2.0f);
+    Vec2 d(toward.x - from.x, toward.y - from.y);
+    if (glm::length(d) < 1e-3f) d = {0, 1};
+    Vec2 start = glm::clamp(Vec2(from.x, from.y), lo, hi);
+    // Along the way from the player, stopped at the inset box.
+    float sx = d.x > 1e-3f ? (hi.x - start.x) / d.x : d.x < -1e-3f ? (lo.x - start.x) / d.x : 1e9f;
+    float sy = d.y > 1e-3f ? (hi.y - start.y) / d.y : d.y < -1e-3f ? (lo.y - start.y) / d.y : 1e9f;
+    at = start + d * std::min(sx, sy);
+    angle = Atan2(d.y, d.x) * 180 / kPi;
+    // A target at the screen's edge is not hidden under its own chevron: it stands just short of
+    // it instead, on the way there, pointing at it.
+    Vec2 half = rect.sizeDelta.get() * 0.5f + Vec2(40, 40);
+    if (target.z > 0 && std::abs(t2.x - at.x) < half.x && std::abs(t2.y - at.y) < half.y)
+        at = t2 - glm::normalize(d) * glm::length(half);
+    return true;
 }
 
 }  // namespace netful

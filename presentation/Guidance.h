@@ -10,8 +10,10 @@
 // ("/Dock/BoatAreaL") or one of the names worked out from the state ("tankPad", "stockTank",
 // "nearestFish", "btnRight", ...).
 //
-// The arrows step aside while the player is doing the step (getting nearer to the target, or
-// standing in it) and come back when the player stalls; the line stays.
+// The world arrow steps aside while the player is doing the step (getting nearer to the target,
+// or standing in it) and comes back when the player stalls; the chevron stays while the target is
+// out of view, faded meanwhile, and the line stays. A player standing on the step's pad keeps the
+// step until it is done, whatever else comes true meanwhile.
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 
 namespace netful {
 
+class Camera;
 class GameManager;
 
 class Guidance : public Behaviour {
@@ -67,9 +70,12 @@ public:
 private:
     struct Facts;
     Facts Read() const;
-    bool Holds(const std::string& when, const Facts& facts) const;
+    // `paying`: the player stands on the step's pad, paying in.
+    bool Holds(const std::string& when, const Facts& facts, bool paying) const;
     bool Resolve(const std::string& target, const Facts& facts);
     void Place(double now);
+    bool PanelOpen() const;
+    bool EdgePlace(const Camera& cam, const RectTransform& rect, Vec2& at, float& angle) const;
     static bool KnownCondition(const std::string& name);
     static bool KnownTarget(const std::string& name);
 
@@ -87,6 +93,7 @@ private:
     double progressAt_ = 0;
     float bestDistance_ = 1e9f;
     long long lastState_ = -1;
+    Vec3 here_{0, 0, 0};  // the player's mover, as read this frame
 };
 
 }  // namespace netful

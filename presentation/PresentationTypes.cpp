@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 #include "presentation/Guidance.h"
 #include "presentation/SaveWarning.h"
+#include "presentation/SightLine.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/WaterScroll.h"
@@ -12,6 +13,7 @@ void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<Guidance>("Guidance");
     registry.Add<SaveWarning>("SaveWarning");
+    registry.Add<SightLine>("SightLine");
     registry.Add<SoundManager>("SoundManager");
     registry.Add<WaterScroll>("WaterScroll");
     registry.Add<Seagull>("Seagull");

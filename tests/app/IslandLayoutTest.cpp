@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "presentation/Guidance.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
@@ -156,8 +157,9 @@ void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 // Every frame of the walks: the camera's lines to the player's middle and head meet no tall
-// scenery and no bought tank's water, and every shown world label, taken to the screen, clears
-// every shown HUD button.
+// scenery and no bought tank's water, every shown world label, taken to the screen, clears
+// every shown HUD button, and so does the edge arrow, which never sits over the place it points
+// at either.
 TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButton) {
     std::vector<Place> places = LoadStage(GetParam());
     ASSERT_FALSE(HasFailure());
@@ -188,6 +190,10 @@ TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButto
     ASSERT_FALSE(buttons.empty()) << "the HUD has buttons";
 
     SceneObject* player = fx.Find("/Player");
+    SceneObject* chevron = fx.Find("/UI/Game/EdgeArrow");
+    const Guidance* guide = scene.Instance<Guidance>();
+    ASSERT_NE(chevron, nullptr);
+    ASSERT_NE(guide, nullptr);
     const Vec2 screen = present::ScreenSize(scene);
     const float aspect = ScreenAspect(scene);
     std::string where;
@@ -201,6 +207,17 @@ TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButto
                 if (r->Object().ActiveInHierarchy() &&
                     SegmentMeetsBox(eye, player->Position() + Vec3(0, height, 0), r->WorldBounds()))
                     faults.push_back(r->Object().Path() + " hides the player " + where);
+        if (chevron->ActiveInHierarchy()) {
+            Rect c = chevron->GetComponent<RectTransform>()->ScreenRect();
+            for (const Button* b : buttons)
+                if (b->Object().ActiveInHierarchy() &&
+                    Overlap(c, b->Object().GetComponent<RectTransform>()->ScreenRect()))
+                    faults.push_back("the edge arrow covers " + b->Object().Path() + " " + where);
+            Vec3 v = camera->WorldToViewport(guide->TargetPoint() + Vec3(0, 1, 0), aspect);
+            if (guide->HasTarget() && !guide->TargetIsButton() && v.z > 0 &&
+                c.Contains({v.x * screen.x, v.y * screen.y}))
+                faults.push_back("the edge arrow covers its target " + where);
+        }
         for (const Text* t : labels) {
             if (!t->Object().ActiveInHierarchy() || t->text.empty()) continue;
             auto* rect = t->Object().GetComponent<RectTransform>();

@@ -188,6 +188,17 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
          "the "
          "station shows and resizes each model" +
              kAnyObject},
+        {"station with a hull for one of its two boats",
+         [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["hullRadius"] = json::array({1.2}); },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field hullRadius: 1 values for 2 boats; give "
+         "one per boat, or none to keep the boat's own mover"},
+        {"station with a hull of no size",
+         [](json& s) {
+             Fields(s, "ShipUpgrade", "ShipUpgrade")["hullRadius"] = json::array({1.2, 0});
+             Fields(s, "ShipUpgrade", "ShipUpgrade")["hullAhead"] = json::array({0, 0.5});
+         },
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field hullRadius: boat 1: must be a size "
+         "above 0 (units)"},
         {"player without poses", [](json& s) { RemoveComponent(s, "Player", "PlayerAnimController"); },
          "scene 'test.json': /Player: component PlayerMovement: /Player has no PlayerAnimController; the "
          "player's poses are asked through it: add one"},

@@ -155,6 +155,8 @@ void GameManager::FirstFrame() {
     if (landExpansionStatus == 1) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
+        // A paid pad is gone, not left showing 0.
+        if (landExpandArea) landExpandArea->SetActive(false);
     }
     expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
     // The land pad shows what is still due from the start, as the tank pads do.

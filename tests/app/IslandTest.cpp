@@ -309,14 +309,16 @@ TEST_F(Island, TheGuidanceLeadsANewPlayerToTheFirstTankAndThenToTheBoat) {
 
     In().Push({PointerPhase::Down, 0, kStick});
     fx.Step();
+    // Up to the arrow, and the thumb lifts: the pad takes the coins from a player standing on it.
     ASSERT_TRUE(RunUntil(
         [&] {
             Vec3 d = guide->TargetPoint() - player->Position();
             In().Push({PointerPhase::Move, 0, kStick + glm::normalize(Vec2(d.x, d.z)) * 200.0f});
-            return gm->playerLevel == 1;
+            return glm::length(Vec2(d.x, d.z)) < 0.5f;
         },
         8.0));
     Release();
+    ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 1; }, 4.0));
     fx.Run(0.5);
     EXPECT_EQ(guide->StepText(), "Board the boat");
     Vec3 dock = fx.Find("/Dock/BoatAreaL")->Position();

@@ -60,6 +60,7 @@ public:
     // The rare fish in the player's load, which the boat leaves with the player.
     int RareCarried() const;
     int AshoreTotal() const;
+    int CargoTotal() const;
 
 private:
     void TakeLoad(GameManager& gm);
@@ -68,6 +69,10 @@ private:
     void StackAshore(GameManager& gm, const std::vector<int>& counts);
     void Store(const std::string& base, const std::vector<int>& table);
     Routine RestackAfterLaunch();
+    // What the boat does out of sight is told in a line over the game, with the count it changed.
+    void ShowTaken(int fish);
+    void ShowLanded(int fish);
+    void ShowBought();
 
     std::vector<Handle<SceneObject>> ashoreFish_;
 };

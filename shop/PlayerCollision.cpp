@@ -144,6 +144,7 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
 void PlayerCollision::Reflect(Fields& f) {
     f("padDwell", padDwell);
     f("padRing", padRing);
+    f("salePopupPrefab", salePopupPrefab);
 }
 
 void PlayerCollision::ReflectState(Fields& f) {

@@ -34,6 +34,8 @@ public:
     // fills meanwhile (its child 0 the filling image, child 1 the pad's price).
     float padDwell = 0.5f;  // seconds
     Handle<SceneObject> padRing;
+    // Template: a world label floating up over the counter with what a sale took.
+    Handle<SceneObject> salePopupPrefab;
     PadStand padStand;
 
     void Reflect(Fields& f) override;
@@ -72,6 +74,8 @@ private:
     void StartStoring(SceneObject& volume, int t, int stock);
     void EnterFishSellArea(Collider& other);
     void LeaveFishSellArea(Collider& other);
+    void ShowSale(SceneObject& counter, int takings);
+    void CountUpCollected();
     void EnterMoneyStash(Collider& other);
     void LeaveMoneyStash(Collider& other);
     // One physics step on a pad's volume: true when the player has stood on the pad long enough

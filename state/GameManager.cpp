@@ -185,12 +185,18 @@ void GameManager::SetPlayerLevel() {
 
 void GameManager::GetCoin() {
     coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, 100));
-    um->txtCoinAmount->text = std::to_string(coinAmount);
+    ShowCoins();
 }
 
 void GameManager::SetCoin() {
-    um->txtCoinAmount->text = std::to_string(coinAmount);
+    ShowCoins();
     GetScene().Service<Preferences>().SetInt(coinAmountKey, coinAmount);
+}
+
+void GameManager::ShowCoins() {
+    // Spent before it was collected, it is no longer waiting anywhere.
+    coinsAtStash = std::clamp(coinsAtStash, 0, std::max(coinAmount, 0));
+    um->txtCoinAmount->text = std::to_string(coinAmount - coinsAtStash);
 }
 
 void GameManager::GetPlayerItemCount() {

@@ -96,9 +96,20 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
 
     EXPECT_EQ(Played("coinFlipping"), 1) << "nobody paid again";
     StandIn("/Shop/Stash");
-    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
     EXPECT_EQ(Played("coinFlyToStorage"), 1) << "the notes fly to the player";
-    fx.Run(0.3);
+    // The label counts up as the notes arrive, never down, and ends on the coins.
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100");
+    int shown = 100;
+    bool between = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        fx.Step();
+        int now = std::stoi(Label("/UI/Game/CoinBar/Coins"));
+        EXPECT_GE(now, shown);
+        between = between || (now > 100 && now < 160);
+        shown = now;
+    }
+    EXPECT_TRUE(between) << "rises, not jumps";
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
     EXPECT_EQ(Notes(), 0);
     StepOut();
     StandIn("/Shop/Stash");

@@ -354,11 +354,22 @@ TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay)
     EXPECT_TRUE(pm->cantMove);
     EXPECT_TRUE(Near(camera->Object().Position(), fx.Find("/UpgradeStation/View")->Position()));
     EXPECT_TRUE(Shown("/UpgradeStation/Display0"));
+    // Each boat says truly what taking it changes, against the boat sailed now.
+    auto what = [&](int k) {
+        return fx.Get<Text>("/UI/ShipUpgrade/Boat" + std::to_string(k) + "/What")->text;
+    };
+    EXPECT_EQ(what(0), "Net 2.4 wide, the same as yours\nHolds 50 fish, yours 12");
 
     Tap("/UI/ShipUpgrade/BtnRight");
     fx.Run(0.4);
     EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);
     EXPECT_TRUE(Shown("/UpgradeStation/Display1"));
+    EXPECT_EQ(what(1), "Net 3 wide, yours 2.4\nHolds 50 fish, yours 12");
+    Tap("/UI/ShipUpgrade/BtnRight");
+    fx.Run(0.4);
+    EXPECT_EQ(what(2), "Net 3.6 wide, yours 2.4\nHolds 50 fish, yours 12");
+    Tap("/UI/ShipUpgrade/BtnLeft");
+    fx.Run(0.4);
 
     CloseTheStation();
     EXPECT_FALSE(Shown("/UI/ShipUpgrade"));

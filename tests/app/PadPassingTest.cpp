@@ -10,6 +10,8 @@
 #include "bot/BotRandom.h"
 #include "engine/runtime/SceneFixture.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/UI.h"
 #include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
@@ -126,6 +128,34 @@ protected:
     SceneObject* player = nullptr;
     PlayerCollision* pc = nullptr;
 };
+
+void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (SceneObject* c : o.Children()) Collect(*c, out);
+}
+
+// What pays is what is drawn: every pad's volume, seen from above, is its drawn base.
+TEST_F(PadPassing, EveryPadsVolumeIsThePadAsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(Launch(0, false));
+    std::vector<SceneObject*> all;
+    for (SceneObject* root : fx.GetScene().Roots()) Collect(*root, all);
+    int pads = 0;
+    for (SceneObject* o : all) {
+        if (o->tag != "tankSpawnArea" && o->tag != "landExpandArea" && o->tag != "deliveryBoatPad") continue;
+        SCOPED_TRACE(o->Path());
+        ++pads;
+        auto* box = o->GetComponent<BoxCollider>();
+        SceneObject* base = o->Find("Base");
+        ASSERT_TRUE(box && base && base->GetComponent<MeshRenderer>());
+        Vec3 drawn = base->GetComponent<MeshRenderer>()->WorldBounds().extents * 2.0f;
+        Vec3 volume = box->size.get() * glm::abs(o->LossyScale());
+        EXPECT_NEAR(volume.x, drawn.x, 0.05f);
+        EXPECT_NEAR(volume.z, drawn.z, 0.05f);
+        EXPECT_NEAR(o->TransformPoint(box->center).x, base->Position().x, 0.05f);
+        EXPECT_NEAR(o->TransformPoint(box->center).z, base->Position().z, 0.05f);
+    }
+    EXPECT_EQ(pads, 6) << "four tanks, the land and the delivery boat";
+}
 
 // Feet on the pad as drawn, near each of its edges (the third nearest the camera too), pay once
 // the ring has filled; a foot beside the drawn pad, where the body still reaches into its volume,

@@ -26,7 +26,7 @@ public:
     // while it is another (closing the panel takes it).
     Handle<SceneObject> txtInUse;
     Handle<SceneObject> txtTakeIt;
-    int curBoatIndex = 0;  // boat on display while open; the boat in use otherwise
+    int curBoatIndex = 0;                             // boat on display while open; the boat in use otherwise
     Handle<SceneObject> boatCam;
     Vec3 initCam{0, 0, 0};
     Handle<Button> btnLeft;

@@ -26,8 +26,8 @@ public:
     bool on = false;          // on the footprint at the last step
 };
 
-// Whether `feet` stand on the pad's footprint: inside its box collider seen from above (its
-// position, for a pad with no box).
+// Whether `feet` stand on the pad's footprint: inside its box collider seen from above (a pad
+// with no box has none).
 bool OnFootprint(const SceneObject& pad, Vec3 feet);
 
 }  // namespace netful

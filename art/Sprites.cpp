@@ -321,6 +321,33 @@ void DrawPicture(std::string_view name, Cell& c) {
             c.Line({{28, y}, {70, y}}, 18 + 2 * o, col);
             c.Polygon({{60 - o, y - 30 - o}, {100 + o, y}, {60 - o, y + 30 + o}}, col);
         }
+    } else if (name == "PadRing") {
+        // Behind the ring that fills while the player stands on a pad: a dark disc, so the price
+        // in it reads over any ground, and the track the ring fills.
+        c.Circle({64, 64}, 62, Hex(0x10243A, 0.55f));
+        c.Ring({64, 64}, 53, 14, Hex(0xFFFFFF, 0.35f));
+    } else if (name == "Ring") {
+        c.Ring({64, 64}, 53, 14, white);
+    } else if (name == "DeliveryBoat") {
+        // Buy the delivery boat: a little boat with a crate of fish, white with a dark edge.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5 : 0;
+            Color col = pass == 0 ? Hex(0x00574B, 0.6f) : white;
+            c.Polygon({{8 - o, 70 - o}, {120 + o, 70 - o}, {100 + o, 108 + o}, {26 - o, 108 + o}}, col);
+            c.RoundRect({30 - o, 36 - o}, {72 + o, 70}, 4, col);
+            c.Line({{92, 20}, {92, 70}}, 6 + 2 * o, col);
+        }
+        c.Ellipse({51, 50}, {14, 8}, 0, Hex(0xFF9800));
+        c.Polygon({{36, 50}, {28, 42}, {28, 58}}, Hex(0xFF9800));
+        c.Polygon({{95, 22}, {118, 34}, {95, 46}}, Hex(0x26A69A));
+    } else if (name == "Lock") {
+        // Over a fish the net cannot take yet: a padlock.
+        c.Circle({64, 66}, 60, kShade);
+        c.Circle({64, 63}, 60, white);
+        c.Circle({64, 63}, 54, Hex(0xE53935));
+        c.Ring({64, 48}, 18, 9, white);
+        c.RoundRect({38, 50}, {90, 92}, 8, white);
+        c.Circle({64, 68}, 6, Hex(0xE53935));
     } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
         struct FishLook {
             unsigned body, belly;
@@ -343,11 +370,12 @@ void DrawPicture(std::string_view name, Cell& c) {
     }
 }
 
-const char* const kNames[] = {"Coin",         "LevelBadge",     "Gear",  "Book",  "Speaker", "Phone",
-                              "ArrowLeft",    "ArrowRight",     "Cross", "Hand",  "MaxLoad", "Banknote",
-                              "JoystickBase", "JoystickHandle", "Fish1", "Fish2", "Fish3",   "Fish4",
-                              "Fish5",        "Fish6",          "Fish7", "Fish8", "Stock",   "Trolley",
-                              "Land",         "EdgeArrow"};
+const char* const kNames[] = {"Coin",      "LevelBadge", "Gear",         "Book",           "Speaker",
+                              "Phone",     "ArrowLeft",  "ArrowRight",   "Cross",          "Hand",
+                              "MaxLoad",   "Banknote",   "JoystickBase", "JoystickHandle", "Fish1",
+                              "Fish2",     "Fish3",      "Fish4",        "Fish5",          "Fish6",
+                              "Fish7",     "Fish8",      "Stock",        "Trolley",        "Land",
+                              "EdgeArrow", "PadRing",    "Ring",         "DeliveryBoat",   "Lock"};
 
 }  // namespace
 

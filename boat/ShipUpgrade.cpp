@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "boat/BoatChanges.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMover.h"
 #include "platform/DesignCheck.h"
@@ -178,6 +179,21 @@ void ShipUpgrade::ShowWhetherInUse() {
                  gm->boatVisuals[curBoatIndex] && gm->boatVisuals[curBoatIndex]->ActiveSelf();
     Show(txtInUse, inUse);
     Show(txtTakeIt, !inUse);
+    ShowWhatItChanges();
+}
+
+// The boat's label's first child says what taking it changes, worked out from the boats
+// themselves, so that no two boats claim the same thing untruly.
+void ShipUpgrade::ShowWhatItChanges() {
+    GameManager* gm = Instance<GameManager>();
+    if (!gm || curBoatIndex < 0 || static_cast<size_t>(curBoatIndex) >= txtBoatUpgrade.size()) return;
+    SceneObject* label = txtBoatUpgrade[curBoatIndex].Get();
+    Text* what = label && label->ChildCount() > 0 ? label->GetChild(0)->GetComponent<Text>() : nullptr;
+    if (!what) return;
+    int sailed = 0;
+    for (size_t k = 0; k < gm->boatVisuals.size(); ++k)
+        if (gm->boatVisuals[k] && gm->boatVisuals[k]->ActiveSelf()) sailed = static_cast<int>(k);
+    what->text = WhatTheBoatChanges(*gm, curBoatIndex, sailed, kUpgradedBoatCapacity);
 }
 
 void ShipUpgrade::BtnLeft() {

@@ -59,6 +59,7 @@ private:
     // Gives the player's boat the visuals, net, water collider and capacity of boat curBoatIndex.
     void ApplyBoat();
     void ShowWhetherInUse();
+    void ShowWhatItChanges();
     // At launch, once the game state is restored: the boat applied in the last game, if any.
     Routine RestoreBoat();
 

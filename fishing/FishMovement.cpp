@@ -1,6 +1,7 @@
 #include "fishing/FishMovement.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "boat/ShipUpgrade.h"
@@ -10,6 +11,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Trig.h"
+#include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr float kFleeTime = 2.5f;       // seconds
 constexpr float kCaughtDelay = 0.35f;   // seconds from the net's touch to the flight
+constexpr float kLockShown = 1.5f;      // seconds a fish too big for the net shows its lock
 constexpr float kLandingSpread = 0.8f;  // units each way in X and Z about the landing point
 constexpr float kLandingHeight = 1.0f;  // units above the net model
 constexpr float kFlightSpeed = 30;      // units per second
@@ -103,6 +106,7 @@ void FishMovement::ReflectState(Fields& f) {
     f("randX", randX);
     f("randZ", randZ);
     f("calmFor", calmFor);
+    f("lockShowings", lockShowings);
     f("drawnRadius_", drawnRadius_);
     f("placeHeldIn_", placeHeldIn_);
     f("field_", field_);
@@ -209,7 +213,11 @@ void FishMovement::NetContact() {
     if (!gm || !stats) return;
     ShipUpgrade* su = Instance<ShipUpgrade>();
     if (!gm->inBoat || (su && su->upgrading)) return;
-    if (gm->playerLevel < stats->fishLevel || fleeing) return;
+    if (gm->playerLevel < stats->fishLevel) {
+        StartRoutine(TooBigRoutine());
+        return;
+    }
+    if (fleeing) return;
     // Fish already flying hold their places, so the load never runs over its limit.
     if (gm->playerCurrentItem + gm->netFishInFlight >= gm->playerCapacity) return;
 
@@ -227,6 +235,21 @@ void FishMovement::NetContact() {
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
     jump_ =
         tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2 * leaps, LoopType::Yoyo);
+}
+
+Routine FishMovement::TooBigRoutine() {
+    FishStats* stats = Object().GetComponent<FishStats>();
+    SceneObject* lock = stats ? stats->lockObj.Get() : nullptr;
+    if (!lock) co_return;
+    if (lock->ChildCount() > 0)
+        if (auto* level = lock->GetChild(0)->GetComponent<Text>())
+            level->text = "Level " + std::to_string(stats->fishLevel);
+    lock->SetActive(true);
+    // Meeting the net again keeps it up: only the last meeting's wait hides it.
+    ++lockShowings;
+    co_await Wait(kLockShown);
+    stats = Object().GetComponent<FishStats>();
+    if (--lockShowings == 0 && stats && stats->lockObj) stats->lockObj->SetActive(false);
 }
 
 Routine FishMovement::CaughtDelay() {

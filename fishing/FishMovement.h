@@ -36,6 +36,7 @@ public:
     float fleeRange = 0;
     float restAfterFlee = 0;  // seconds after a flee before a wary fish darts again
     float calmFor = 0;        // seconds of that rest still to go
+    int lockShowings = 0;     // meetings with the net whose lock still shows over a fish too big for it
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -52,6 +53,9 @@ public:
     void MoveFish();
     Routine FleeRoutine();
     Routine CaughtDelay();
+    // A fish above the player's level that meets the net shows its lock and level a moment, so
+    // that a player sailing over it sees why it stays in the sea.
+    Routine TooBigRoutine();
 
     // Drawn by the main camera now (the test the swimming uses).
     bool Drawn();

@@ -20,6 +20,9 @@ constexpr float kNewPopTime = 0.35f;  // seconds to grow in
 constexpr float kNewStay = 1.2f;      // seconds shown before it floats off
 constexpr float kNewRise = 160;       // reference pixels it floats up as it fades
 constexpr float kNewFadeTime = 0.5f;  // seconds
+constexpr float kNoticePop = 0.25f;   // seconds of the notice's pop
+constexpr float kNoticeStay = 2.8f;   // seconds a notice is read for before it fades
+constexpr float kNoticeFade = 0.6f;   // seconds
 const Color kDarkShape{0.12f, 0.16f, 0.24f, 0.85f};
 
 // Pops the panel as it opens; restarting it mid-punch keeps the panel's size.
@@ -75,6 +78,8 @@ void UIManager::Reflect(Fields& f) {
     f("collectionPictures", collectionPictures);
     f("collectionTexts", collectionTexts);
     f("newFishPrefab", newFishPrefab);
+    f("txtNotice", txtNotice);
+    f("txtTrolleyLoad", txtTrolleyLoad);
 }
 
 std::string UIManager::CheckDesign() const {
@@ -115,6 +120,43 @@ void UIManager::FirstFrame() {
     ShowVibrationSwitch();
     // The carried count only matters aboard; boarding shows it.
     txtPlayerCurrentItemCount->Object().SetActive(false);
+    if (txtNotice) txtNotice->Object().SetActive(false);
+    ShowTrolleyLoad();
+}
+
+void UIManager::LateFrameStep() {
+    ShowTrolleyLoad();
+}
+
+void UIManager::ShowTrolleyLoad() {
+    const GameManager* gm = Instance<GameManager>();
+    if (!txtTrolleyLoad || !gm) return;
+    int load = 0;
+    for (const auto& fish : gm->trolleyStackObjects)
+        if (fish) ++load;
+    if (load == trolleyShown_) return;
+    trolleyShown_ = load;
+    txtTrolleyLoad->text = std::to_string(load);
+    txtTrolleyLoad->Object().SetActive(load > 0);
+}
+
+void UIManager::ShowNotice(const std::string& line) {
+    if (!txtNotice) return;
+    SceneObject& notice = txtNotice->Object();
+    Tweens& tweens = TweensOf(*this);
+    tweens.Kill(notice);
+    tweens.Kill(*txtNotice);
+    txtNotice->text = line;
+    txtNotice->color = Color(Vec3(txtNotice->color), 1);
+    notice.SetLocalScale(Vec3(1));
+    notice.SetActive(true);
+    tweens.PunchScale(notice, Vec3(0.2f), kNoticePop, kPunchVibrato, 1);
+    Handle<SceneObject> shown(&notice);
+    tweens.Tint(*txtNotice, Color(Vec3(txtNotice->color), 0), kNoticeFade)
+        .SetDelay(kNoticeStay)
+        .OnComplete([shown] {
+            if (shown) shown->SetActive(false);
+        });
 }
 
 void UIManager::BtnSettingsCB() {

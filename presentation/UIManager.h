@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -38,11 +39,17 @@ public:
     // The "New!" flourish for a first catch: child 0 the picture, child 1 its words, child 2
     // (if any) the fish's name.
     Handle<SceneObject> newFishPrefab;
+    // A short line over the game for what works out of sight (the delivery boat's runs): it pops
+    // in, stays a moment and fades.
+    Handle<Text> txtNotice;
+    // The trolley's load, wherever the player is: its object shows while the trolley holds fish.
+    Handle<Text> txtTrolleyLoad;
 
     void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+    void LateFrameStep() override;
 
     void BtnSettingsCB();
     void BtnCrossSettingsCB();
@@ -60,6 +67,11 @@ public:
     void ShowCollection();
     // A short flourish over the game: the species (or its rare form) was caught for the first time.
     void ShowNewFish(int species, bool rare);
+    void ShowNotice(const std::string& line);
+
+private:
+    void ShowTrolleyLoad();
+    int trolleyShown_ = -1;  // the load the trolley label shows
 };
 
 }  // namespace netful

@@ -11,6 +11,7 @@
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
 #include "shop/ShopDisplays.h"
 #include "shop/Steering.h"
 #include "shop/TrolleyStack.h"
@@ -29,6 +30,7 @@ constexpr float kToDockSpeed = 5;   // units per second
 constexpr float kArrival = 3;       // units; arrival is strictly nearer
 constexpr float kLookTime = 2;      // seconds
 constexpr int kFlourishEvery = 10;  // coins of price between sounds
+constexpr float kPopTime = 0.35f;   // seconds of a count's pop as it changes
 
 std::string Key(const std::string& base, size_t i) {
     return base + std::to_string(i);
@@ -151,7 +153,9 @@ void DeliveryBoat::GoToPlayer(int i) {
     boat.SetPosition(MoveTowards(boat.Position(), d, kToNetSpeed * GameTime().frameDeltaTime));
     TurnToward(boat, d);
     if (glm::length(d - boat.Position()) < kArrival) {
+        int before = CargoTotal();
         TakeLoad(*gm);
+        ShowTaken(CargoTotal() - before);
         goShop = true;
         if (load) load->SetActive(true);
         TweensOf(*this).LookAt(boat, gm->boatAreaL->Position(), kLookTime);
@@ -168,7 +172,9 @@ void DeliveryBoat::GoToShop(int i) {
     if (glm::length(d - boat.Position()) < kArrival) {
         goShop = false;
         if (load) load->SetActive(false);
+        int landed = CargoTotal();
         PutAshore(*gm);
+        ShowLanded(landed);
         TweensOf(*this).LookAt(boat, gm->net->Position(), kLookTime);
     }
 }
@@ -275,6 +281,10 @@ int DeliveryBoat::AshoreTotal() const {
     return std::accumulate(ashore.begin(), ashore.end(), 0);
 }
 
+int DeliveryBoat::CargoTotal() const {
+    return std::accumulate(cargo.begin(), cargo.end(), 0);
+}
+
 void DeliveryBoat::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
     if (!gm || bought || gm->landExpansionStatus != 1 || gm->coinAmount < 1) return;
@@ -295,6 +305,31 @@ void DeliveryBoat::PayAtPad() {
     if (sm) sm->PlaySFX(sm->unlockMarket);
     Show(pad, false);
     Show(model, true);
+    ShowBought();
+}
+
+void DeliveryBoat::ShowTaken(int fish) {
+    if (fish < 1) return;
+    UIManager* um = Instance<UIManager>();
+    if (!um) return;
+    um->ShowNotice("The delivery boat took " + std::to_string(fish) + " fish to market");
+    // The net count drops with the line, and is seen to.
+    if (um->txtPlayerCurrentItemCount)
+        TweensOf(*this).PunchScale(um->txtPlayerCurrentItemCount->Object(), Vec3(0.3f), kPopTime);
+}
+
+void DeliveryBoat::ShowLanded(int fish) {
+    if (fish < 1) return;
+    if (UIManager* um = Instance<UIManager>())
+        um->ShowNotice("The delivery boat put " + std::to_string(fish) + " fish on the trolley");
+    if (GameManager* gm = Instance<GameManager>(); gm && gm->trolleyPos)
+        TweensOf(*this).PunchScale(*gm->trolleyPos, Vec3(0.2f), kPopTime);
+}
+
+// It comes into view where the player stands to buy it, and says what it will do.
+void DeliveryBoat::ShowBought() {
+    if (model) TweensOf(*this).ShakeScale(*model, kPopTime, 0.5f);
+    if (UIManager* um = Instance<UIManager>()) um->ShowNotice("Your delivery boat fetches your catch at sea");
 }
 
 void DeliveryBoat::Store(const std::string& base, const std::vector<int>& table) {

@@ -62,6 +62,7 @@ public:
     std::vector<int> Takeable(const GameManager& gm) const;
     int NetLoad(const GameManager& gm) const;
     int AshoreTotal() const;
+    int CargoTotal() const;
 
 private:
     void TakeLoad(GameManager& gm);
@@ -70,6 +71,10 @@ private:
     void StackAshore(GameManager& gm, const std::vector<int>& counts);
     void Store(const std::string& base, const std::vector<int>& table);
     Routine RestackAfterLaunch();
+    // What the boat does out of sight is told in a line over the game, with the count it changed.
+    void ShowTaken(int fish);
+    void ShowLanded(int fish);
+    void ShowBought();
 
     std::vector<Handle<SceneObject>> ashoreFish_;
 };

@@ -48,6 +48,11 @@ void ShowCarriedCount(Scene& scene, bool shown) {
         um->txtPlayerCurrentItemCount->Object().SetActive(shown);
 }
 
+// The pads that take coins while the player stands on them.
+bool IsPad(const std::string& tag) {
+    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad";
+}
+
 void PlayMountBoat(Scene& scene) {
     if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->mountBoat);
 }
@@ -117,11 +122,14 @@ void PlayerCollision::OnTriggerEnter(Collider& other) {
 
 void PlayerCollision::OnTriggerStay(Collider& other) {
     const std::string& tag = other.Object().tag;
+    if (tag == "fishStoreArea") StayFishStoreArea(other);
+    if (!IsPad(tag) || !StandOnPad(other)) return;
     if (tag == "tankSpawnArea") StayTankSpawnArea(other);
     if (tag == "landExpandArea") StayLandExpandArea(other);
-    if (tag == "fishStoreArea") StayFishStoreArea(other);
     if (tag == "deliveryBoatPad")
         if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
+    // What is still due, as the step just left it.
+    ShowPadRing();
 }
 
 void PlayerCollision::OnTriggerLeave(Collider& other) {
@@ -130,10 +138,21 @@ void PlayerCollision::OnTriggerLeave(Collider& other) {
     if (tag == "FishSellArea") LeaveFishSellArea(other);
     if (tag == "fishStoreArea") LeaveFishStoreArea(other);
     if (tag == "MoneyStash") LeaveMoneyStash(other);
+    if (IsPad(tag)) LeavePad(other);
+}
+
+void PlayerCollision::Reflect(Fields& f) {
+    f("padDwell", padDwell);
+    f("padRing", padRing);
+    f("salePopupPrefab", salePopupPrefab);
 }
 
 void PlayerCollision::ReflectState(Fields& f) {
     f("atStash", atStash);
+    f("padUnder", padStand.pad);
+    f("padFeet", padStand.last);
+    f("padStood", padStand.stood);
+    f("padOn", padStand.on);
 }
 
 void PlayerCollision::BoardBoat(SceneObject& zone) {

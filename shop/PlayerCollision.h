@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "shop/PadStand.h"
 
 namespace netful {
 
@@ -29,7 +30,15 @@ public:
     FishManager* fm = nullptr;
     CustomerManager* cm = nullptr;
     bool atStash = false;  // standing in the money stash
+    // A pad pays only once the player has stood on it this long; the ring over the player's head
+    // fills meanwhile (its child 0 the filling image, child 1 the pad's price).
+    float padDwell = 0.5f;  // seconds
+    Handle<SceneObject> padRing;
+    // Template: a world label floating up over the counter with what a sale took.
+    Handle<SceneObject> salePopupPrefab;
+    PadStand padStand;
 
+    void Reflect(Fields& f) override;
     std::string CheckDesign() const override;
     void ReflectState(Fields& f) override;
     void FirstFrame() override;
@@ -65,8 +74,15 @@ private:
     void StartStoring(SceneObject& volume, int t, int stock);
     void EnterFishSellArea(Collider& other);
     void LeaveFishSellArea(Collider& other);
+    void ShowSale(SceneObject& counter, int takings);
+    void CountUpCollected();
     void EnterMoneyStash(Collider& other);
     void LeaveMoneyStash(Collider& other);
+    // One physics step on a pad's volume: true when the player has stood on the pad long enough
+    // for it to take coins. Keeps the ring over the player's head.
+    bool StandOnPad(Collider& pad);
+    void LeavePad(Collider& pad);
+    void ShowPadRing();
     void StayTankSpawnArea(Collider& other);
     void StayLandExpandArea(Collider& other);
     void StayFishStoreArea(Collider& other);

@@ -1,5 +1,6 @@
 // The purchase pads: standing on one pays coins, a few per physics step, into the next tank or
-// the land expansion until it is bought.
+// the land expansion until it is bought. A pad pays only once the player has stood on it for a
+// moment, so that walking across one takes nothing.
 #include <algorithm>
 #include <string>
 
@@ -44,6 +45,32 @@ void Show(const Handle<SceneObject>& obj, bool shown) {
 }
 
 }  // namespace
+
+bool PlayerCollision::StandOnPad(Collider& pad) {
+    bool pays = padStand.Step(pad.Object(), Object().Position(), GameTime().fixedDeltaTime, padDwell);
+    ShowPadRing();
+    return pays;
+}
+
+void PlayerCollision::LeavePad(Collider& pad) {
+    padStand.Leave(pad.Object());
+    ShowPadRing();
+}
+
+// Over the player's head, where the player's body cannot hide it: the wait filling, then what is
+// still due.
+void PlayerCollision::ShowPadRing() {
+    if (!padRing) return;
+    SceneObject* pad = padStand.Pad();
+    padRing->SetActive(pad != nullptr);
+    if (!pad) return;
+    if (padRing->ChildCount() > 0)
+        if (auto* fill = padRing->GetChild(0)->GetComponent<Image>())
+            fill->fillAmount = padStand.Fill(padDwell);
+    const Text* price = pad->ChildCount() > 1 ? pad->GetChild(1)->GetComponent<Text>() : nullptr;
+    if (padRing->ChildCount() > 1)
+        if (auto* due = padRing->GetChild(1)->GetComponent<Text>()) due->text = price ? price->text : "";
+}
 
 void PlayerCollision::StayTankSpawnArea(Collider& other) {
     if (gm->coinAmount < 1) return;
@@ -134,6 +161,8 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
         }
         Show(gm->landWallV2, false);
         if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
+        // Paid: nothing is left to stand on it for.
+        pad.SetActive(false);
     }
 }
 

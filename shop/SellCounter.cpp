@@ -9,6 +9,7 @@
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
 #include "presentation/SoundManager.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
@@ -21,6 +22,11 @@ namespace netful {
 namespace {
 
 constexpr float kCollectTime = 0.2f;  // seconds for a note to fly to the player
+constexpr float kCountUpTime = 0.6f;  // seconds the coin label counts up the collected notes
+constexpr float kSaleRise = 1.2f;     // units the sale's amount floats up
+constexpr float kSaleShown = 1.3f;    // seconds the sale's amount shows
+constexpr float kSaleFade = 0.5f;     // seconds of its fading, at the end
+constexpr float kSaleOver = 2.4f;     // units over the counter where it appears
 
 }  // namespace
 
@@ -30,6 +36,7 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
     // Copied: a money stack's first step runs at once and may touch the line.
     std::vector<Handle<SceneObject>> line = cm->customersInQueue;
     bool sold = false;
+    int takings = 0;
     for (int i = 0; i < n; ++i) {
         if (!line[i]) continue;
         auto* c = line[i]->GetComponent<CustomerController>();
@@ -37,7 +44,10 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         if (!c || c->paid) continue;
         c->paid = true;
         auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
-        if (f) gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, f->fishPrice);
+        if (f) {
+            gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, f->fishPrice);
+            takings = SaturatingAdd(GetScene(), "coins", takings, f->fishPrice);
+        }
         // Sold: out of its tank's stored count now, with the coins, or a game closed before the
         // customer is out of the door would put the fish back in the tank to be sold again.
         if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size()))
@@ -55,6 +65,9 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         }
         GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
         if (fm) fm->SetTankFishCount();
+        // Seen arriving when the notes reach the player at the stash.
+        gm->coinsAtStash = SaturatingAdd(GetScene(), "coins", gm->coinsAtStash, takings);
+        ShowSale(other.Object(), takings);
     }
     if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
 }
@@ -72,8 +85,43 @@ void PlayerCollision::LeaveMoneyStash(Collider&) {
     atStash = false;
 }
 
+// The sale's amount floats up over the counter and fades.
+void PlayerCollision::ShowSale(SceneObject& counter, int takings) {
+    if (!salePopupPrefab || takings < 1) return;
+    SceneObject& prefab = *salePopupPrefab;
+    Vec3 at = counter.Position() + Vec3(0, kSaleOver, 0);
+    SceneObject* popup = GetScene().Instantiate(prefab, at, prefab.Rotation());
+    Tweens& tweens = TweensOf(*popup);
+    tweens.MoveY(*popup, at.y + kSaleRise, kSaleShown);
+    if (auto* amount = popup->GetComponent<Text>()) {
+        amount->text = "+" + std::to_string(takings);
+        tweens.Tint(*amount, Color(Vec3(amount->color), 0), kSaleFade).SetDelay(kSaleShown - kSaleFade);
+    }
+    GetScene().Destroy(popup, kSaleShown);
+}
+
+// The coin label counts up what the notes bring as they reach the player.
+void PlayerCollision::CountUpCollected() {
+    if (gm->coinsAtStash <= 0) return;
+    Handle<GameManager> game(gm);
+    Tweens& tweens = TweensOf(*this);
+    tweens.Kill(*gm);
+    tweens
+        .Float(
+            *gm, [game] { return game ? static_cast<float>(game->coinsAtStash) : 0.0f; },
+            [game](float left) {
+                if (!game) return;
+                game->coinsAtStash = static_cast<int>(left + 0.5f);
+                game->ShowCoins();
+            },
+            0, kCountUpTime)
+        .SetDelay(kCollectTime)
+        .SetEase(Ease::Linear);
+}
+
 void PlayerCollision::CollectNotes() {
     gm->SetCoin();
+    CountUpCollected();
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;
     if (notes->ChildCount() > 0)

@@ -255,6 +255,10 @@ void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
             GetScene().Instantiate(prefab, um->fishPopupPosition->Position(), prefab.Rotation());
         popup->SetParent(um->panelGame.Get(), true);
         popup->SetLocalScale(Vec3(1, 1, 1));
+        const int pay = fish && IsRare(*fish) ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
+        if (popup->ChildCount() > 0)
+            if (auto* amount = popup->GetChild(0)->GetComponent<Text>())
+                amount->text = "+" + std::to_string(pay);
         Tweens& tweens = TweensOf(*this);
         tweens.Scale(*popup, kPopupShrink, kPopupShrinkTime);
         SceneObject* bar = um->txtCoinAmount ? um->txtCoinAmount->Object().Parent() : nullptr;

@@ -162,6 +162,8 @@ void GameManager::FirstFrame() {
     if (landExpansionStatus == 1) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
+        // A paid pad is gone, not left showing 0.
+        if (landExpandArea) landExpandArea->SetActive(false);
     }
     expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
     // The land pad shows what is still due from the start, as the tank pads do.
@@ -190,12 +192,18 @@ void GameManager::SetPlayerLevel() {
 
 void GameManager::GetCoin() {
     coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, 100));
-    um->txtCoinAmount->text = std::to_string(coinAmount);
+    ShowCoins();
 }
 
 void GameManager::SetCoin() {
-    um->txtCoinAmount->text = std::to_string(coinAmount);
+    ShowCoins();
     GetScene().Service<Preferences>().SetInt(coinAmountKey, coinAmount);
+}
+
+void GameManager::ShowCoins() {
+    // Spent before it was collected, it is no longer waiting anywhere.
+    coinsAtStash = std::clamp(coinsAtStash, 0, std::max(coinAmount, 0));
+    um->txtCoinAmount->text = std::to_string(coinAmount - coinsAtStash);
 }
 
 void GameManager::GetPlayerItemCount() {

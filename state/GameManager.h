@@ -33,6 +33,10 @@ public:
     Handle<SceneObject> moneyStackStartPos;
     Handle<SceneObject> moneyStashCollectArea;
     int coinAmount = 0;
+    // Coins paid at the counter whose notes still wait at the stash: the coin label leaves them
+    // out until the notes reach the player, so collecting them is seen. Never stored: the coins
+    // themselves are.
+    int coinsAtStash = 0;
     Handle<SceneObject> waterSplashFX;  // template
     Handle<SceneObject> tankUnlockFX;   // template
     Handle<SceneObject> catchFX;        // template
@@ -87,6 +91,8 @@ public:
     void SetPlayerLevel();
     void GetCoin();
     void SetCoin();
+    // Writes the coin label: the coins less those still at the stash.
+    void ShowCoins();
     void GetPlayerItemCount();
     void SetPlayerItemCount();
     // Lays a paying customer's bank notes at the money stash, note by note, then sends the

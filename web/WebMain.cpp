@@ -26,6 +26,7 @@
 #include "platform/UI.h"
 #include "player/CameraController.h"
 #include "presentation/Guidance.h"
+#include "presentation/UIManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "web/LocalStorageSlot.h"
@@ -344,6 +345,13 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
                           guide->TargetRadius(), guide->TargetMoves() ? 1 : 0, m.x, m.z);
             json += buf;
         }
+    }
+    // The line telling what works out of sight, while it shows, and the trolley's load as shown.
+    if (auto* um = scene.Instance<netful::UIManager>()) {
+        if (um->txtNotice && um->txtNotice->Object().ActiveInHierarchy())
+            json += "\"notice\":" + netful::Quoted(um->txtNotice->text) + ",";
+        if (um->txtTrolleyLoad && um->txtTrolleyLoad->Object().ActiveInHierarchy())
+            json += "\"trolleyLoad\":" + netful::Quoted(um->txtTrolleyLoad->text) + ",";
     }
     netful::SceneObject* coinsText = scene.Find("/UI/Game/CoinBar/Coins");
     if (auto* t = coinsText ? coinsText->GetComponent<netful::Text>() : nullptr)

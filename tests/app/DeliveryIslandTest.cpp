@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
+#include "platform/UI.h"
 #include "shop/DeliveryBoat.h"
+#include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -39,6 +41,11 @@ protected:
         fx.Step(2);
     }
     int Stored(const std::string& key) { return fx.Prefs().GetInt(key, -999); }
+    // The line over the game, while it shows.
+    std::string Notice() {
+        SceneObject* notice = fx.Find("/UI/Game/Notice");
+        return notice->ActiveSelf() ? notice->GetComponent<Text>()->text : "";
+    }
 
     SceneFixture fx;
     GameManager* gm = nullptr;
@@ -58,6 +65,7 @@ TEST_F(DeliveryIsland, OnceTheLandIsPaidTheBoatIsBoughtOnItsPadAndStaysBought) {
     EXPECT_EQ(Stored("deliveryBoatBoughtKey"), 1);
     EXPECT_FALSE(pad->ActiveSelf());
     EXPECT_TRUE(fx.Find("/DeliveryBoat/Model")->ActiveSelf());
+    EXPECT_NE(Notice().find("delivery boat"), std::string::npos) << "the purchase says what it bought";
 
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Step();
@@ -105,6 +113,38 @@ TEST_F(DeliveryIsland, BoardingAgainBeforeTheTrolleyIsUnloadedLeavesItsFishWhere
     EXPECT_EQ(boat->cargo[0], 0);
     EXPECT_EQ(gm->playerCurrentItem, 5);
     EXPECT_EQ(gm->trolleyFishCount, 5);
+}
+
+// Out at sea with seven fish in the net: the boat's taking them says so as the net count drops,
+// its landing them says so as the trolley's count (seen on the screen, far from the trolley)
+// rises, and each line fades after a moment.
+TEST_F(DeliveryIsland, TakingALoadAndLandingItAreEachToldWithTheCountsTheyChange) {
+    fx.Prefs().SetInt("deliveryBoatBoughtKey", 1);
+    ASSERT_NO_FATAL_FAILURE(Launch(0));
+    EXPECT_TRUE(fx.Find("/DeliveryBoat/Model")->ActiveSelf());
+    FishManager* fm = fx.GetScene().Instance<FishManager>();
+    gm->inBoat = true;
+    fm->playerFishCounts[0] = 7;
+    gm->playerCurrentItem = 7;
+    Text* carried = fx.Get<Text>("/UI/Game/Carried");
+    Text* trolley = fx.Get<Text>("/UI/Game/TrolleyLoad");
+    EXPECT_FALSE(trolley->Object().ActiveSelf()) << "an empty trolley shows no count";
+    for (int frame = 0; frame < 60 * 60 && !boat->goShop; ++frame) fx.Step();
+    ASSERT_TRUE(boat->goShop) << "never reached the net";
+    EXPECT_EQ(Notice(), "The delivery boat took 7 fish to market");
+    EXPECT_EQ(carried->text, gm->CarriedCountText());
+    EXPECT_EQ(gm->playerCurrentItem, 0);
+    // Ashore now, so that no fish swims into the net while the boat sails to the dock.
+    gm->inBoat = false;
+
+    for (int frame = 0; frame < 60 * 60 && boat->goShop; ++frame) fx.Step();
+    ASSERT_FALSE(boat->goShop) << "never reached the dock";
+    EXPECT_EQ(Notice(), "The delivery boat put 7 fish on the trolley");
+    fx.Step();
+    EXPECT_TRUE(trolley->Object().ActiveSelf());
+    EXPECT_EQ(trolley->text, "7");
+    fx.Run(4);
+    EXPECT_EQ(Notice(), "") << "the line fades after a moment";
 }
 
 // A game stopped while the boat sailed with a load: the relaunch sails it on to the dock, where

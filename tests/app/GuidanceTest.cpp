@@ -86,7 +86,7 @@ TEST_F(IslandGuidance, AStepHoldsWhileThePlayerStandsPayingOnItsPad) {
     const int price = lm->tankPrice[1];
     Vec3 corner = pad->Position() + Vec3(1.1f, 0, 1.1f);
     gm->player->SetPosition({corner.x, gm->player->Position().y, corner.z});
-    fx.Run(0.2);
+    fx.Run(0.8);  // past the moment a pad waits for a player standing on it
     ASSERT_LT(lm->tankPrice[1], price) << "the corner pays";
     // Money laid at the stash: "Collect your money" comes first in the list.
     fx.GetScene().CreateObject("Note", fx.Find("/Shop/MoneyStash/Notes"));

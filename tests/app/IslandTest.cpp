@@ -312,14 +312,16 @@ TEST_F(Island, TheGuidanceLeadsANewPlayerToTheFirstTankAndThenToTheBoat) {
 
     In().Push({PointerPhase::Down, 0, kStick});
     fx.Step();
+    // Up to the arrow, and the thumb lifts: the pad takes the coins from a player standing on it.
     ASSERT_TRUE(RunUntil(
         [&] {
             Vec3 d = guide->TargetPoint() - player->Position();
             In().Push({PointerPhase::Move, 0, kStick + glm::normalize(Vec2(d.x, d.z)) * 200.0f});
-            return gm->playerLevel == 1;
+            return glm::length(Vec2(d.x, d.z)) < 0.5f;
         },
         8.0));
     Release();
+    ASSERT_TRUE(RunUntil([&] { return gm->playerLevel == 1; }, 4.0));
     fx.Run(0.5);
     EXPECT_EQ(guide->StepText(), "Board the boat");
     Vec3 dock = fx.Find("/Dock/BoatAreaL")->Position();
@@ -355,11 +357,22 @@ TEST_F(Island, TheStationOpensWhenTheBoatSailsInAndCloseAppliesTheBoatOnDisplay)
     EXPECT_TRUE(pm->cantMove);
     EXPECT_TRUE(Near(camera->Object().Position(), fx.Find("/UpgradeStation/View")->Position()));
     EXPECT_TRUE(Shown("/UpgradeStation/Display0"));
+    // Each boat says truly what taking it changes, against the boat sailed now.
+    auto what = [&](int k) {
+        return fx.Get<Text>("/UI/ShipUpgrade/Boat" + std::to_string(k) + "/What")->text;
+    };
+    EXPECT_EQ(what(0), "Net 2.4 wide, the same as yours\nHolds 50 fish, yours 12");
 
     Tap("/UI/ShipUpgrade/BtnRight");
     fx.Run(0.4);
     EXPECT_EQ(fx.GetScene().Instance<ShipUpgrade>()->curBoatIndex, 1);
     EXPECT_TRUE(Shown("/UpgradeStation/Display1"));
+    EXPECT_EQ(what(1), "Net 3 wide, yours 2.4\nHolds 50 fish, yours 12");
+    Tap("/UI/ShipUpgrade/BtnRight");
+    fx.Run(0.4);
+    EXPECT_EQ(what(2), "Net 3.6 wide, yours 2.4\nHolds 50 fish, yours 12");
+    Tap("/UI/ShipUpgrade/BtnLeft");
+    fx.Run(0.4);
 
     CloseTheStation();
     EXPECT_FALSE(Shown("/UI/ShipUpgrade"));

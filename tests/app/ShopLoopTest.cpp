@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/runtime/SceneFixture.h"
 #include "platform/Input.h"
@@ -153,15 +154,23 @@ TEST_F(ShopLoop, FromTheFirstTankToTheSecondAndBackAfterARelaunch) {
     ASSERT_TRUE(RunUntil([&] { return cm->customersInQueue.size() == 4; }, 25)) << cm->customerCountCurrent;
 
     // At the counter all four pay; at the stash the coins show.
+    const int coinsBefore = gm->coinAmount;
     ASSERT_NO_FATAL_FAILURE(WalkVia({{5, -3, -4}, {5, -3, -7.4}}));
     EXPECT_EQ(gm->coinAmount, 600);
     EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 600);
     EXPECT_TRUE(Shown("/Shop/FishSellArea/Marker"));
+    bool saleShown = false;
+    for (SceneObject* root : fx.GetScene().Roots())
+        if (auto* amount = root->GetComponent<Text>();
+            amount && amount->text == "+" + std::to_string(600 - coinsBefore))
+            saleShown = true;
+    EXPECT_TRUE(saleShown) << "the sale shows what it took";
     // Straight on to the stash while the notes are still being laid, and wait there: the notes
     // laid after stepping in come too, once the stack is done.
     ASSERT_NO_FATAL_FAILURE(WalkVia({{5, -3, -4}, {8, -3, -4}}));
-    EXPECT_EQ(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text, "600");
+    EXPECT_LT(std::stoi(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text), 600) << "counted up as the notes come";
     fx.Run(1.0);
+    EXPECT_EQ(fx.Get<Text>("/UI/Game/CoinBar/Coins")->text, "600");
     EXPECT_GT(gm->moneyStashCollectArea->ChildCount(), 0) << "the stack is still being laid";
     fx.Run(4.0);
     EXPECT_EQ(gm->moneyStashCollectArea->ChildCount(), 0);

@@ -98,6 +98,33 @@ TEST_F(Fish, TheNetTakesOnlyFishThePlayerMayCatchWhileAboardAndNotAtTheStation) 
     }
 }
 
+// The player sailing over a fish the net cannot take yet sees why: its lock and level show for a
+// moment, kept up while it stays in the net's way.
+TEST_F(Fish, AFishTooBigForTheNetShowsItsLockAndLevelAsItPasses) {
+    FishingScene t;
+    t.Launch();
+    t.Aboard(1);
+    SceneObject* fish = t.AddFish(2, kOpenWater);
+    SceneObject* lock = t.Stats(fish).lockObj.Get();
+    t.MoveTo(fish, kInNet);
+    EXPECT_FALSE(t.Netted(fish));
+    EXPECT_TRUE(lock->ActiveSelf());
+    EXPECT_EQ(lock->GetChild(0)->GetComponent<Text>()->text, "Level 2");
+    t.fx.Run(1.0);
+    t.MoveTo(fish, kOpenWater);
+    t.MoveTo(fish, kInNet);
+    t.fx.Run(1.0);
+    EXPECT_TRUE(lock->ActiveSelf()) << "met the net again: still shown";
+    t.fx.Run(1.0);
+    EXPECT_FALSE(lock->ActiveSelf());
+
+    // A fish the net takes shows no lock.
+    SceneObject* small = t.AddFish(1, kOpenWater);
+    t.MoveTo(small, kInNet);
+    EXPECT_TRUE(t.Netted(small));
+    EXPECT_FALSE(t.Stats(small).lockObj->ActiveSelf());
+}
+
 TEST_F(Fish, ANettedFishJumpsFliesAndLandsInTheNetCounted) {
     Launch([](SceneFixture& fx) {
         fx.Prefs().SetInt("playerFishCountsKey1", 3);

@@ -7,6 +7,9 @@ using PurchasePad = ShopTest;
 
 TEST_F(PurchasePad, OneStepTakesMoreCoinsAboveEachPriceThreshold) {
     ASSERT_NO_FATAL_FAILURE(Launch());
+    // Standing on the pad without coins: the wait passes and nothing is paid.
+    gm->coinAmount = 0;
+    StandOnPad("/Shop/Tanks/Tank0/Pad");
     struct Case {
         int price, coins, coinsAfter, priceAfter;
     } cases[] = {
@@ -32,7 +35,7 @@ TEST_F(PurchasePad, OneStepTakesMoreCoinsAboveEachPriceThreshold) {
 
 TEST_F(PurchasePad, PayingATankOffBuildsItRaisesTheLevelAndOpensTheNextTank) {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    StandIn("/Shop/Tanks/Tank0/Pad");
+    StandOnPad("/Shop/Tanks/Tank0/Pad");
     fx.Run(1.2);  // 50 coins at one a step
     EXPECT_EQ(gm->coinAmount, 50);
     EXPECT_EQ(gm->playerLevel, 1);
@@ -49,7 +52,7 @@ TEST_F(PurchasePad, PayingATankOffBuildsItRaisesTheLevelAndOpensTheNextTank) {
 
     // The second tank swaps the land walls.
     gm->coinAmount = 300;
-    StandIn("/Shop/Tanks/Tank1/Pad");
+    StandOnPad("/Shop/Tanks/Tank1/Pad");
     fx.Run(4.5);
     EXPECT_EQ(gm->playerLevel, 2);
     EXPECT_FALSE(Shown("/Land/WallV1"));
@@ -60,7 +63,7 @@ TEST_F(PurchasePad, PayingATankOffBuildsItRaisesTheLevelAndOpensTheNextTank) {
     gm->playerLevel = 3;
     lm->RevealForSale(3);
     lm->tankPrice[3] = 1;
-    StandIn("/Shop/Tanks/Tank3/Pad");
+    StandOnPad("/Shop/Tanks/Tank3/Pad");
     fx.Run(0.1);
     EXPECT_EQ(gm->playerLevel, 4);
     EXPECT_EQ(lm->tankStatus[3], 1);
@@ -68,7 +71,7 @@ TEST_F(PurchasePad, PayingATankOffBuildsItRaisesTheLevelAndOpensTheNextTank) {
 
 TEST_F(PurchasePad, TheLandPadTakesOneCoinAStepAndNothingOnceTheLandIsOpen) {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    StandIn("/Land/ExpandPad");
+    StandOnPad("/Land/ExpandPad");
     fx.Run(0.2);
     int paid = 100 - gm->coinAmount;
     EXPECT_EQ(gm->expandPrice, 30 - paid);
@@ -82,6 +85,9 @@ TEST_F(PurchasePad, TheLandPadTakesOneCoinAStepAndNothingOnceTheLandIsOpen) {
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank2"));
     EXPECT_EQ(gm->coinAmount, 70) << "the paid land takes no more coins";
     EXPECT_EQ(gm->expandPrice, 0);
+    EXPECT_FALSE(Shown("/Land/ExpandPad")) << "a paid pad goes, rather than showing 0";
+    ASSERT_NO_FATAL_FAILURE(Relaunch());
+    EXPECT_FALSE(Shown("/Land/ExpandPad"));
 }
 
 // With the land paid first, the second tank opens the first wall and leaves the second down.
@@ -92,7 +98,7 @@ TEST_F(PurchasePad, TheSecondTankAfterTheLandLeavesTheSecondWallDown) {
     fx.Prefs().SetInt("coinAmountKey", 300);
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_FALSE(Shown("/Land/WallV2"));
-    StandIn("/Shop/Tanks/Tank1/Pad");
+    StandOnPad("/Shop/Tanks/Tank1/Pad");
     fx.Run(4.5);
     EXPECT_EQ(gm->playerLevel, 2);
     EXPECT_FALSE(Shown("/Land/WallV1"));
@@ -101,7 +107,7 @@ TEST_F(PurchasePad, TheSecondTankAfterTheLandLeavesTheSecondWallDown) {
 
 TEST_F(PurchasePad, APartlyPaidLandKeepsWhatIsStillDueAcrossALaunch) {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    StandIn("/Land/ExpandPad");
+    StandOnPad("/Land/ExpandPad");
     fx.Run(0.2);
     StepOut();
     int due = gm->expandPrice;

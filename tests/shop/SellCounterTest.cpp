@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -96,13 +97,45 @@ TEST_F(SellCounter, EveryWaitingCustomerPaysOnceAndTheCoinsAreStoredAtTheSale) {
 
     EXPECT_EQ(Played("coinFlipping"), 1) << "nobody paid again";
     StandIn("/Shop/Stash");
-    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
     EXPECT_EQ(Played("coinFlyToStorage"), 1) << "the notes fly to the player";
-    fx.Run(0.3);
+    // The label counts up as the notes arrive, never down, and ends on the coins.
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "100");
+    int shown = 100;
+    bool between = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        fx.Step();
+        int now = std::stoi(Label("/UI/Game/CoinBar/Coins"));
+        EXPECT_GE(now, shown);
+        between = between || (now > 100 && now < 160);
+        shown = now;
+    }
+    EXPECT_TRUE(between) << "rises, not jumps";
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), "160");
     EXPECT_EQ(Notes(), 0);
     StepOut();
     StandIn("/Shop/Stash");
     EXPECT_EQ(Played("coinFlyToStorage"), 1) << "no notes, no sound";
+}
+
+// Coins paid at the counter and spent on a pad before the notes are collected: the label spends
+// what it shows first and never goes below 0, and the notes then bring what is left of them.
+TEST_F(SellCounter, CoinsSpentBeforeTheNotesAreCollectedNeverShowBelowNothing) {
+    ASSERT_NO_FATAL_FAILURE(LineUpThree());
+    StandIn("/Shop/Counter");
+    StepOut();
+    ASSERT_EQ(gm->coinAmount, 160);
+    ASSERT_EQ(Label("/UI/Game/CoinBar/Coins"), "100");
+    lm->tankPrice[0] = 100000;
+    StandOnPad("/Shop/Tanks/Tank0/Pad");
+    for (int frame = 0; frame < 600 && gm->coinAmount > 40; ++frame) fx.Step();
+    ASSERT_LE(gm->coinAmount, 40);
+    StepOut();
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), std::to_string(std::max(0, gm->coinAmount - 60)));
+    const int left = gm->coinAmount;
+    fx.Run(3.5);  // the stacks are laid
+    StandIn("/Shop/Stash");
+    fx.Run(1.0);
+    EXPECT_EQ(Label("/UI/Game/CoinBar/Coins"), std::to_string(left));
 }
 
 TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {

@@ -18,14 +18,14 @@ protected:
 };
 
 TEST_F(ShopBuzz, ATankPaidOffTheLandOpenedAndASaleEachBuzzOnce) {
-    StandIn("/Shop/Tanks/Tank0/Pad");
+    StandOnPad("/Shop/Tanks/Tank0/Pad");
     fx.Run(1.2);  // 50 coins at one a step
     ASSERT_EQ(gm->playerLevel, 1);
     EXPECT_EQ(motor->log, std::vector<int>{60}) << "the tank, not each coin paid into it";
 
     gm->coinAmount = 5000;
     gm->expandPrice = 3;
-    StandIn("/Land/ExpandPad");
+    StandOnPad("/Land/ExpandPad");
     fx.Run(0.5);
     ASSERT_EQ(gm->landExpansionStatus, 1);
     EXPECT_EQ(motor->log, (std::vector<int>{60, 60}));
@@ -59,7 +59,7 @@ TEST_F(ShopBuzz, EachFishSoldAtTheMarketBuzzesAsACounterSaleDoes) {
 TEST_F(ShopBuzz, SwitchedOffNothingBuzzesAndTheChoiceIsSaved) {
     fx.GetScene().Instance<SoundManager>()->SetVibrationOn(false);
     EXPECT_EQ(Stored("vibrationOffKey"), 1);
-    StandIn("/Shop/Tanks/Tank0/Pad");
+    StandOnPad("/Shop/Tanks/Tank0/Pad");
     fx.Run(1.2);
     ASSERT_EQ(gm->playerLevel, 1);
     EXPECT_TRUE(motor->log.empty());

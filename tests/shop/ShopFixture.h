@@ -60,6 +60,12 @@ protected:
         player->SetPosition(fx.Find(path)->Position());
         fx.Step(2);  // two frames hold at least one physics step
     }
+    // Onto a pad, and still there until it takes coins: the wait is over and the first payment
+    // falls in the next physics step.
+    void StandOnPad(const std::string& path) {
+        StandIn(path);
+        fx.Run(pc->padDwell);
+    }
     void StepOut() {
         player->SetPosition(Vec3(0, 0, -30));
         fx.Step(2);

@@ -65,9 +65,10 @@ public:
         ready = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
                 sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                 Prepare("BEGIN", begin) && Prepare("COMMIT", commit) &&
-                Prepare("INSERT INTO preferences(key, value) VALUES(?1, ?2) "
-                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                        upsert);
+                Prepare(
+                    "INSERT INTO preferences(key, value) VALUES(?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                    upsert);
     }
     ~PlainStore() {
         for (sqlite3_stmt* s : {begin, commit, upsert}) sqlite3_finalize(s);
@@ -181,7 +182,8 @@ std::map<std::string, long long> StoredRows(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &select, nullptr) == SQLITE_OK) {
         while (sqlite3_step(select) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] = sqlite3_column_int64(select, 1);
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
+                sqlite3_column_int64(select, 1);
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
@@ -207,39 +209,44 @@ bool SameValuesStored() {
                 opened.store->SetInt(keys[k], FrameValue(frame, static_cast<int>(k)));
             opened.store->EndFrame();
             if (!plain.Frame(keys, frame) || !opened.store->LastError().empty()) {
-                std::fprintf(stderr, "frame %d not stored: %s / %s\n", frame, opened.store->LastError().c_str(),
-                             plain.Error());
+                std::fprintf(stderr, "frame %d not stored: %s / %s\n", frame,
+                             opened.store->LastError().c_str(), plain.Error());
                 return false;
             }
         }
     }
     std::map<std::string, long long> expected;
-    for (std::size_t k = 0; k < keys.size(); ++k) expected[keys[k]] = FrameValue(kFrames, static_cast<int>(k));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        expected[keys[k]] = FrameValue(kFrames, static_cast<int>(k));
     const bool same = StoredRows(ours) == expected && StoredRows(peer) == expected;
     if (!same) std::fprintf(stderr, "our store and plain SQLite did not store the same values\n");
     return same;
 }
 
-// Keeps each benchmark's real time per frame, every repetition, for the medians.
+// Keeps each benchmark's real and CPU time per frame, every repetition, for the medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            usPerFrame[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            realUs[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            cpuUs[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
         }
     }
 
-    double Median(const std::string& name) const {
-        const auto found = usPerFrame.find(name);
-        if (found == usPerFrame.end() || found->second.empty()) return 0;
+    // Real time per frame (what a frame waits for, syncs included) or the CPU time of it.
+    double Median(const std::string& name, bool cpu = false) const {
+        const auto& times = cpu ? cpuUs : realUs;
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) return 0;
         std::vector<double> v = found->second;
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
 
-    std::map<std::string, std::vector<double>> usPerFrame;
+private:
+    std::map<std::string, std::vector<double>> realUs, cpuUs;
 };
 
 }  // namespace
@@ -276,8 +283,13 @@ int main(int argc, char** argv) {
         const double us = reporter.Median(name);
         if (us > 0) std::printf("%-58s %12.1f %9.2fx\n", label, us, us / ours);
     }
-    const double peer = reporter.Median("Frame20Keys/RawSqliteSameDurability");
-    if (peer > 0)
-        std::printf("ours against raw SQLite with the same durability: %.2fx (aim: at most 1.3x)\n", ours / peer);
+    const char* peerName = "Frame20Keys/RawSqliteSameDurability";
+    const double peer = reporter.Median(peerName), peerCpu = reporter.Median(peerName, true);
+    const double oursCpu = reporter.Median("Frame20Keys/Ours", true);
+    if (peer > 0 && peerCpu > 0)
+        std::printf(
+            "ours against raw SQLite with the same durability: %.2fx real time (%.1f us against %.1f), "
+            "%.2fx CPU time (%.1f us against %.1f); aim: at most 1.3x\n",
+            ours / peer, ours, peer, oursCpu / peerCpu, oursCpu, peerCpu);
     return 0;
 }

@@ -12,8 +12,9 @@ constexpr int kShortPages = 8, kShortBytes = 32 * 1024;  // 32 KB at most, cut b
 // Below this many bytes free the log is kept short, and it grows long again only with this much
 // more, so that a disk near the line does not switch at every measure: a long log takes 4 MB.
 constexpr unsigned long long kShortBelow = 16ull << 20, kLongAgainAbove = 24ull << 20;
-// A measure is a system call; once every so many pages (about 256 KB of log) is far more often
-// than the room the log itself takes could run out.
+// A measure is a system call: once every so many pages (about 256 KB of log, some tens of
+// frames) keeps it out of nearly every frame, while the log grows far less between two measures
+// than the margins above.
 constexpr int kMeasureEveryPages = 64;
 
 // Bytes free for us on the disk that holds the save; unknown reads as plenty.

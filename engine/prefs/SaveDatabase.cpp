@@ -1,7 +1,5 @@
 #include "engine/prefs/SaveDatabase.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -18,23 +16,8 @@ namespace {
 
 using Verdict = SaveDatabase::Verdict;
 
-// The log is folded back into the file every so many pages, and cut back to so many bytes after.
-// SQLite's default lets it grow to a thousand pages (4 MB) first; with less room than that every
-// commit fails, and a log filling the disk cannot even be folded back, since that needs room in
-// the file. A checkpoint costs two syncs, so the tight log is kept for a disk nearly full.
-constexpr int kLogPages = 128, kLogBytes = 64 * 1024;    // 512 KB at most
-constexpr int kTightPages = 8, kTightBytes = 32 * 1024;  // 32 KB at most
-constexpr unsigned long long kTightBelow = 16ull << 20;  // bytes free on the save's disk
-constexpr std::size_t kMostSaveBytes = 64u << 20;        // a save is a few pages; read no more
+constexpr std::size_t kMostSaveBytes = 64u << 20;  // a save is a few pages; read no more
 constexpr std::size_t kFileHeaderBytes = 100;
-
-// Bytes free for us on the disk that holds the save; unknown reads as plenty.
-unsigned long long RoomLeft(sqlite3* db) {
-    const char* file = sqlite3_db_filename(db, "main");
-    struct statvfs fs {};
-    if (file == nullptr || file[0] == '\0' || statvfs(file, &fs) != 0) return ~0ull;
-    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
-}
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -234,8 +217,6 @@ Check Prepare(sqlite3* db, bool empty) {
     // never leave a half frame.
     rc = Exec(db, "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return FromCode(db, rc, "cannot set its sync mode");
-    rc = LimitSaveLog(db, RoomLeft(db) < kTightBelow);
-    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot limit its log");
     if (empty) {
         rc = Exec(db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY, value INTEGER)");
         if (rc != SQLITE_OK) return FromCode(db, rc, "cannot create its table");
@@ -246,14 +227,6 @@ Check Prepare(sqlite3* db, bool empty) {
 }
 
 }  // namespace
-
-int LimitSaveLog(sqlite3* db, bool tight) {
-    const int pages = tight ? kTightPages : kLogPages;
-    const int bytes = tight ? kTightBytes : kLogBytes;
-    int rc = Exec(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(pages)).c_str());
-    if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA journal_size_limit = " + std::to_string(bytes)).c_str());
-    return rc;
-}
 
 SaveDatabase OpenSaveDatabase(const std::string& path) {
     SaveDatabase save;

@@ -27,8 +27,4 @@ struct SaveDatabase {
 // so a file that is not ours can still be moved aside exactly as it was.
 SaveDatabase OpenSaveDatabase(const std::string& path);
 
-// Sets how far the save's write-ahead log may grow before it is folded back into the file:
-// `tight` for a disk with little room left. An SQLite result code.
-int LimitSaveLog(sqlite3* db, bool tight);
-
 }  // namespace netful

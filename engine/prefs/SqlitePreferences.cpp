@@ -178,6 +178,12 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& path) {
         result.message = store->lastError;
         return result;
     }
+    if (store->log.Watch(store->db.get()) != SQLITE_OK) {
+        result.status = OpenStatus::Failed;
+        result.message =
+            "cannot open the save '" + path + "': cannot size its log: " + sqlite3_errmsg(store->db.get());
+        return result;
+    }
     store->ProbeWriting();
     result.store = std::move(store);
     return result;
@@ -275,15 +281,15 @@ void SqlitePreferences::EndFrame() {
     }
     if (!IndexWritable()) return TellFailing();
     if (!CommitFrame()) {
-        // A full disk: the log kept small from now on, folded into the file and cut back, frees
-        // the room this frame needs; and once more room comes back the frames kept in memory
-        // are written then.
+        // A full disk: the log kept small, folded into the file and cut back, frees the room
+        // this frame needs; and once more room comes back the frames kept in memory are written
+        // then.
         Abandon();
-        LimitSaveLog(db.get(), true);
-        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        log.Shorten();
         needsRewrite = true;
         if (!CommitFrame()) return TellFailing();
     }
+    log.AfterCommit();
     inTransaction = false;
     for (Cached* entry : unsaved) entry->second.unsaved = false;
     unsaved.clear();

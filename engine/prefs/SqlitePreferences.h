@@ -7,6 +7,7 @@
 
 #include "engine/prefs/KeyMap.h"
 #include "engine/prefs/SaveLock.h"
+#include "engine/prefs/SaveLog.h"
 #include "engine/prefs/SharedMemoryWatch.h"
 #include "engine/prefs/SqliteHandles.h"
 #include "platform/Preferences.h"
@@ -79,11 +80,12 @@ private:
     // False, with lastError set, when SQLite's index file cannot take a write without a crash.
     bool IndexWritable();
 
-    // Destroyed bottom-up: statements before the connection, the connection before the lock and
-    // the watch.
+    // Destroyed bottom-up: statements before the connection, the connection before the lock, the
+    // watch and the log it calls at each commit.
     std::string path;
     SaveLock lock;
     SharedMemoryWatch index;
+    SaveLog log;
     Database db;
     Statement begin, commit, rollback, upsert;
     KeyMap<Entry> cache;

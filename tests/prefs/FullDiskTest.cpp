@@ -5,6 +5,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,54 @@ TEST(FullDisk, ASaveOnAFewHundredKilobytesKeepsUpWithTheGame) {
     auto reopened = SqlitePreferences::Open(path);
     ASSERT_NE(reopened.store, nullptr) << reopened.message;
     ExpectFrame(*reopened.store, 2999);
+}
+
+// On a disk with room the log grows to SQLite's usual length before it is folded back in, since a
+// fold costs two syncs; once the disk is nearly full the log is kept short, so the game never
+// runs into a full disk through the log's own growth; with room back it grows long again.
+TEST(FullDisk, TheLogIsLongWhileTheDiskHasRoomAndShortWhileItIsNearlyFull) {
+    SmallDisk disk("40m");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); skipped";
+    const std::string path = disk.Path("save.db");
+    const auto logBytes = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path + "-wal", ec);
+        return ec ? 0 : size;
+    };
+    constexpr std::uintmax_t kShortLog = 64 * 1024, kPastOldFold = 200 * 4096;
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.message;
+    SqlitePreferences& store = *opened.store;
+    int frame = 0;
+    const auto play = [&](int frames) {
+        for (const int end = frame + frames; frame < end; ++frame) {
+            PlayFrame(store, frame);
+            ASSERT_EQ(store.LastError(), "") << "frame " << frame;
+        }
+    };
+    play(300);
+    EXPECT_GT(logBytes(), kPastOldFold);
+
+    // 2 MB left: less than the long log may take.
+    disk.Fill();
+    std::filesystem::resize_file(disk.Path("filler"),
+                                 std::filesystem::file_size(disk.Path("filler")) - (2 << 20));
+    play(100);
+    EXPECT_LT(logBytes(), kShortLog);
+    std::uintmax_t longest = 0;
+    for (int i = 0; i < 20; ++i) {
+        play(50);
+        longest = std::max(longest, logBytes());
+    }
+    EXPECT_LT(longest, kShortLog);
+
+    disk.Free();
+    play(300);
+    EXPECT_GT(logBytes(), kPastOldFold);
+    opened.store.reset();
+    auto reopened = SqlitePreferences::Open(path);
+    ASSERT_NE(reopened.store, nullptr) << reopened.message;
+    ExpectFrame(*reopened.store, frame - 1);
 }
 
 // With no room at all, the frames are kept in memory, the save keeps the last frame it stored,

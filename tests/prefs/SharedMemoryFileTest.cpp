@@ -2,21 +2,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/prefs/SharedMemoryWatch.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace netful {
 namespace {
 
-// Sets or clears the immutable flag of `path`; false where the file system or the user may not.
-// Another process does it: a descriptor of the -shm opened and closed here would drop the locks
+// Sets or clears attribute flags of `path` ("+i", "-a"); false where the file system or the user
+// may not. Another process does it: a descriptor of the -shm opened and closed here would drop the locks
 // SQLite holds on it.
+bool Chattr(const std::string& path, const std::string& change) {
+    return std::system(("chattr " + change + " '" + path + "' 2>/dev/null").c_str()) == 0;
+}
 bool SetImmutable(const std::string& path, bool on) {
-    const std::string command = std::string("chattr ") + (on ? "+i" : "-i") + " '" + path + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
+    return Chattr(path, on ? "+i" : "-i");
 }
 
 // SQLite maps the -shm into memory, and once it is made unwritable the next write through the
@@ -75,6 +80,44 @@ TEST(SqlitePreferences, AnUnwritableSharedMemoryFileIsReportedNotACrash) {
     reopened.store->SetInt("coinAmountKey", 5);
     reopened.store->EndFrame();
     EXPECT_EQ(reopened.store->LastError(), "");
+}
+
+// The watch alone, over a file standing for the index: each way of making it unwritable is told,
+// and a file put right again is quiet.
+TEST(SharedMemoryWatch, TellsEachWayTheIndexFileCanNoLongerBeWritten) {
+    test::TempFolder folder;
+    const std::string save = folder.Path("save.db"), shm = save + "-shm";
+    test::WriteBytes(shm, std::string(32768, '\0'));
+    if (!SetImmutable(shm, true)) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    SetImmutable(shm, false);
+    const SharedMemoryWatch watch(save);
+    struct Case {
+        const char* what;
+        const char* chattr;  // flag set for the case, cleared after it; null for none
+        std::uintmax_t size;
+        const char* told;  // empty when nothing is wrong
+    };
+    const Case cases[] = {
+        {"a sound index", nullptr, 32768, ""},
+        {"made immutable", "i", 32768, "can no longer be written (it was made immutable or append-only)"},
+        {"made append-only", "a", 32768, "can no longer be written (it was made immutable or append-only)"},
+        {"cut short", nullptr, 4096, "can no longer be written (it was cut short)"},
+        {"grown again", nullptr, 65536, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::resize_file(shm, c.size);
+        const std::string flag = c.chattr ? c.chattr : "";
+        if (!flag.empty()) {
+            ASSERT_TRUE(Chattr(shm, "+" + flag)) << c.what;
+        }
+        const std::string problem = watch.Problem();
+        if (!flag.empty()) Chattr(shm, "-" + flag);
+        if (*c.told == '\0')
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_NE(problem.find("'" + shm + "' " + c.told), std::string::npos)
+                << c.what << ": " << problem;
+    }
 }
 
 }  // namespace

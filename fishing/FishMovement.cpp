@@ -126,7 +126,7 @@ void FishMovement::FirstFrame() {
         if (auto* field = parent->GetComponent<FishSpawnManager>()) {
             field_ = field;
             // A wary fish's rest runs only while it swims: it swims wherever it is drawn.
-            field->Fish().Add(this, &Object(), filed_, drawnRadius_, fleeRange > 0);
+            field->Fish().Add(this, Object().LocalPosition(), filed_, drawnRadius_, fleeRange > 0);
         }
 }
 
@@ -173,6 +173,12 @@ void FishMovement::Swim() {
     SceneObject& self = Object();
     Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
     self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
+    Moved();
+}
+
+void FishMovement::Moved() {
+    if (filed_ < 0) return;
+    if (FishSpawnManager* field = field_.Get()) field->Fish().Place(filed_, Object().LocalPosition());
 }
 
 void FishMovement::OnTriggerEnter(Collider& other) {

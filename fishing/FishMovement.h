@@ -46,6 +46,8 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
+    // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
+    void Moved();
     void OnTriggerEnter(Collider& other) override;
 
     // One step of the flight into the net, taken every frame while `caught` holds.
@@ -55,6 +57,8 @@ public:
 
     // Drawn by the main camera now (the test the swimming uses).
     bool Drawn();
+    // Where its field keeps it (in the order the field laid its fish), or -1.
+    FieldFish::Slot FieldSlot() const { return filed_; }
 
 private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.

@@ -107,7 +107,7 @@ void FishSpawnManager::PhysicsStep() {
     // only those are visited (each still makes its own test).
     inView_.clear();
     const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
-    fish_.InView(space, SwimArea(space), &Object(), inView_);
+    fish_.InView(space, SwimArea(space), inView_);
     const size_t n = inView_.size();
     for (size_t i = 0; i < n; ++i) {
         // The fish and their objects lie apart in memory: ask for them a few ahead.
@@ -129,6 +129,19 @@ FieldFish::Near FishSpawnManager::SwimArea(const SeaView::Space& space) {
     if (GameManager* gm = Instance<GameManager>()) add(gm->boatObject.Get());
     near.reach = swimReach * std::max(std::abs(space.inverseScale.x), std::abs(space.inverseScale.z));
     return near;
+}
+
+float FishSpawnManager::WorldPerLocal() const {
+    const Mat4& m = Object().World();
+    // A tilted field's up axis leans over the ground: heights of its space reach the world's
+    // flat distances.
+    if (std::abs(m[1].x) > 1e-6f || std::abs(m[1].z) > 1e-6f) return 0;
+    // The least stretch of the ground's 2 x 2 part: its smaller singular value.
+    const float a = m[0].x, b = m[2].x, c = m[0].z, d = m[2].z;
+    const float squares = a * a + b * b + c * c + d * d;
+    const float det = a * d - b * c;
+    const float root = std::sqrt(std::max(0.0f, squares * squares - 4 * det * det));
+    return std::sqrt(std::max(0.0f, (squares - root) / 2)) * 0.999f;
 }
 
 Vec3 FishSpawnManager::GridPoint(int i, int j) const {

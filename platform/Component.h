@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -101,6 +102,15 @@ private:
     friend class Scene;
     SceneObject* object_ = nullptr;
     mutable ComponentKind* kind_ = nullptr;
+    // Where the scene's lists of this component's classes hold it, so that its destroy blanks
+    // its places at once: the list (-1: none) and the place in it. One in more lists than this
+    // is found in the others by a search.
+    struct Listed {
+        int32_t list = -1;
+        uint32_t at = 0;
+    };
+    std::array<Listed, 3> listed_{};
+    bool listedOver_ = false;
 };
 
 }  // namespace netful

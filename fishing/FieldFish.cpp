@@ -77,6 +77,10 @@ void FieldFish::File(size_t index, Vec3 place) {
     tile.yHigh = std::max(tile.yHigh, place.y);
     tile.radius = std::max(tile.radius, radius_[index]);
     tile.anywhere += anywhere_[index];
+    if (tile.anywhere > 0 && !tile.listedAnywhere) {
+        tile.listedAnywhere = true;
+        anywhereTiles_.push_back(t);
+    }
 }
 
 void FieldFish::Unfile(size_t index) {
@@ -109,6 +113,8 @@ void FieldFish::Compact() {
         if (fish_[i]) places[i] = PlaceOf(static_cast<Slot>(i));
     tiles_.Clear();
     data_.clear();
+    anywhereTiles_.clear();
+    seenIn_.clear();
     size_t kept = 0;
     for (size_t i = 0; i < fish_.size(); ++i) {
         if (!fish_[i]) continue;
@@ -162,53 +168,84 @@ bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& s
 void FieldFish::InView(const SeaView::Space& space, const Near& near, std::vector<FishMovement*>& out) {
     if (space.planeCount == 0 || Count() == 0) return;
     picked_.assign((fish_.size() + 63) / 64, 0);
-    int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
     const auto& tiles = tiles_.Tiles();
-    for (size_t t = 0; t < tiles.size(); ++t) {
-        const FieldTiles::Tile& tile = tiles[t];
-        if (!TileMaySee(tile, space, near)) continue;
-        const TileData& d = data_[t];
-        for (size_t base = 0; base < tile.fish.size(); base += kChunk) {
-            const size_t count = std::min(tile.fish.size() - base, kChunk);
-            const float* x = d.x.data() + base;
-            const float* y = d.y.data() + base;
-            const float* z = d.z.data() + base;
-            const float* r = d.radius.data() + base;
-            const int32_t* anywhere = d.anywhere.data() + base;
-            for (size_t i = 0; i < count; ++i) seen[i] = 1;
-            if (near.count > 0) {
-                // Over the ground only, the same numbers as Near::Holds.
-                const float reach2 = near.reach * near.reach;
-                for (size_t i = 0; i < count; ++i) {
-                    int32_t in = 0;
-                    for (int c = 0; c < near.count; ++c) {
-                        const float dx = x[i] - near.centers[static_cast<size_t>(c)].x;
-                        const float dz = z[i] - near.centers[static_cast<size_t>(c)].z;
-                        in |= int32_t(dx * dx + dz * dz <= reach2);
-                    }
-                    seen[i] &= in | anywhere[i];
-                }
-            }
-            // Plane by plane, written as the fish's own test so that it gives the same numbers;
-            // branch-free, so the compiler can take several fish at once.
-            for (int k = 0; k < space.planeCount; ++k) {
-                const Vec4 plane = space.planes[static_cast<size_t>(k)];
-                const float reach = space.worldReach[static_cast<size_t>(k)];
-                for (size_t i = 0; i < count; ++i)
-                    seen[i] &=
-                        int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
-            }
-            for (size_t i = 0; i < count; ++i)
-                if (seen[i]) {
-                    const auto index = static_cast<size_t>(tile.fish[base + i]);
-                    picked_[index / 64] |= uint64_t(1) << (index % 64);
-                }
-        }
+    seenIn_.resize(tiles.size(), 0);
+    if (++pass_ == 0) {
+        std::fill(seenIn_.begin(), seenIn_.end(), 0);
+        pass_ = 1;
+    }
+    auto test = [&](int32_t t) {
+        if (t < 0 || seenIn_[static_cast<size_t>(t)] == pass_) return;
+        seenIn_[static_cast<size_t>(t)] = pass_;
+        if (TileMaySee(tiles[static_cast<size_t>(t)], space, near)) PickTile(static_cast<size_t>(t), space, near);
+    };
+    // Only the tiles about the centres can hold a fish near enough, besides those holding a fish
+    // that swims wherever it is drawn.
+    bool all = near.count == 0;
+    for (int c = 0; c < near.count && !all; ++c) {
+        const Vec3 at = near.centers[static_cast<size_t>(c)];
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        all = !FieldTiles::CellOf(at.x - near.reach, at.z - near.reach, x0, z0) ||
+              !FieldTiles::CellOf(at.x + near.reach, at.z + near.reach, x1, z1);
+        x0 = std::max(x0, tiles_.LowX());
+        z0 = std::max(z0, tiles_.LowZ());
+        x1 = std::min(x1, tiles_.HighX());
+        z1 = std::min(z1, tiles_.HighZ());
+        for (int z = z0; z <= z1 && !all; ++z)
+            for (int x = x0; x <= x1; ++x) test(tiles_.TileOfCell(x, z));
+    }
+    if (all) {
+        for (size_t t = 0; t < tiles.size(); ++t) test(static_cast<int32_t>(t));
+    } else {
+        test(tiles_.Stray());
+        for (int32_t t : anywhereTiles_)
+            if (tiles[static_cast<size_t>(t)].anywhere > 0) test(t);
     }
     // Back into the order laid.
     for (size_t w = 0; w < picked_.size(); ++w)
         for (uint64_t bits = picked_[w]; bits; bits &= bits - 1)
             out.push_back(fish_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+}
+
+void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near) {
+    const FieldTiles::Tile& tile = tiles_.Tiles()[t];
+    const TileData& d = data_[t];
+    int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
+    for (size_t base = 0; base < tile.fish.size(); base += kChunk) {
+        const size_t count = std::min(tile.fish.size() - base, kChunk);
+        const float* x = d.x.data() + base;
+        const float* y = d.y.data() + base;
+        const float* z = d.z.data() + base;
+        const float* r = d.radius.data() + base;
+        const int32_t* anywhere = d.anywhere.data() + base;
+        for (size_t i = 0; i < count; ++i) seen[i] = 1;
+        if (near.count > 0) {
+            // Over the ground only, the same numbers as Near::Holds.
+            const float reach2 = near.reach * near.reach;
+            for (size_t i = 0; i < count; ++i) {
+                int32_t in = 0;
+                for (int c = 0; c < near.count; ++c) {
+                    const float dx = x[i] - near.centers[static_cast<size_t>(c)].x;
+                    const float dz = z[i] - near.centers[static_cast<size_t>(c)].z;
+                    in |= int32_t(dx * dx + dz * dz <= reach2);
+                }
+                seen[i] &= in | anywhere[i];
+            }
+        }
+        // Plane by plane, written as the fish's own test so that it gives the same numbers;
+        // branch-free, so the compiler can take several fish at once.
+        for (int k = 0; k < space.planeCount; ++k) {
+            const Vec4 plane = space.planes[static_cast<size_t>(k)];
+            const float reach = space.worldReach[static_cast<size_t>(k)];
+            for (size_t i = 0; i < count; ++i)
+                seen[i] &= int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (seen[i]) {
+                const auto index = static_cast<size_t>(tile.fish[base + i]);
+                picked_[index / 64] |= uint64_t(1) << (index % 64);
+            }
+    }
 }
 
 }  // namespace netful

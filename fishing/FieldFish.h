@@ -84,6 +84,8 @@ private:
     void Unfile(size_t index);
     void Compact();
     bool TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space, const Near& near) const;
+    // Marks the fish of tile `t` that pass the view and area tests, one by one.
+    void PickTile(size_t t, const SeaView::Space& space, const Near& near);
     template <class Visit>
     void TilesNear(Vec3 here, float worldPerLocal, const float& bound, Visit&& visit) const;
 
@@ -94,7 +96,10 @@ private:
     std::vector<Filed> filed_;
     FieldTiles tiles_;
     std::vector<TileData> data_;  // by tile
-    std::vector<uint64_t> picked_;
+    std::vector<uint64_t> picked_;         // this pass's fish, a bit each in the order laid
+    std::vector<int32_t> anywhereTiles_;   // tiles that have held a fish swimming anywhere, once each
+    std::vector<uint32_t> seenIn_;         // by tile: the pass that last tested it
+    uint32_t pass_ = 0;
     size_t dead_ = 0;
 };
 

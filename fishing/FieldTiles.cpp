@@ -15,8 +15,12 @@ constexpr long long kMostCells = 1 << 20;
 
 bool FieldTiles::CellOf(float x, float z, int& cellX, int& cellZ) {
     if (!(std::abs(x) < kFarthest) || !(std::abs(z) < kFarthest)) return false;
-    cellX = static_cast<int>(std::floor(x / kSize));
-    cellZ = static_cast<int>(std::floor(z / kSize));
+    // Rounded down, as floor would, without its call.
+    const float fx = x * (1 / kSize), fz = z * (1 / kSize);
+    cellX = static_cast<int>(fx);
+    cellZ = static_cast<int>(fz);
+    cellX -= fx < static_cast<float>(cellX);
+    cellZ -= fz < static_cast<float>(cellZ);
     return true;
 }
 

@@ -12,7 +12,9 @@ namespace netful {
 // (or at no number at all) lies in a stray tile that every question reads.
 class FieldTiles {
 public:
-    static constexpr float kSize = 4.0f;  // units of the field's space along a tile's side
+    // Units of the field's space along a tile's side; a power of two, so that a place's tile is
+    // found with exact numbers.
+    static constexpr float kSize = 4.0f;
 
     struct Tile {
         std::vector<int32_t> fish;  // the fish's indices, in no order
@@ -23,6 +25,7 @@ public:
         float yLow = 1e30f, yHigh = -1e30f;
         float radius = 0;
         int32_t anywhere = 0;  // fish filed here that swim wherever they are drawn
+        bool listedAnywhere = false;
         float XLow() const { return static_cast<float>(cellX) * kSize; }
         float ZLow() const { return static_cast<float>(cellZ) * kSize; }
     };

@@ -234,7 +234,8 @@ Routine FishSpawnManager::RestockRoutine() {
     const int full = gridX * gridZ;
     while (true) {
         co_await Wait(restockEvery);
-        if (WildFishCount() >= full) continue;
+        // Fewer fish under the field than the grid holds: short of fish, with no need to count.
+        if (Object().ChildCount() >= full && WildFishCount() >= full) continue;
         if (Vec3 at; UnseenGridPoint(at, GetScene().GetRandom())) PickAndSpawn(at, Quat(1, 0, 0, 0));
     }
 }

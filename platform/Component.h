@@ -103,13 +103,9 @@ private:
     SceneObject* object_ = nullptr;
     mutable ComponentKind* kind_ = nullptr;
     // Where the scene's lists of this component's classes hold it, so that its destroy blanks
-    // its places at once: the list (-1: none) and the place in it. One in more lists than this
-    // is found in the others by a search.
-    struct Listed {
-        int32_t list = -1;
-        uint32_t at = 0;
-    };
-    std::array<Listed, 3> listed_{};
+    // its places at once: each the list's number plus one in the top byte (0: none) and the place
+    // in it below. One in more lists than this, or too far down one, is found by a search.
+    std::array<uint32_t, 3> listed_{};
     bool listedOver_ = false;
 };
 

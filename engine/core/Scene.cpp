@@ -107,15 +107,25 @@ void Scene::Register(Component* c) {
     }
 }
 
+namespace {
+constexpr uint32_t kPlaceBits = 24;
+constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
+constexpr size_t kMostListed = 255;  // lists a component's places can name
+uint32_t ListedList(uint32_t listed) {
+    return (listed >> kPlaceBits) - 1;
+}
+}  // namespace
+
 void Scene::List(Tracked& t, Component* c) {
-    const int32_t list = trackedByIndex_[t.index];
-    const auto at = static_cast<uint32_t>(t.items.size());
+    const auto list = static_cast<size_t>(trackedByIndex_[t.index]);
+    const size_t at = t.items.size();
     t.items.push_back(c);
-    for (Component::Listed& l : c->listed_)
-        if (l.list < 0) {
-            l = {list, at};
-            return;
-        }
+    if (list < kMostListed && at <= kPlaceMask)
+        for (uint32_t& l : c->listed_)
+            if (l == 0) {
+                l = static_cast<uint32_t>((list + 1) << kPlaceBits | at);
+                return;
+            }
     c->listedOver_ = true;
 }
 
@@ -129,10 +139,10 @@ void Scene::Untrack(Component* c) {
         ++t.version;
         watched |= t.watched;
     };
-    for (Component::Listed& l : c->listed_)
-        if (l.list >= 0) {
-            blank(*tracked_[static_cast<size_t>(l.list)], l.at);
-            l.list = -1;
+    for (uint32_t& l : c->listed_)
+        if (l != 0) {
+            blank(*tracked_[ListedList(l)], l & kPlaceMask);
+            l = 0;
         }
     if (c->listedOver_)
         for (auto& t : tracked_)
@@ -148,8 +158,8 @@ void Scene::CloseUpLists() {
         size_t kept = 0;
         for (Component* c : t.items) {
             if (!c) continue;
-            for (Component::Listed& l : c->listed_)
-                if (l.list == static_cast<int32_t>(k)) l.at = static_cast<uint32_t>(kept);
+            for (uint32_t& l : c->listed_)
+                if (l != 0 && ListedList(l) == k) l = (l & ~kPlaceMask) | static_cast<uint32_t>(kept);
             t.items[kept++] = c;
         }
         t.items.resize(kept);

@@ -76,6 +76,7 @@ void FieldFish::File(size_t index, Vec3 place) {
     tile.yLow = std::min(tile.yLow, place.y);
     tile.yHigh = std::max(tile.yHigh, place.y);
     tile.radius = std::max(tile.radius, radius_[index]);
+    tile.radiusLow = std::min(tile.radiusLow, radius_[index]);
     tile.anywhere += anywhere_[index];
     if (tile.anywhere > 0 && !tile.listedAnywhere) {
         tile.listedAnywhere = true;
@@ -210,6 +211,32 @@ void FieldFish::InView(const SeaView::Space& space, const Near& near, std::vecto
 void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near) {
     const FieldTiles::Tile& tile = tiles_.Tiles()[t];
     const TileData& d = data_[t];
+    // A test the whole tile passes with room to spare is passed by each of its fish: the same
+    // sums over places nearer in.
+    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
+    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
+    bool nearAll = near.count == 0;
+    for (int c = 0; c < near.count && !tile.stray; ++c) {
+        const Vec3 at = near.centers[static_cast<size_t>(c)];
+        const float dx = std::max(std::abs(x0 - at.x), std::abs(x1 - at.x));
+        const float dz = std::max(std::abs(z0 - at.z), std::abs(z1 - at.z));
+        nearAll = nearAll || dx * dx + dz * dz <= near.reach * near.reach * 0.999f - 1e-3f;
+    }
+    uint32_t planesAll = 0;  // bit k: every fish of the tile is inside plane k
+    for (int k = 0; k < space.planeCount && !tile.stray; ++k) {
+        const Vec4 p = space.planes[static_cast<size_t>(k)];
+        const float outmost = std::min(p.x * x0, p.x * x1) + std::min(p.y * tile.yLow, p.y * tile.yHigh) +
+                              std::min(p.z * z0, p.z * z1) + p.w +
+                              tile.radiusLow * space.worldReach[static_cast<size_t>(k)];
+        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
+                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
+                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
+        if (outmost > slack) planesAll |= 1u << k;
+    }
+    if (nearAll && planesAll == (1u << space.planeCount) - 1) {
+        for (int32_t index : tile.fish) picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
+        return;
+    }
     int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
     for (size_t base = 0; base < tile.fish.size(); base += kChunk) {
         const size_t count = std::min(tile.fish.size() - base, kChunk);
@@ -219,7 +246,7 @@ void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near
         const float* r = d.radius.data() + base;
         const int32_t* anywhere = d.anywhere.data() + base;
         for (size_t i = 0; i < count; ++i) seen[i] = 1;
-        if (near.count > 0) {
+        if (!nearAll) {
             // Over the ground only, the same numbers as Near::Holds.
             const float reach2 = near.reach * near.reach;
             for (size_t i = 0; i < count; ++i) {
@@ -235,6 +262,7 @@ void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near
         // Plane by plane, written as the fish's own test so that it gives the same numbers;
         // branch-free, so the compiler can take several fish at once.
         for (int k = 0; k < space.planeCount; ++k) {
+            if (planesAll & (1u << k)) continue;
             const Vec4 plane = space.planes[static_cast<size_t>(k)];
             const float reach = space.worldReach[static_cast<size_t>(k)];
             for (size_t i = 0; i < count; ++i)

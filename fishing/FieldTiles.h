@@ -21,9 +21,9 @@ public:
         int cellX = 0, cellZ = 0;   // where the tile lies, in tiles
         bool stray = false;
         // Bounds that only grow while fish come and go: the height of the places and the
-        // largest radius filed here.
+        // radii filed here.
         float yLow = 1e30f, yHigh = -1e30f;
-        float radius = 0;
+        float radius = 0, radiusLow = 1e30f;  // the largest and the smallest
         int32_t anywhere = 0;  // fish filed here that swim wherever they are drawn
         bool listedAnywhere = false;
         float XLow() const { return static_cast<float>(cellX) * kSize; }

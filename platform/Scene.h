@@ -270,8 +270,6 @@ private:
     static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
-    size_t startWaiting_ = 0;  // the queue's first ones, left waiting at the last look
-    uint64_t startEdits_ = 0, startShown_ = 0, startReparent_ = 0;  // the counts at that look
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     struct Delayed {

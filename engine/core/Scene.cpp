@@ -280,16 +280,8 @@ void Scene::AwakeTree(SceneObject* obj) {
 }
 
 void Scene::StartPending() {
-    // Those left waiting (switched off, or on a hidden object) wait for a switch, a show or a new
-    // parent: with none since the last look, only the newcomers are looked at.
-    const bool still = WatchedEdits::count == startEdits_ && shownVersion_ == startShown_ &&
-                       reparentVersion_ == startReparent_;
-    const size_t from = still ? std::min(startWaiting_, startQueue_.size()) : 0;
-    startEdits_ = WatchedEdits::count;
-    startShown_ = shownVersion_;
-    startReparent_ = reparentVersion_;
-    std::vector<Behaviour*> waiting(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(from));
-    for (size_t i = from; i < startQueue_.size(); ++i) {
+    std::vector<Behaviour*> waiting;
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
         if (!b->Alive() || b->started_) continue;
         if (b->IsActiveAndEnabled()) {
@@ -300,7 +292,6 @@ void Scene::StartPending() {
         }
     }
     startQueue_.swap(waiting);
-    startWaiting_ = startQueue_.size();
 }
 
 void Scene::TakeBackWoken() {
@@ -492,8 +483,7 @@ void Scene::RunDeferredDestroys() {
     auto gone = [](Behaviour* b) { return !b->Alive(); };
     for (auto& list : runnable_) std::erase_if(list, gone);
     std::erase_if(awakeQueue_, gone);
-    // One gone from the waiting ones shifts the newcomers' places: the next look takes them all.
-    if (std::erase_if(startQueue_, gone) > 0) startWaiting_ = 0;
+    std::erase_if(startQueue_, gone);
     std::erase_if(woken_, gone);
     for (Component* c : deadComponents) {
         if (c->Object().Alive() == false) continue;  // freed with its object below

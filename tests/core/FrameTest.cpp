@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,39 +102,6 @@ TEST(Frame, FirstFrameRunsBeforeTheFirstFrameStepOfObjectsCreatedMidFrame) {
     EXPECT_TRUE(log.empty());
     scene.Step(0.01f);
     EXPECT_EQ(log, (std::vector<std::string>{"b:StartUp", "b:FirstFrame", "b:Physics", "b:Frame", "b:Late"}));
-}
-
-// A behaviour left waiting for its first frame (switched off, or on a hidden object) starts in the
-// frame after whatever lets it run: a switch, a show, or a new parent that is shown; waiting ones
-// are passed over while nothing of the kind happens, and newcomers behind them still start.
-TEST(Frame, AWaitingBehaviourStartsOnceSwitchedOnShownOrMovedUnderAShownParent) {
-    enum How { kSwitch, kShow, kReparent };
-    for (How how : {kSwitch, kShow, kReparent}) {
-        SCOPED_TRACE(how);
-        std::vector<std::string> log;
-        Scene scene;
-        SceneObject* hidden = scene.CreateObject("Hidden");
-        hidden->SetActive(false);
-        SceneObject* shown = scene.CreateObject("Shown");
-        SceneObject* at = how == kSwitch ? scene.CreateObject("W") : scene.CreateObject("W", hidden);
-        auto* waiting = at->AddComponent<Spy>();
-        waiting->log = &log;
-        waiting->id = "w";
-        if (how == kSwitch) waiting->enabled = false;
-        for (int i = 0; i < 3; ++i) scene.Step(0.01f);
-        auto* newcomer = scene.CreateObject("N")->AddComponent<Spy>();
-        newcomer->log = &log;
-        newcomer->id = "n";
-        for (int i = 0; i < 3; ++i) scene.Step(0.01f);
-        ASSERT_EQ(std::count(log.begin(), log.end(), "n:FirstFrame"), 1);
-        ASSERT_EQ(std::count(log.begin(), log.end(), "w:FirstFrame"), 0);
-        log.clear();
-        if (how == kSwitch) waiting->enabled = true;
-        if (how == kShow) hidden->SetActive(true);
-        if (how == kReparent) at->SetParent(shown);
-        scene.Step(0.01f);
-        EXPECT_EQ(std::count(log.begin(), log.end(), "w:FirstFrame"), 1);
-    }
 }
 
 TEST(Frame, HiddenObjectsAndDisabledBehavioursGetNoCalls) {

@@ -140,13 +140,19 @@ bool FishMovement::Drawn() {
     return DrawnIn(inverseScale);
 }
 
-bool FishMovement::DrawnIn(Vec3& inverseScale) {
+bool FishMovement::ModelShown() {
     if (!meshR || !meshR->enabled) return false;
     // The fish itself is shown, or it would get no calls: only the model's own line up to the
     // fish needs reading.
     const SceneObject& self = Object();
     for (const SceneObject* o = &meshR->Object(); o && o != &self; o = o->Parent())
         if (!o->ActiveSelf()) return false;
+    return true;
+}
+
+bool FishMovement::DrawnIn(Vec3& inverseScale) {
+    if (!ModelShown()) return false;
+    const SceneObject& self = Object();
     if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
         const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
         inverseScale = space.inverseScale;
@@ -167,6 +173,17 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
+    SwimAhead(inverseScale);
+}
+
+void FishMovement::Swim(const SeaView::Space& space) {
+    // The space of another parent is not this fish's: it finds its own.
+    if (Object().Parent() != space.parent) return Swim();
+    if (!canMove || !ModelShown() || !space.Sees(Object().LocalPosition(), drawnRadius_)) return;
+    SwimAhead(space.inverseScale);
+}
+
+void FishMovement::SwimAhead(Vec3 inverseScale) {
     if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.

@@ -46,6 +46,8 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
+    // The same, for a fish of the field whose view of its fish's parent is `space` this step.
+    void Swim(const SeaView::Space& space);
     // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
     void Moved();
     void OnTriggerEnter(Collider& other) override;
@@ -63,6 +65,9 @@ public:
 private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.
     bool DrawnIn(Vec3& inverseScale);
+    // Its model and the line up to the fish are shown and the model's renderer is on.
+    bool ModelShown();
+    void SwimAhead(Vec3 inverseScale);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
     void WatchBoat();

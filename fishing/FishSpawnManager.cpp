@@ -106,14 +106,15 @@ void FishSpawnManager::PhysicsStep() {
     // Only a drawn fish swims: one pass over the field's places picks out the fish in view, and
     // only those are visited (each still makes its own test).
     inView_.clear();
-    const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
+    // A copy: a fish under another parent adds that parent's space to the view's list.
+    const SeaView::Space space = view_.SpaceOf(GetScene(), &Object());
     fish_.InView(space, SwimArea(space), inView_);
     const size_t n = inView_.size();
     for (size_t i = 0; i < n; ++i) {
         // The fish and their objects lie apart in memory: ask for them a few ahead.
         if (i + 8 < n) __builtin_prefetch(inView_[i + 8]);
         if (i + 4 < n) __builtin_prefetch(&inView_[i + 4]->Object());
-        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim();
+        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim(space);
     }
 }
 

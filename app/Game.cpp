@@ -167,9 +167,9 @@ int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallS
     }
     long long violations = w.check ? w.check->Count() : 0;
     if (flags.report)
-        std::printf("%s\n",
-                    ReportJson(Summarize(scene, w.counter ? w.counter->Tally() : RunTally{}, wallSeconds, violations))
-                        .c_str());
+        std::printf("%s\n", ReportJson(Summarize(scene, w.counter ? w.counter->Tally() : RunTally{},
+                                                 wallSeconds, violations))
+                                .c_str());
     if (violations > 0) {
         Say("check: " + std::to_string(violations) + " invariant violation" + (violations == 1 ? "" : "s"));
         code = code == kExitOk ? kExitFailed : code;

@@ -319,9 +319,10 @@ bool SameWakes() {
     auto p = std::make_unique<PooledWheel>();
     run(*p, pooled, true);
     const bool same = routines == wheel && routines == heap && routines == pooled;
-    std::printf("wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu, pooled wheel %zu; %s\n",
-                kFrames, kTimers, routines.size(), wheel.size(), heap.size(), pooled.size(),
-                same ? "the same, in the same order" : "THEY DIFFER");
+    std::printf(
+        "wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu, pooled wheel %zu; %s\n",
+        kFrames, kTimers, routines.size(), wheel.size(), heap.size(), pooled.size(),
+        same ? "the same, in the same order" : "THEY DIFFER");
     return same;
 }
 
@@ -382,18 +383,19 @@ int main(int argc, char** argv) {
         if (name.rfind("BM_PooledWheel", 0) == 0) pooledNs = Median(runs).nsPerResume;
         if (name == "BM_Routines/100000") routinesNs = Median(runs).nsPerResume;
     }
-    std::printf("\n%-36s %5s %12s %12s %14s %14s %14s\n", "run (median of its repetitions)", "runs", "ns/resume",
-                "allocs/wait", "vs timer heap", "vs timer wheel", "vs pooled");
+    std::printf("\n%-36s %5s %12s %12s %14s %14s %14s\n", "run (median of its repetitions)", "runs",
+                "ns/resume", "allocs/wait", "vs timer heap", "vs timer wheel", "vs pooled");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (auto& [name, runs] : gFigures) {
         const Figures f = Median(runs);
         std::printf("%-36s %5zu %12.1f %12.4f %13.2fx %13.2fx %13.2fx\n", name.c_str(), runs.size(),
-                    f.nsPerResume, f.allocsPerWait, ratio(f.nsPerResume, heapNs), ratio(f.nsPerResume, wheelNs),
-                    ratio(f.nsPerResume, pooledNs));
+                    f.nsPerResume, f.allocsPerWait, ratio(f.nsPerResume, heapNs),
+                    ratio(f.nsPerResume, wheelNs), ratio(f.nsPerResume, pooledNs));
     }
     if (routinesNs > 0 && pooledNs > 0)
-        std::printf("routines at 100k live: %.2fx the pooled wheel without the library floor (aim at most 1.3x)\n",
-                    routinesNs / pooledNs);
+        std::printf(
+            "routines at 100k live: %.2fx the pooled wheel without the library floor (aim at most 1.3x)\n",
+            routinesNs / pooledNs);
     std::printf(
         "(BM_RoutinesAmongSleepers/N: 1,000 routines resuming among N sleepers; the cost per resume "
         "should not grow with N)\n");

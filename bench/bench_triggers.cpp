@@ -455,7 +455,8 @@ void BM_FlatIncremental(benchmark::State& state) {
     };
     auto touches = [&](size_t i, const Box& b) {
         return lo[0][i] <= b.max.x && b.min.x <= hi[0][i] && lo[1][i] <= b.max.y && b.min.y <= hi[1][i] &&
-               lo[2][i] <= b.max.z && b.min.z <= hi[2][i] && SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b);
+               lo[2][i] <= b.max.z && b.min.z <= hi[2][i] &&
+               SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b);
     };
     auto stillMask = [&](size_t i) {
         uint8_t m = 0;
@@ -579,11 +580,11 @@ void BM_Bullet(benchmark::State& state) {
     std::unique_ptr<btBroadphaseInterface> made;
     if (kind == 0) made = std::make_unique<btDbvtBroadphase>();
     if (kind == 1)
-        made = std::make_unique<btAxisSweep3>(worldLo, worldHi, static_cast<unsigned short>(n + kZones + 1), nullptr,
-                                              true);
+        made = std::make_unique<btAxisSweep3>(worldLo, worldHi, static_cast<unsigned short>(n + kZones + 1),
+                                              nullptr, true);
     if (kind == 2)
-        made = std::make_unique<bt32BitAxisSweep3>(worldLo, worldHi, static_cast<unsigned>(n + kZones + 1), nullptr,
-                                                   true);
+        made = std::make_unique<bt32BitAxisSweep3>(worldLo, worldHi, static_cast<unsigned>(n + kZones + 1),
+                                                   nullptr, true);
     btBroadphaseInterface& broadphase = *made;
     const Impl impl = kind == 0 ? kBullet : kind == 1 ? kBulletSap16 : kBulletSap32;
     btDefaultCollisionConfiguration config;
@@ -737,9 +738,10 @@ int main(int argc, char** argv) {
         double cheapest = 0;
         for (int impl : {kBullet, kBulletSap16, kBulletSap32})
             if (ns(impl) > 0 && (cheapest == 0 || ns(impl) < cheapest)) cheapest = ns(impl);
-        std::printf("10,000 fish, 3%% swimming: the loop %.2fx ours (aim at least 6x), Bullet's cheapest %.2fx "
-                    "(aim at least 8x), ours %.2fx the flat incremental step (aim at most 1.5x)\n",
-                    ns(kLoop) / ours, cheapest / ours, ours / ns(kFlat));
+        std::printf(
+            "10,000 fish, 3%% swimming: the loop %.2fx ours (aim at least 6x), Bullet's cheapest %.2fx "
+            "(aim at least 8x), ours %.2fx the flat incremental step (aim at most 1.5x)\n",
+            ns(kLoop) / ours, cheapest / ours, ours / ns(kFlat));
     }
     if (!allMatch) std::printf("MISMATCH: ours or the flat step differs from the brute-force loop\n");
     benchmark::Shutdown();

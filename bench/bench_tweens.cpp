@@ -128,7 +128,8 @@ struct TightMotion {
             const float u = static_cast<float>(loops - static_cast<double>(whole));
             const float f = whole & 1 ? 1 - u : u;
             const float p = f * (2 - f);
-            object[i]->SetLocalPosition({fromX[i] + byX[i] * p, fromY[i] + byY[i] * p, fromZ[i] + byZ[i] * p});
+            object[i]->SetLocalPosition(
+                {fromX[i] + byX[i] * p, fromY[i] + byY[i] * p, fromZ[i] + byZ[i] * p});
         }
     }
 };
@@ -164,7 +165,8 @@ bool TightMatchesPlain() {
         const float f = static_cast<int64_t>(loop) % 2 == 1 ? 1 - u : u;
         const float p = f * (2 - f);
         for (int i = 0; i < kObjects; ++i)
-            worst = std::max(worst, glm::length(objects[static_cast<size_t>(i)]->Position() - TargetOf(i) * p));
+            worst =
+                std::max(worst, glm::length(objects[static_cast<size_t>(i)]->Position() - TargetOf(i) * p));
     }
     std::printf("tight loop against the plain loop's motion: farthest apart %.2g units; %s\n", worst,
                 worst < 1e-4f ? "the same" : "THEY DIFFER");
@@ -258,8 +260,10 @@ int main(int argc, char** argv) {
                 sizes[s], gUpdateNs[s], gPlainNs[s], gUpdateNs[s] / gPlainNs[s]);
     for (int s = 0; s < 2; ++s)
         if (gUpdateNs[s] > 0 && gTightNs[s] > 0)
-            std::printf("update, %s live: tight loop %.2f ns per tween, ratio tween/tight: %.2fx (aim at most 1.5x)\n",
-                        sizes[s], gTightNs[s], gUpdateNs[s] / gTightNs[s]);
+            std::printf(
+                "update, %s live: tight loop %.2f ns per tween, ratio tween/tight: %.2fx (aim at most "
+                "1.5x)\n",
+                sizes[s], gTightNs[s], gUpdateNs[s] / gTightNs[s]);
     if (gCreateNs > 0 && gAppendNs > 0)
         std::printf("create: tween %.2f ns, plain append %.2f ns per tween, ratio tween/plain: %.2fx\n",
                     gCreateNs, gAppendNs, gCreateNs / gAppendNs);

@@ -230,7 +230,8 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
             if (float d = away(chased_->GetComponent<FishStats>()); d < pick.distance)
                 pick = {chased, d, chased->FieldSlot()};
         sea->NearestFish(here, pick, [&](FishMovement* m) {
-            return m == chased ? std::numeric_limits<float>::infinity() : away(m->Object().GetComponent<FishStats>());
+            return m == chased ? std::numeric_limits<float>::infinity()
+                               : away(m->Object().GetComponent<FishStats>());
         });
         if (pick.fish) best = &pick.fish->Object();
     } else {

@@ -136,7 +136,8 @@ void FieldFish::Compact() {
     dead_ = 0;
 }
 
-bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space, const Near& near) const {
+bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space,
+                           const Near& near) const {
     if (tile.fish.empty()) return false;
     if (tile.stray) return true;
     const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
@@ -178,7 +179,8 @@ void FieldFish::InView(const SeaView::Space& space, const Near& near, std::vecto
     auto test = [&](int32_t t) {
         if (t < 0 || seenIn_[static_cast<size_t>(t)] == pass_) return;
         seenIn_[static_cast<size_t>(t)] = pass_;
-        if (TileMaySee(tiles[static_cast<size_t>(t)], space, near)) PickTile(static_cast<size_t>(t), space, near);
+        if (TileMaySee(tiles[static_cast<size_t>(t)], space, near))
+            PickTile(static_cast<size_t>(t), space, near);
     };
     // Only the tiles about the centres can hold a fish near enough, besides those holding a fish
     // that swims wherever it is drawn.
@@ -234,7 +236,8 @@ void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near
         if (outmost > slack) planesAll |= 1u << k;
     }
     if (nearAll && planesAll == (1u << space.planeCount) - 1) {
-        for (int32_t index : tile.fish) picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
+        for (int32_t index : tile.fish)
+            picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
         return;
     }
     int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
@@ -266,7 +269,8 @@ void FieldFish::PickTile(size_t t, const SeaView::Space& space, const Near& near
             const Vec4 plane = space.planes[static_cast<size_t>(k)];
             const float reach = space.worldReach[static_cast<size_t>(k)];
             for (size_t i = 0; i < count; ++i)
-                seen[i] &= int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
+                seen[i] &=
+                    int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
         }
         for (size_t i = 0; i < count; ++i)
             if (seen[i]) {

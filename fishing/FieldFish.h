@@ -95,10 +95,10 @@ private:
     std::vector<uint8_t> anywhere_;
     std::vector<Filed> filed_;
     FieldTiles tiles_;
-    std::vector<TileData> data_;  // by tile
-    std::vector<uint64_t> picked_;         // this pass's fish, a bit each in the order laid
-    std::vector<int32_t> anywhereTiles_;   // tiles that have held a fish swimming anywhere, once each
-    std::vector<uint32_t> seenIn_;         // by tile: the pass that last tested it
+    std::vector<TileData> data_;          // by tile
+    std::vector<uint64_t> picked_;        // this pass's fish, a bit each in the order laid
+    std::vector<int32_t> anywhereTiles_;  // tiles that have held a fish swimming anywhere, once each
+    std::vector<uint32_t> seenIn_;        // by tile: the pass that last tested it
     uint32_t pass_ = 0;
     size_t dead_ = 0;
 };
@@ -149,7 +149,8 @@ void FieldFish::Nearest(Vec3 here, float worldPerLocal, Pick& best, Score&& scor
             const Slot order = tile.fish[k];
             FishMovement* fish = fish_[static_cast<size_t>(order)];
             const float away = score(fish);
-            if (away < best.distance || (away == best.distance && order < best.order)) best = {fish, away, order};
+            if (away < best.distance || (away == best.distance && order < best.order))
+                best = {fish, away, order};
         }
     });
 }

@@ -26,7 +26,8 @@ bool FieldTiles::CellOf(float x, float z, int& cellX, int& cellZ) {
 
 int32_t FieldTiles::TileOfCell(int x, int z) const {
     if (x < lowX_ || z < lowZ_ || x >= lowX_ + width_ || z >= lowZ_ + depth_) return -1;
-    return grid_[static_cast<size_t>(z - lowZ_) * static_cast<size_t>(width_) + static_cast<size_t>(x - lowX_)];
+    return grid_[static_cast<size_t>(z - lowZ_) * static_cast<size_t>(width_) +
+                 static_cast<size_t>(x - lowX_)];
 }
 
 int32_t FieldTiles::TileAt(Vec3 p) {
@@ -59,8 +60,8 @@ bool FieldTiles::Grow(int x, int z) {
     for (size_t t = 0; t < tiles_.size(); ++t) {
         const Tile& tile = tiles_[t];
         if (tile.stray) continue;
-        grid[static_cast<size_t>(tile.cellZ - lz) * static_cast<size_t>(w) + static_cast<size_t>(tile.cellX - lx)] =
-            static_cast<int32_t>(t);
+        grid[static_cast<size_t>(tile.cellZ - lz) * static_cast<size_t>(w) +
+             static_cast<size_t>(tile.cellX - lx)] = static_cast<int32_t>(t);
     }
     grid_.swap(grid);
     lowX_ = lx;

@@ -24,7 +24,7 @@ public:
         // radii filed here.
         float yLow = 1e30f, yHigh = -1e30f;
         float radius = 0, radiusLow = 1e30f;  // the largest and the smallest
-        int32_t anywhere = 0;  // fish filed here that swim wherever they are drawn
+        int32_t anywhere = 0;                 // fish filed here that swim wherever they are drawn
         bool listedAnywhere = false;
         float XLow() const { return static_cast<float>(cellX) * kSize; }
         float ZLow() const { return static_cast<float>(cellZ) * kSize; }

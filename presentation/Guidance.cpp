@@ -229,7 +229,8 @@ Guidance::Facts Guidance::Read() const {
         // How far a fish the player may catch lies, or infinity for one they may not.
         auto away = [&](FishStats* fish) {
             constexpr float kNot = std::numeric_limits<float>::infinity();
-            if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught || fish->fishLevel > gm->playerLevel)
+            if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught ||
+                fish->fishLevel > gm->playerLevel)
                 return kNot;
             SceneObject& o = fish->Object();
             if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) return kNot;
@@ -242,7 +243,8 @@ Guidance::Facts Guidance::Read() const {
         if (const FishSpawnManager* sea = scene.Instance<FishSpawnManager>()) {
             // The wild fish are the field's: its tiles give the nearest without a look at the rest.
             FieldFish::Pick best;
-            sea->NearestFish(f.here, best, [&](FishMovement* m) { return away(m->Object().GetComponent<FishStats>()); });
+            sea->NearestFish(f.here, best,
+                             [&](FishMovement* m) { return away(m->Object().GetComponent<FishStats>()); });
             if (best.fish) f.fish = &best.fish->Object();
         } else {
             float best = 1e9f;

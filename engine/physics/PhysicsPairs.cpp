@@ -76,8 +76,8 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, Set& set, Emit&&
         for (size_t j = 0; j < set.size(); ++j) {
             const Aabb b{{setLo[0][j], setLo[1][j], setLo[2][j]}, {setHi[0][j], setHi[1][j], setHi[2][j]}};
             // One that meets no mover's box misses the box about them all (the shop's zones).
-            if (!(b.min.x <= all.max.x && all.min.x <= b.max.x && b.min.y <= all.max.y && all.min.y <= b.max.y &&
-                  b.min.z <= all.max.z && all.min.z <= b.max.z))
+            if (!(b.min.x <= all.max.x && all.min.x <= b.max.x && b.min.y <= all.max.y &&
+                  all.min.y <= b.max.y && b.min.z <= all.max.z && all.min.z <= b.max.z))
                 continue;
             Scan(b, lo, hi, movers.size(), [&](size_t i) { emit(movers[i], set.proxy[j]); });
         }

@@ -39,8 +39,8 @@ TEST(DefaultSounds, FillOnlyTheNamesWithoutSamples) {
 TEST(DefaultSounds, NameButDoNotMakeThemForARunNobodyHears) {
     AudioClips clips;
     clips.Generate("coin", 0.5f, [](float) { return 0.25f; });
-    AddMissingSounds(clips, {{"coin", SoundStyle::Coin}, {"", SoundStyle::Pop}, {"splash", SoundStyle::Splash}},
-                     false);
+    AddMissingSounds(
+        clips, {{"coin", SoundStyle::Coin}, {"", SoundStyle::Pop}, {"splash", SoundStyle::Splash}}, false);
     EXPECT_FLOAT_EQ(clips.Find("coin")->samples[100], 0.25f);
     ASSERT_NE(clips.Find("splash"), nullptr);
     EXPECT_TRUE(clips.Find("splash")->samples.empty());

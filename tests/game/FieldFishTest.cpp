@@ -115,7 +115,8 @@ TEST(FieldFish, NearestIsTheFirstLaidOfTheNearestTheScoreTakes) {
             const Vec3 here(random.Range(-80.0f, 80.0f), 3, random.Range(-80.0f, 80.0f));
             auto score = [&](size_t i) {
                 const float dx = places[i].x - here.x, dz = places[i].z - here.z;
-                return taken[i] ? std::sqrt(dx * dx + dz * dz) * stretch : std::numeric_limits<float>::infinity();
+                return taken[i] ? std::sqrt(dx * dx + dz * dz) * stretch
+                                : std::numeric_limits<float>::infinity();
             };
             FieldFish::Pick walked;
             for (size_t i = 0; i < slots.size(); ++i)
@@ -130,7 +131,8 @@ TEST(FieldFish, NearestIsTheFirstLaidOfTheNearestTheScoreTakes) {
             EXPECT_EQ(queried.fish, walked.fish);
             EXPECT_EQ(queried.distance, walked.distance);
             if (spread > 30) {
-                EXPECT_LT(offered, static_cast<int>(slots.size()) / 2) << "the query read most of a wide field";
+                EXPECT_LT(offered, static_cast<int>(slots.size()) / 2)
+                    << "the query read most of a wide field";
             }
         }
     }

@@ -147,7 +147,7 @@ struct Watchers {
     bool botLog = false;  // tell each change of the bot's goal
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InvariantCheck> check;
-    RunCounter counter;
+    std::unique_ptr<RunCounter> counter;  // only when the report is asked for
 };
 
 // Loads the scene into a runtime made with `store` and `seed`; 0, or the exit code.
@@ -165,7 +165,7 @@ int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uin
         Say("the scene is broken; the game does not start");
         return kExitBrokenScene;
     }
-    AddGameSounds(out->GetScene());
+    AddGameSounds(out->GetScene(), windowed);
     return kExitOk;
 }
 
@@ -192,7 +192,9 @@ int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallS
     }
     long long violations = w.check ? w.check->Count() : 0;
     if (flags.report)
-        std::printf("%s\n", ReportJson(Summarize(scene, w.counter.Tally(), wallSeconds, violations)).c_str());
+        std::printf("%s\n", ReportJson(Summarize(scene, w.counter ? w.counter->Tally() : RunTally{},
+                                                 wallSeconds, violations))
+                                .c_str());
     if (violations > 0) {
         Say("check: " + std::to_string(violations) + " invariant violation" + (violations == 1 ? "" : "s"));
         code = code == kExitOk ? kExitFailed : code;
@@ -216,7 +218,7 @@ FrameHooks HooksFor(Scene& scene, Watchers& w, InputReplayer* replay, float* rep
         if (replay) *replayDt = replay->BeforeFrame(scene);
     };
     hooks.after = [&scene, &w](float dt) {
-        w.counter.AfterFrame(scene);
+        if (w.counter) w.counter->AfterFrame(scene);
         if (w.check) w.check->AfterFrame(scene);
         if (w.recorder) w.recorder->AfterFrame(scene, dt);
     };
@@ -258,6 +260,7 @@ int RunReplay(const CommandLine& flags) {
     Scene& scene = runtime->GetScene();
     Watchers w;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
+    if (flags.report) w.counter = std::make_unique<RunCounter>();
     InputReplayer replay(rec);
     float dt = Runtime::kFrameTime;
     FrameHooks hooks = HooksFor(scene, w, &replay, &dt);
@@ -335,6 +338,7 @@ int RunGame(const CommandLine& flags) {
     }
     w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
+    if (flags.report) w.counter = std::make_unique<RunCounter>();
     if (!flags.record.empty()) {
         InputRecording header;
         header.build = BuildIdentity();

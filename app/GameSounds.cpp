@@ -9,7 +9,7 @@
 
 namespace netful {
 
-void AddGameSounds(Scene& scene) {
+void AddGameSounds(Scene& scene, bool audible) {
     SoundManager* sm = scene.Instance<SoundManager>();
     Audio* audio = scene.TryService<Audio>();
     if (!sm || !audio) return;
@@ -19,7 +19,7 @@ void AddGameSounds(Scene& scene) {
         {sm->coinFlipping, SoundStyle::Coin, 0}, {sm->coinFlyToStorage, SoundStyle::Pop, 0}};
     for (size_t i = 0; i < sm->catchFishSFX.size(); ++i)
         wanted.push_back({sm->catchFishSFX[i], SoundStyle::Splash, static_cast<int>(i) + 1});
-    AddMissingSounds(audio->Clips(), wanted);
+    AddMissingSounds(audio->Clips(), wanted, audible);
 }
 
 }  // namespace netful

@@ -4,7 +4,8 @@ namespace netful {
 class Scene;
 
 // The scene names its sounds but does not bring them yet: each missing one gets a made sound that
-// suits what it is played for. Headless runs get the same clips, so both play the same game.
-void AddGameSounds(Scene& scene);
+// suits what it is played for. A run with no device to hear them (`audible` false: headless, or
+// drawing a screenshot) gets the same clip names with no samples: the same game, nothing made.
+void AddGameSounds(Scene& scene, bool audible = true);
 
 }  // namespace netful

@@ -84,11 +84,17 @@ AudioClip MakeDefaultSound(const std::string& name, SoundStyle style, int varian
     return clip;
 }
 
-void AddMissingSounds(AudioClips& clips, const std::vector<WantedSound>& wanted) {
+void AddMissingSounds(AudioClips& clips, const std::vector<WantedSound>& wanted, bool audible) {
     for (const WantedSound& w : wanted) {
         if (w.name.empty()) continue;
-        if (const AudioClip* c = clips.Find(w.name); c && !c->samples.empty()) continue;
-        clips.Add(MakeDefaultSound(w.name, w.style, w.variant));
+        if (const AudioClip* c = clips.Find(w.name); c && (!c->samples.empty() || !audible)) continue;
+        if (audible) {
+            clips.Add(MakeDefaultSound(w.name, w.style, w.variant));
+        } else {
+            AudioClip silent;
+            silent.name = w.name;
+            clips.Add(std::move(silent));
+        }
     }
 }
 

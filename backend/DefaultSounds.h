@@ -24,7 +24,8 @@ struct WantedSound {
 AudioClip MakeDefaultSound(const std::string& name, SoundStyle style, int variant = 0,
                            int sampleRate = 44100);
 // Makes each wanted sound whose name has no samples yet; empty names and clips that exist are
-// left alone.
-void AddMissingSounds(AudioClips& clips, const std::vector<WantedSound>& wanted);
+// left alone. Not `audible` (a run that plays to no device): each missing name gets a clip with
+// no samples, found as the made one would be, for nothing of it is ever heard.
+void AddMissingSounds(AudioClips& clips, const std::vector<WantedSound>& wanted, bool audible = true);
 
 }  // namespace netful

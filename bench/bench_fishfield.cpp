@@ -238,7 +238,7 @@ void BM_IslandFrame(benchmark::State& state) {
         if (auto* m = o->GetComponent<FishMovement>()) f.drawn += m->Drawn();
     std::vector<FishMovement*> visited;
     const SeaView::Space& space = field.View().SpaceOf(run->scene, &field.Object());
-    field.Fish().InView(space, FieldFish::Near{}, &field.Object(), visited);
+    field.Fish().InView(space, visited);
     f.visited = static_cast<int>(visited.size());
     state.counters["fish"] = f.fish;
     state.counters["netted"] = f.caught;

@@ -1,6 +1,7 @@
 // Routine wait-and-resume cost with many live routines, against plain callbacks doing the same
 // work in the same binary (re-armed in a binary timer heap, and in a timing wheel with the
-// routines' own tick of 1/512 s); the same few routines among up to a million sleepers
+// routines' own tick of 1/512 s, and that wheel without the library's floor and with its callbacks'
+// states pooled); the same few routines among up to a million sleepers
 // (the cost of a resume must not grow with them); and routines waiting Wait(0) every frame.
 // Also counts heap allocations per wait.
 //
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -102,7 +104,11 @@ struct CallbackTimers {
 // A hashed timing wheel of armed callbacks, ticks of 1/512 s as the routines' wheel, each bucket
 // a flat list that knows whether it was armed in wake order (a due list from a bucket that was not
 // is sorted); an entry a whole turn or more ahead stays in its bucket until its tick comes round.
-struct CallbackWheel {
+// With `kFloor` false its tick is the wake's whole part by a cast (wakes are never negative)
+// rather than the library's floor; that wheel, its callbacks' states pooled in one array, is the
+// strongest baseline here.
+template <bool kFloor>
+struct Wheel {
     static constexpr double kTicksPerSecond = 512;
     static constexpr int64_t kSize = 1024;
     struct Bucket {
@@ -113,7 +119,10 @@ struct CallbackWheel {
     std::vector<Armed> due;
     int64_t done = -1;
     uint64_t seq = 0;
-    static int64_t TickOf(double t) { return static_cast<int64_t>(std::floor(t * kTicksPerSecond)); }
+    static int64_t TickOf(double t) {
+        if constexpr (kFloor) return static_cast<int64_t>(std::floor(t * kTicksPerSecond));
+        return static_cast<int64_t>(t * kTicksPerSecond);
+    }
     void Add(double wake, void (*fn)(void*, double), void* arg) {
         const int64_t tick = std::max(TickOf(wake), done + 1);
         Bucket& b = buckets[tick % kSize];
@@ -144,6 +153,8 @@ struct CallbackWheel {
         for (const Armed& a : due) a.fn(a.arg, now);
     }
 };
+using CallbackWheel = Wheel<true>;
+using PooledWheel = Wheel<false>;
 
 float IntervalOf(int i) {
     return 0.05f + 0.01f * static_cast<float>(i % 20);
@@ -200,13 +211,29 @@ std::vector<std::unique_ptr<TimerState<Timers>>> Arm(Timers& timers, int n, long
     return states;
 }
 
-// Steps the callbacks frame by frame with the scene's own sum of frame times.
+// The same, the states side by side in one pool.
 template <class Timers>
+std::unique_ptr<TimerState<Timers>[]> ArmPooled(Timers& timers, int n, long* counter) {
+    auto pool = std::make_unique<TimerState<Timers>[]>(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        pool[static_cast<size_t>(i)] = TimerState<Timers>{&timers, counter, IntervalOf(i), i};
+        timers.Add(IntervalOf(i), &TimerState<Timers>::Call, &pool[static_cast<size_t>(i)]);
+    }
+    return pool;
+}
+
+// Steps the callbacks frame by frame with the scene's own sum of frame times.
+template <class Timers, bool kPooled = false>
 void RunCallbacks(benchmark::State& state, int warmFrames) {
     const int n = static_cast<int>(state.range(0));
     auto timers = std::make_unique<Timers>();
     long calls = 0;
-    auto states = Arm(*timers, n, &calls);
+    auto states = [&] {
+        if constexpr (kPooled)
+            return ArmPooled(*timers, n, &calls);
+        else
+            return Arm(*timers, n, &calls);
+    }();
     double now = 0;
     for (int i = 0; i < warmFrames; ++i) timers->Run(now += kFrame);
     long calls0 = calls;
@@ -223,11 +250,16 @@ void BM_CallbackWheel(benchmark::State& state) {
     RunCallbacks<CallbackWheel>(state, 180);
 }
 
+void BM_PooledWheel(benchmark::State& state) {
+    RunCallbacks<PooledWheel, true>(state, 180);
+}
+
 BENCHMARK(BM_Routines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoutinesAmongSleepers)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZeroWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallbackTimers)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallbackWheel)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PooledWheel)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 class LoggingTicker : public Behaviour {
 public:
@@ -245,7 +277,7 @@ public:
 bool SameWakes() {
     constexpr int kTimers = 5000;
     constexpr int kFrames = 400;
-    std::vector<std::pair<int64_t, int>> routines, wheel, heap;
+    std::vector<std::pair<int64_t, int>> routines, wheel, heap, pooled;
     {
         Scene scene;
         auto* t = scene.CreateObject("T")->AddComponent<LoggingTicker>();
@@ -253,13 +285,24 @@ bool SameWakes() {
         for (int i = 0; i < kTimers; ++i) t->StartRoutine(t->Tick(i, IntervalOf(i)));
         for (int f = 0; f < kFrames; ++f) scene.Step(kFrame);
     }
-    auto run = [&](auto& timers, std::vector<std::pair<int64_t, int>>& log) {
+    auto run = [&](auto& timers, std::vector<std::pair<int64_t, int>>& log, bool inPool) {
         long calls = 0;
         int64_t frame = 0;
-        auto states = Arm(timers, kTimers, &calls);
-        for (auto& s : states) {
-            s->log = &log;
-            s->frame = &frame;
+        using Timers = std::remove_reference_t<decltype(timers)>;
+        std::vector<std::unique_ptr<TimerState<Timers>>> apart;
+        std::unique_ptr<TimerState<Timers>[]> pool;
+        if (inPool) {
+            pool = ArmPooled(timers, kTimers, &calls);
+            for (int i = 0; i < kTimers; ++i) {
+                pool[static_cast<size_t>(i)].log = &log;
+                pool[static_cast<size_t>(i)].frame = &frame;
+            }
+        } else {
+            apart = Arm(timers, kTimers, &calls);
+            for (auto& s : apart) {
+                s->log = &log;
+                s->frame = &frame;
+            }
         }
         // As the scene's clock: frame n's time is the sum of n frame times.
         double now = 0;
@@ -270,13 +313,17 @@ bool SameWakes() {
         }
     };
     auto w = std::make_unique<CallbackWheel>();
-    run(*w, wheel);
+    run(*w, wheel, false);
     CallbackTimers h;
-    run(h, heap);
-    std::printf("wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu; %s\n", kFrames,
-                kTimers, routines.size(), wheel.size(), heap.size(),
-                routines == wheel && routines == heap ? "the same, in the same order" : "THEY DIFFER");
-    return routines == wheel && routines == heap;
+    run(h, heap, false);
+    auto p = std::make_unique<PooledWheel>();
+    run(*p, pooled, true);
+    const bool same = routines == wheel && routines == heap && routines == pooled;
+    std::printf(
+        "wakes over %d frames of %d timers: routines %zu, wheel %zu, heap %zu, pooled wheel %zu; %s\n",
+        kFrames, kTimers, routines.size(), wheel.size(), heap.size(), pooled.size(),
+        same ? "the same, in the same order" : "THEY DIFFER");
+    return same;
 }
 
 // Keeps ns per resume and allocations per wait of every repetition, from this run's figures.
@@ -329,19 +376,26 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::sort(gFigures.begin(), gFigures.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    double heapNs = 0, wheelNs = 0;
+    double heapNs = 0, wheelNs = 0, pooledNs = 0, routinesNs = 0;
     for (auto& [name, runs] : gFigures) {
         if (name.rfind("BM_CallbackTimers", 0) == 0) heapNs = Median(runs).nsPerResume;
         if (name.rfind("BM_CallbackWheel", 0) == 0) wheelNs = Median(runs).nsPerResume;
+        if (name.rfind("BM_PooledWheel", 0) == 0) pooledNs = Median(runs).nsPerResume;
+        if (name == "BM_Routines/100000") routinesNs = Median(runs).nsPerResume;
     }
-    std::printf("\n%-36s %5s %12s %12s %14s %14s\n", "run (median of its repetitions)", "runs", "ns/resume",
-                "allocs/wait", "vs timer heap", "vs timer wheel");
+    std::printf("\n%-36s %5s %12s %12s %14s %14s %14s\n", "run (median of its repetitions)", "runs",
+                "ns/resume", "allocs/wait", "vs timer heap", "vs timer wheel", "vs pooled");
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (auto& [name, runs] : gFigures) {
         const Figures f = Median(runs);
-        std::printf("%-36s %5zu %12.1f %12.4f %13.2fx %13.2fx\n", name.c_str(), runs.size(), f.nsPerResume,
-                    f.allocsPerWait, heapNs > 0 ? f.nsPerResume / heapNs : 0.0,
-                    wheelNs > 0 ? f.nsPerResume / wheelNs : 0.0);
+        std::printf("%-36s %5zu %12.1f %12.4f %13.2fx %13.2fx %13.2fx\n", name.c_str(), runs.size(),
+                    f.nsPerResume, f.allocsPerWait, ratio(f.nsPerResume, heapNs),
+                    ratio(f.nsPerResume, wheelNs), ratio(f.nsPerResume, pooledNs));
     }
+    if (routinesNs > 0 && pooledNs > 0)
+        std::printf(
+            "routines at 100k live: %.2fx the pooled wheel without the library floor (aim at most 1.3x)\n",
+            routinesNs / pooledNs);
     std::printf(
         "(BM_RoutinesAmongSleepers/N: 1,000 routines resuming among N sleepers; the cost per resume "
         "should not grow with N)\n");

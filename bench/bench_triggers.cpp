@@ -4,12 +4,14 @@
 // events delivered to a behaviour on each zone) against a brute-force loop over flat arrays that
 // tests every fish against every zone every step, written tightly (one bounds pass per zone into a
 // byte mask the compiler vectorises, the mask scanned eight bytes at a time, the exact test only on
-// hits, each zone's sorted list of fish inside diffed against the last step's), and against Bullet
-// 3 used the cheapest way for triggers (its dynamic AABB tree broadphase told only of what moved,
-// its cached overlapping pairs put through the same exact test, no narrowphase dispatcher). All
-// three turn the overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish
-// order. Ours must match the loop exactly; the run checks and prints it, with ns per fish per step
-// and the ratios of the loop and of Bullet to ours.
+// hits, each zone's sorted list of fish inside diffed against the last step's), against a flat
+// incremental step (flat arrays and a grid, only what moved tested: the limit to reach), and
+// against Bullet 3 used the cheapest ways for triggers (its dynamic AABB tree broadphase, and its
+// sweep-and-prune at 16 and 32 bits with the ray-cast tree off, each told only of what moved, its
+// cached overlapping pairs put through the same exact test, no narrowphase dispatcher). All turn
+// the overlaps into the same event stream: leaves, enters, stays, each in zone-then-fish order.
+// Ours and the flat step must match the loop exactly; the run checks and prints it for every
+// peer, with ns per fish per step and the ratios of each to ours.
 //
 // What each pays for in its timed part, every step (the fish's path positions are worked out
 // untimed, and each lays out every fish once, untimed, before the first step):
@@ -19,6 +21,9 @@
 //   the zone's behaviour per event, which names the fish from its collider;
 // - the loop: writing the swimmers' new positions and bounds into its flat arrays, placing all
 //   eight zones, every fish against every zone, the diffs, the events put in place;
+// - the flat step: the swimmers' new positions and bounds, their grid cells, their tests against
+//   the still zones, the net against the fish under it and those it held, the lists brought up
+//   to date, the events put in place;
 // - Bullet: the swimmers' and the net's new bounds given to its broadphase, its pair cache brought
 //   up to date, the exact test of each cached pair, the sorts and diffs, the events put in place.
 #include <benchmark/benchmark.h>
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -151,8 +157,10 @@ struct Result {
     Stream stream;
 };
 std::map<std::tuple<int, int, int>, Result> gResults;  // (implementation, fish, swimming per thousand)
-enum Impl { kOurs, kLoop, kBullet };
-const char* kImplNames[] = {"ours", "byte-mask loop", "bullet"};
+enum Impl { kOurs, kLoop, kFlat, kBullet, kBulletSap16, kBulletSap32 };
+const char* kImplNames[] = {"ours",        "byte-mask loop", "flat incremental",
+                            "bullet tree", "bullet sap 16",  "bullet sap 32"};
+constexpr int kImpls = 6;
 
 using Clock = std::chrono::steady_clock;
 
@@ -390,17 +398,195 @@ void BM_BruteForce(benchmark::State& state) {
         });
 }
 
-#ifdef NETFUL_HAVE_BULLET
-// Bullet's broadphase on its own: a proxy per fish and zone (fish meet only zones), told the new
-// bounds of only what moved; each step its overlapping pairs, kept in its pair cache, go through
-// the same exact test as the loop's, and each zone's fish inside are diffed as the loop does.
-void BM_Bullet(benchmark::State& state) {
+// The limit to reach: a step over flat arrays that, like ours, pays for what moved. Each fish's
+// place and bounds lie in flat arrays and the fish in a uniform grid of its places; only the
+// swimmers are tested against the still zones (the bits of a byte per fish say which they are in),
+// and the net against the fish of the grid cells under it and those it held; each zone's sorted
+// fish inside are brought up to date from those changes alone. The same bounds test and exact
+// test as the loop, so the same events.
+void BM_FlatIncremental(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int permille = static_cast<int>(state.range(1));
     const size_t count = static_cast<size_t>(n);
+    const std::vector<size_t> swimming = SwimmingFish(n, permille);
+    constexpr float kCell = 8;  // units
+    constexpr float kLow = -kSea - 40;
+    constexpr int kCells = static_cast<int>((2 * kSea + 80) / kCell) + 1;
+    std::vector<float> xs(count), ys(count), zs(count), radii(count);
+    std::vector<float> lo[3], hi[3];
+    for (auto& v : lo) v.resize(count);
+    for (auto& v : hi) v.resize(count);
+    std::vector<uint8_t> in(count);  // bit z: inside still zone z
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(kCells * kCells));
+    std::vector<uint32_t> cellOf(count), atInCell(count);
+    std::vector<uint32_t> inside[kZones], enters[kZones], leaves[kZones], next;
+    std::vector<uint32_t> candidates;
+    std::vector<uint8_t> candidate(count);
+    std::vector<size_t> all;
+    float largest = 0;
+    Box still[kZones];
+    auto cellAt = [&](float x, float z) {
+        const int cx = std::clamp(static_cast<int>((x - kLow) / kCell), 0, kCells - 1);
+        const int cz = std::clamp(static_cast<int>((z - kLow) / kCell), 0, kCells - 1);
+        return static_cast<uint32_t>(cz * kCells + cx);
+    };
+    auto file = [&](size_t i) {
+        const uint32_t c = cellAt(xs[i], zs[i]);
+        cellOf[i] = c;
+        atInCell[i] = static_cast<uint32_t>(cells[c].size());
+        cells[c].push_back(static_cast<uint32_t>(i));
+    };
+    auto unfile = [&](size_t i) {
+        std::vector<uint32_t>& cell = cells[cellOf[i]];
+        const uint32_t last = cell.back();
+        cell[atInCell[i]] = last;
+        atInCell[last] = atInCell[i];
+        cell.pop_back();
+    };
+    auto place = [&](size_t i, const Vec3& p) {
+        xs[i] = p.x;
+        ys[i] = p.y;
+        zs[i] = p.z;
+        const float r = radii[i];
+        for (int k = 0; k < 3; ++k) {
+            lo[k][i] = p[k] - r;
+            hi[k][i] = p[k] + r;
+        }
+    };
+    auto touches = [&](size_t i, const Box& b) {
+        return lo[0][i] <= b.max.x && b.min.x <= hi[0][i] && lo[1][i] <= b.max.y && b.min.y <= hi[1][i] &&
+               lo[2][i] <= b.max.z && b.min.z <= hi[2][i] &&
+               SphereTouchesBox(xs[i], ys[i], zs[i], radii[i], b);
+    };
+    auto stillMask = [&](size_t i) {
+        uint8_t m = 0;
+        for (int z = 0; z < kZones; ++z)
+            if (z != kNet && touches(i, still[z])) m |= static_cast<uint8_t>(1u << z);
+        return m;
+    };
+    RunTimed(
+        state, n, permille, kSteps, kFlat,
+        [&](const std::vector<FishPath>& fish) {
+            for (int z = 0; z < kZones; ++z) still[z] = PlaceBox(z, 0);
+            for (size_t i = 0; i < count; ++i) {
+                radii[i] = fish[i].radius;
+                largest = std::max(largest, radii[i]);
+                place(i, FishAt(fish[i], 0));
+                file(i);
+            }
+            // The first step tests every fish, as the others' first steps do: all are new to it.
+            all.resize(count);
+            for (size_t i = 0; i < count; ++i) all[i] = i;
+        },
+        [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
+            for (auto& l : enters) l.clear();
+            for (auto& l : leaves) l.clear();
+            // The swimmers, in fish order: their changes to the still zones come out sorted.
+            for (size_t i : s == 0 ? all : swimming) {
+                place(i, positions[i]);
+                if (cellAt(xs[i], zs[i]) != cellOf[i]) {
+                    unfile(i);
+                    file(i);
+                }
+                const uint8_t now = stillMask(i);
+                for (uint8_t changed = now ^ in[i]; changed; changed &= changed - 1) {
+                    const int z = __builtin_ctz(changed);
+                    (now & (1u << z) ? enters : leaves)[z].push_back(static_cast<uint32_t>(i));
+                }
+                in[i] = now;
+            }
+            // The net against the fish under it now and those it held.
+            const Box net = PlaceBox(kNet, s);
+            candidates.clear();
+            auto consider = [&](uint32_t i) {
+                if (!candidate[i]) {
+                    candidate[i] = 1;
+                    candidates.push_back(i);
+                }
+            };
+            for (uint32_t i : inside[kNet]) consider(i);
+            const uint32_t c0 = cellAt(net.min.x - largest, net.min.z - largest);
+            const uint32_t c1 = cellAt(net.max.x + largest, net.max.z + largest);
+            for (uint32_t cz = c0 / kCells; cz <= c1 / kCells; ++cz)
+                for (uint32_t cx = c0 % kCells; cx <= c1 % kCells; ++cx)
+                    for (uint32_t i : cells[cz * kCells + cx]) consider(i);
+            std::sort(candidates.begin(), candidates.end());
+            next.clear();
+            for (uint32_t i : candidates) {
+                candidate[i] = 0;
+                if (touches(i, net)) next.push_back(i);
+            }
+            ZoneDiff netDiff;
+            netDiff.Of(inside[kNet], next);
+            inside[kNet].swap(next);
+            // Leaves, enters and stays in zone-then-fish order; a still zone's stays are those it
+            // held less those that left, and its list takes the changes in one merge.
+            for (int z = 0; z < kZones; ++z)
+                for (uint32_t f : z == kNet ? netDiff.leaves : leaves[z]) stream.Put(Stream::kLeave, z, f);
+            for (int z = 0; z < kZones; ++z)
+                for (uint32_t f : z == kNet ? netDiff.enters : enters[z]) stream.Put(Stream::kEnter, z, f);
+            for (int z = 0; z < kZones; ++z) {
+                if (z == kNet) {
+                    for (uint32_t f : netDiff.stays) stream.Put(Stream::kStay, z, f);
+                    continue;
+                }
+                const std::vector<uint32_t>& gone = leaves[z];
+                size_t g = 0;
+                for (uint32_t f : inside[z]) {
+                    if (g < gone.size() && gone[g] == f) {
+                        ++g;
+                        continue;
+                    }
+                    stream.Put(Stream::kStay, z, f);
+                }
+                if (gone.empty() && enters[z].empty()) continue;
+                next.clear();
+                size_t e = 0;
+                g = 0;
+                for (uint32_t f : inside[z]) {
+                    while (e < enters[z].size() && enters[z][e] < f) next.push_back(enters[z][e++]);
+                    if (g < gone.size() && gone[g] == f) {
+                        ++g;
+                        continue;
+                    }
+                    next.push_back(f);
+                }
+                next.insert(next.end(), enters[z].begin() + static_cast<std::ptrdiff_t>(e), enters[z].end());
+                inside[z].swap(next);
+            }
+            stream.EndStep();
+        });
+}
+
+#ifdef NETFUL_HAVE_BULLET
+// Bullet's broadphase on its own: a proxy per fish and zone (fish meet only zones), told the new
+// bounds of only what moved; each step its overlapping pairs, kept in its pair cache, go through
+// the same bounds and exact test as the loop's, and each zone's fish inside are diffed as the loop
+// does. Three broadphases: its dynamic tree (kind 0), and its sweep-and-prune with 16-bit (1) and
+// 32-bit (2) quantised bounds, the ray-cast tree off (what triggers need least).
+constexpr int kMostSap16 = 32766;  // proxies a 16-bit sweep-and-prune holds
+void BM_Bullet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int permille = static_cast<int>(state.range(1));
+    const int kind = static_cast<int>(state.range(2));
+    const size_t count = static_cast<size_t>(n);
     const int steps = n >= 50000 ? kBulletStepsAt50k : kSteps;
     const std::vector<size_t> swimming = SwimmingFish(n, permille);
-    btDbvtBroadphase broadphase;
+    if (kind == 1 && n + kZones > kMostSap16) {
+        state.SkipWithError("a 16-bit sweep-and-prune holds at most 32,766 proxies");
+        return;
+    }
+    const btVector3 worldLo(-kSea - 50, -50, -kSea - 50), worldHi(kSea + 50, 50, kSea + 50);
+    std::unique_ptr<btBroadphaseInterface> made;
+    if (kind == 0) made = std::make_unique<btDbvtBroadphase>();
+    if (kind == 1)
+        made = std::make_unique<btAxisSweep3>(worldLo, worldHi, static_cast<unsigned short>(n + kZones + 1),
+                                              nullptr, true);
+    if (kind == 2)
+        made = std::make_unique<bt32BitAxisSweep3>(worldLo, worldHi, static_cast<unsigned>(n + kZones + 1),
+                                                   nullptr, true);
+    btBroadphaseInterface& broadphase = *made;
+    const Impl impl = kind == 0 ? kBullet : kind == 1 ? kBulletSap16 : kBulletSap32;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);  // only for the broadphase's calls; no narrowphase
     std::vector<btBroadphaseProxy*> fishProxies(count), zoneProxies(kZones);
@@ -417,7 +603,7 @@ void BM_Bullet(benchmark::State& state) {
         b.setValue(hi.x, hi.y, hi.z);
     };
     RunTimed(
-        state, n, permille, steps, kBullet,
+        state, n, permille, steps, impl,
         [&](const std::vector<FishPath>& fish) {
             btVector3 a, b;
             for (int z = 0; z < kZones; ++z) {
@@ -453,7 +639,11 @@ void BM_Bullet(benchmark::State& state) {
                 const int zone = static_cast<int>(p < 0 ? -p - 1 : -q - 1);
                 const size_t f = static_cast<size_t>(p < 0 ? q - 1 : p - 1);
                 const Vec3& c = at[f];
-                if (SphereTouchesBox(c.x, c.y, c.z, radii[f], boxes[zone]))
+                const Box& box = boxes[zone];
+                const Vec3 flo = c - Vec3(radii[f]), fhi = c + Vec3(radii[f]);
+                const bool bounds = flo.x <= box.max.x && box.min.x <= fhi.x && flo.y <= box.max.y &&
+                                    box.min.y <= fhi.y && flo.z <= box.max.z && box.min.z <= fhi.z;
+                if (bounds && SphereTouchesBox(c.x, c.y, c.z, radii[f], box))
                     now[zone].push_back(static_cast<uint32_t>(f));
             }
             for (int z = 0; z < kZones; ++z) {
@@ -489,9 +679,14 @@ BENCHMARK(BM_BruteForce)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatIncremental)
+    ->ArgsProduct({kFishCounts, kSwimming})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #ifdef NETFUL_HAVE_BULLET
 BENCHMARK(BM_Bullet)
-    ->ArgsProduct({kFishCounts, kSwimming})
+    ->ArgsProduct({kFishCounts, kSwimming, {0, 1, 2}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -501,13 +696,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     bool allMatch = true;
-    std::printf("\n%-8s %-9s %-12s %8s %14s %10s %10s  %s\n", "fish", "swimming", "implementation", "steps",
+    std::printf("\n%-8s %-9s %-16s %8s %14s %10s %10s  %s\n", "fish", "swimming", "implementation", "steps",
                 "ns/fish/step", "vs ours", "events", "stream");
     for (int n : {1000, 10000, 50000})
         for (int permille : {0, 30, 50, 1000}) {
             auto ours = gResults.find({kOurs, n, permille});
             auto loop = gResults.find({kLoop, n, permille});
-            for (int impl = kOurs; impl <= kBullet; ++impl) {
+            for (int impl = kOurs; impl < kImpls; ++impl) {
                 auto it = gResults.find({impl, n, permille});
                 if (it == gResults.end()) continue;
                 const Result& r = it->second;
@@ -515,13 +710,13 @@ int main(int argc, char** argv) {
                 if (impl != kLoop && loop != gResults.end()) {
                     int d = DifferingSteps(r.stream, loop->second.stream);
                     check = d == 0 ? "matches the loop" : std::to_string(d) + " steps differ from the loop";
-                    if (impl == kOurs && d != 0) allMatch = false;
+                    if ((impl == kOurs || impl == kFlat) && d != 0) allMatch = false;
                 }
                 double ratio = ours != gResults.end() && ours->second.nsPerFishStep > 0
                                    ? r.nsPerFishStep / ours->second.nsPerFishStep
                                    : 0;
                 std::printf(
-                    "%-8d %-9s %-12s %8d %14.1f %9.2fx %10llu  %s\n", n,
+                    "%-8d %-9s %-16s %8d %14.1f %9.2fx %10llu  %s\n", n,
                     permille == 0      ? "none"
                     : permille == 1000 ? "all"
                     : permille == 30   ? "3%"
@@ -534,7 +729,21 @@ int main(int argc, char** argv) {
     std::printf(
         "(\"vs ours\": that implementation's time over ours; above 1 means ours is faster; the net moves "
         "in every run)\n");
-    if (!allMatch) std::printf("MISMATCH: ours differs from the brute-force loop\n");
+    // The aims, at 10,000 fish with 3% swimming.
+    auto ns = [](int impl) {
+        auto it = gResults.find({impl, 10000, 30});
+        return it == gResults.end() ? 0.0 : it->second.nsPerFishStep;
+    };
+    if (const double ours = ns(kOurs); ours > 0) {
+        double cheapest = 0;
+        for (int impl : {kBullet, kBulletSap16, kBulletSap32})
+            if (ns(impl) > 0 && (cheapest == 0 || ns(impl) < cheapest)) cheapest = ns(impl);
+        std::printf(
+            "10,000 fish, 3%% swimming: the loop %.2fx ours (aim at least 6x), Bullet's cheapest %.2fx "
+            "(aim at least 8x), ours %.2fx the flat incremental step (aim at most 1.5x)\n",
+            ns(kLoop) / ours, cheapest / ours, ours / ns(kFlat));
+    }
+    if (!allMatch) std::printf("MISMATCH: ours or the flat step differs from the brute-force loop\n");
     benchmark::Shutdown();
     return allMatch ? 0 : 1;
 }

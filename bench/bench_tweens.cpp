@@ -1,5 +1,8 @@
 // Tween update cost with 10k and 64k live tweens, against a plain interpolation loop that moves the
-// same objects along the same values in the same binary; and creation cost per tween, against
+// same objects along the same values in the same binary, and against a tighter loop (the values
+// side by side, a multiply for the division, a cast for the floor, the local position set on
+// these parentless objects; checked to put every object where the plain loop does); and creation
+// cost per tween, against
 // appending the same values to a plain array. Also counts heap allocations per update and per
 // creation.
 #include <benchmark/benchmark.h>
@@ -42,7 +45,7 @@ void TweenFrame(Scene& scene, TweenEngine& engine) {
     engine.AfterRoutines(scene, kFrame);
 }
 
-double gUpdateNs[2], gPlainNs[2], gCreateNs, gAppendNs;
+double gUpdateNs[2], gPlainNs[2], gTightNs[2], gCreateNs, gAppendNs;
 
 int SizeIndex(int n) {
     return n > 10000 ? 1 : 0;
@@ -99,6 +102,77 @@ void BM_PlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(objects.back()->Position());
 }
 
+// The plain loop's motion, tightly: what each frame reads lies side by side.
+struct TightMotion {
+    std::vector<float> fromX, fromY, fromZ, byX, byY, byZ;
+    std::vector<double> startTime;
+    std::vector<SceneObject*> object;
+    explicit TightMotion(const std::vector<SceneObject*>& objects) : object(objects) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Vec3 from = objects[i]->Position(), by = TargetOf(static_cast<int>(i)) - from;
+            fromX.push_back(from.x);
+            fromY.push_back(from.y);
+            fromZ.push_back(from.z);
+            byX.push_back(by.x);
+            byY.push_back(by.y);
+            byZ.push_back(by.z);
+            startTime.push_back(0);
+        }
+    }
+    void Frame(double now) {
+        constexpr double kPerLoop = 1.0 / kDuration;
+        const size_t n = object.size();
+        for (size_t i = 0; i < n; ++i) {
+            const double loops = (now - startTime[i]) * kPerLoop;
+            const auto whole = static_cast<int64_t>(loops);  // time never runs back: a floor
+            const float u = static_cast<float>(loops - static_cast<double>(whole));
+            const float f = whole & 1 ? 1 - u : u;
+            const float p = f * (2 - f);
+            object[i]->SetLocalPosition(
+                {fromX[i] + byX[i] * p, fromY[i] + byY[i] * p, fromZ[i] + byZ[i] * p});
+        }
+    }
+};
+
+void BM_TightLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene;
+    std::vector<SceneObject*> objects = MakeObjects(scene, n);
+    TightMotion motion(objects);
+    double now = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        motion.Frame(now += kFrame);
+        ++frames;
+    }
+    state.SetItemsProcessed(frames * n);
+    benchmark::DoNotOptimize(objects.back()->Position());
+}
+
+// The tight loop puts each object where the plain loop's arithmetic does, over a few seconds.
+bool TightMatchesPlain() {
+    constexpr int kObjects = 500;
+    Scene scene;
+    std::vector<SceneObject*> objects = MakeObjects(scene, kObjects);
+    TightMotion motion(objects);
+    double now = 0;
+    float worst = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        motion.Frame(now += kFrame);
+        const double loops = now / kDuration;
+        const double loop = std::floor(loops);
+        const float u = static_cast<float>(loops - loop);
+        const float f = static_cast<int64_t>(loop) % 2 == 1 ? 1 - u : u;
+        const float p = f * (2 - f);
+        for (int i = 0; i < kObjects; ++i)
+            worst =
+                std::max(worst, glm::length(objects[static_cast<size_t>(i)]->Position() - TargetOf(i) * p));
+    }
+    std::printf("tight loop against the plain loop's motion: farthest apart %.2g units; %s\n", worst,
+                worst < 1e-4f ? "the same" : "THEY DIFFER");
+    return worst < 1e-4f;
+}
+
 // Creates `batch` tweens per timed stretch; the pass that retires them is not timed.
 void BM_TweenCreate(benchmark::State& state) {
     constexpr int batch = 10000;
@@ -147,6 +221,7 @@ void BM_PlainAppend(benchmark::State& state) {
 
 BENCHMARK(BM_TweenUpdate)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TightLoop)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenCreate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainAppend)->Unit(benchmark::kMicrosecond);
 
@@ -163,6 +238,7 @@ public:
             int size = SizeIndex(name.find("65536") != std::string::npos ? 65536 : 10000);
             if (name.rfind("BM_TweenUpdate", 0) == 0) gUpdateNs[size] = ns;
             if (name.rfind("BM_PlainLoop", 0) == 0) gPlainNs[size] = ns;
+            if (name.rfind("BM_TightLoop", 0) == 0) gTightNs[size] = ns;
             if (name.rfind("BM_TweenCreate", 0) == 0) gCreateNs = ns;
             if (name.rfind("BM_PlainAppend", 0) == 0) gAppendNs = ns;
         }
@@ -173,6 +249,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (!TightMatchesPlain()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* sizes[] = {"10k", "64k"};
@@ -181,6 +258,12 @@ int main(int argc, char** argv) {
             std::printf(
                 "update, %s live: tween %.2f ns, plain loop %.2f ns per tween, ratio tween/plain: %.2fx\n",
                 sizes[s], gUpdateNs[s], gPlainNs[s], gUpdateNs[s] / gPlainNs[s]);
+    for (int s = 0; s < 2; ++s)
+        if (gUpdateNs[s] > 0 && gTightNs[s] > 0)
+            std::printf(
+                "update, %s live: tight loop %.2f ns per tween, ratio tween/tight: %.2fx (aim at most "
+                "1.5x)\n",
+                sizes[s], gTightNs[s], gUpdateNs[s] / gTightNs[s]);
     if (gCreateNs > 0 && gAppendNs > 0)
         std::printf("create: tween %.2f ns, plain append %.2f ns per tween, ratio tween/plain: %.2fx\n",
                     gCreateNs, gAppendNs, gCreateNs / gAppendNs);

@@ -1,10 +1,12 @@
 #include "bot/Autoplay.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "boat/ShipUpgrade.h"
 #include "bot/ZoneShapes.h"
 #include "fishing/FishMovement.h"
+#include "fishing/FishSpawnManager.h"
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -193,42 +195,53 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     if (SceneObject* landing = gm.boatAreaW.Get(); landing && landing->ActiveInHierarchy())
         keepOut.push_back(AroundZone(*landing, 2.5f));
 
-    // The nearest fish the player may catch.
-    SceneObject* best = nullptr;
-    float bestDistance = 1e9f;
-    ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
-    for (size_t i = 0; i < field.size(); ++i) {
-        FishStats* fish = field[i];
-        if (!fish || !fish->Alive() || !fish->enabled) continue;
+    // The nearest fish the player may catch, the one being chased counted a little nearer.
+    auto away = [&](FishStats* fish) {
+        constexpr float kNot = std::numeric_limits<float>::infinity();
+        if (!fish || !fish->Alive() || !fish->enabled) return kNot;
         SceneObject& o = fish->Object();
-        // Only a nearer fish could be chosen: the far ones need no closer look.
-        if (FlatDistance(o.Position(), here) * (chased_ == &o ? 0.7f : 1.0f) >= bestDistance) continue;
         if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
             fish->fishLevel > gm.playerLevel || o.IsDescendantOf(boat))
-            continue;
+            return kNot;
         // A fish already netted, or one that flees, cannot be caught now.
         auto* swim = o.GetComponent<FishMovement>();
         auto* body = o.GetComponent<Collider>();
-        if ((swim && (swim->fleeing || !swim->canMove)) || (body && !body->enabled)) continue;
+        if ((swim && (swim->fleeing || !swim->canMove)) || (body && !body->enabled)) return kNot;
         // Neither the fish nor the point the boat sails on to past it may lie in a zone.
         Vec3 toFish = Flat(o.Position() - here);
-        float away = glm::length(toFish);
-        Vec3 past = o.Position() + (away > 1e-3f ? toFish / away : Vec3(0, 0, 1)) * kSailThrough;
-        bool blocked = false;
+        float length = glm::length(toFish);
+        Vec3 past = o.Position() + (length > 1e-3f ? toFish / length : Vec3(0, 0, 1)) * kSailThrough;
         for (const Circle& c : keepOut)
-            blocked = blocked || FlatDistance(c.center, o.Position()) < c.radius ||
-                      FlatDistance(c.center, past) < c.radius;
-        if (blocked) continue;
-        bool ignored = false;
-        for (const auto& [h, until] : ignoredFish_) ignored = ignored || (h == &o && now < until);
-        if (ignored) continue;
+            if (FlatDistance(c.center, o.Position()) < c.radius || FlatDistance(c.center, past) < c.radius)
+                return kNot;
+        for (const auto& [h, until] : ignoredFish_)
+            if (h == &o && now < until) return kNot;
         float d = FlatDistance(o.Position(), here);
         // Keep after the fish being chased unless another is much nearer.
-        if (chased_ == &o) d *= 0.7f;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &o;
-        }
+        return chased_ == &o ? d * 0.7f : d;
+    };
+    SceneObject* best = nullptr;
+    if (const FishSpawnManager* sea = scene.Instance<FishSpawnManager>()) {
+        // The wild fish are the field's, found through its tiles. The chased fish is weighed
+        // first, as its distance is counted short of where it lies.
+        FieldFish::Pick pick;
+        FishMovement* chased = chased_ ? chased_->GetComponent<FishMovement>() : nullptr;
+        if (chased && chased->FieldSlot() >= 0)
+            if (float d = away(chased_->GetComponent<FishStats>()); d < pick.distance)
+                pick = {chased, d, chased->FieldSlot()};
+        sea->NearestFish(here, pick, [&](FishMovement* m) {
+            return m == chased ? std::numeric_limits<float>::infinity()
+                               : away(m->Object().GetComponent<FishStats>());
+        });
+        if (pick.fish) best = &pick.fish->Object();
+    } else {
+        float bestDistance = 1e9f;
+        ComponentList<FishStats> all = scene.ComponentsOf<FishStats>();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (float d = away(all[i]); d < bestDistance) {
+                bestDistance = d;
+                best = &all[i]->Object();
+            }
     }
     if (best) lastFishSeen_ = now;
     if (best && chased_ != best) {

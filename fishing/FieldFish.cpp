@@ -1,8 +1,7 @@
 #include "fishing/FieldFish.h"
 
 #include <algorithm>
-
-#include "platform/SceneObject.h"
+#include <bit>
 
 namespace netful {
 
@@ -10,94 +9,197 @@ namespace {
 // The pass only picks out whom to visit; each fish then makes its own test, so a hair of margin
 // keeps a fish right at the view's edge from being passed over by a rounding difference.
 constexpr float kMargin = 1e-3f;  // units
-constexpr size_t kChunk = 256;
+constexpr size_t kChunk = 64;     // fish tested at once, as many as a word of picked bits
 }  // namespace
 
-void FieldFish::Add(FishMovement* fish, const SceneObject* object, Slot& slot, float radius, bool anywhere) {
+void FieldFish::Add(FishMovement* fish, Vec3 place, Slot& slot, float radius) {
     if (slot >= 0) Remove(slot);
     slot = static_cast<Slot>(fish_.size());
     fish_.push_back(fish);
-    objects_.push_back(object);
     slots_.push_back(&slot);
     radius_.push_back(radius + kMargin);
-    anywhere_.push_back(anywhere ? 1 : 0);
+    filed_.emplace_back();
+    File(fish_.size() - 1, place);
 }
 
 void FieldFish::Remove(Slot& slot) {
     if (slot < 0) return;
     const auto at = static_cast<size_t>(slot);
+    Unfile(at);
     fish_[at] = nullptr;
     slot = -1;
     // Removals are few (the netted fish, at each landing): close the gaps once they add up.
     if (++dead_ * 4 > fish_.size()) Compact();
 }
 
+void FieldFish::Place(Slot slot, Vec3 place) {
+    if (slot < 0) return;
+    const auto at = static_cast<size_t>(slot);
+    const Filed f = filed_[at];
+    FieldTiles::Tile& tile = tiles_.Tiles()[static_cast<size_t>(f.tile)];
+    int x = 0, z = 0;
+    const bool onGrid = FieldTiles::CellOf(place.x, place.z, x, z);
+    if (onGrid != !tile.stray || (onGrid && (x != tile.cellX || z != tile.cellZ))) {
+        Unfile(at);
+        File(at, place);
+        return;
+    }
+    TileData& d = data_[static_cast<size_t>(f.tile)];
+    const auto k = static_cast<size_t>(f.at);
+    d.x[k] = place.x;
+    d.y[k] = place.y;
+    d.z[k] = place.z;
+    tile.yLow = std::min(tile.yLow, place.y);
+    tile.yHigh = std::max(tile.yHigh, place.y);
+}
+
+Vec3 FieldFish::PlaceOf(Slot slot) const {
+    const Filed f = filed_[static_cast<size_t>(slot)];
+    const TileData& d = data_[static_cast<size_t>(f.tile)];
+    const auto k = static_cast<size_t>(f.at);
+    return {d.x[k], d.y[k], d.z[k]};
+}
+
+void FieldFish::File(size_t index, Vec3 place) {
+    const int32_t t = tiles_.TileAt(place);
+    if (data_.size() < tiles_.Tiles().size()) data_.resize(tiles_.Tiles().size());
+    FieldTiles::Tile& tile = tiles_.Tiles()[static_cast<size_t>(t)];
+    TileData& d = data_[static_cast<size_t>(t)];
+    filed_[index] = {t, static_cast<int32_t>(tile.fish.size())};
+    tile.fish.push_back(static_cast<int32_t>(index));
+    d.x.push_back(place.x);
+    d.y.push_back(place.y);
+    d.z.push_back(place.z);
+    d.radius.push_back(radius_[index]);
+    tile.yLow = std::min(tile.yLow, place.y);
+    tile.yHigh = std::max(tile.yHigh, place.y);
+    tile.radius = std::max(tile.radius, radius_[index]);
+    tile.radiusLow = std::min(tile.radiusLow, radius_[index]);
+}
+
+void FieldFish::Unfile(size_t index) {
+    const Filed f = filed_[index];
+    FieldTiles::Tile& tile = tiles_.Tiles()[static_cast<size_t>(f.tile)];
+    TileData& d = data_[static_cast<size_t>(f.tile)];
+    const auto k = static_cast<size_t>(f.at);
+    const size_t last = tile.fish.size() - 1;
+    // The last of the tile takes the leaver's place.
+    tile.fish[k] = tile.fish[last];
+    d.x[k] = d.x[last];
+    d.y[k] = d.y[last];
+    d.z[k] = d.z[last];
+    d.radius[k] = d.radius[last];
+    filed_[static_cast<size_t>(tile.fish[k])].at = f.at;
+    tile.fish.pop_back();
+    d.x.pop_back();
+    d.y.pop_back();
+    d.z.pop_back();
+    d.radius.pop_back();
+    filed_[index] = {};
+}
+
 void FieldFish::Compact() {
+    std::vector<Vec3> places(fish_.size());
+    for (size_t i = 0; i < fish_.size(); ++i)
+        if (fish_[i]) places[i] = PlaceOf(static_cast<Slot>(i));
+    tiles_.Clear();
+    data_.clear();
     size_t kept = 0;
     for (size_t i = 0; i < fish_.size(); ++i) {
         if (!fish_[i]) continue;
         fish_[kept] = fish_[i];
-        objects_[kept] = objects_[i];
         slots_[kept] = slots_[i];
         radius_[kept] = radius_[i];
-        anywhere_[kept] = anywhere_[i];
+        places[kept] = places[i];
         *slots_[kept] = static_cast<Slot>(kept);
         ++kept;
     }
     fish_.resize(kept);
-    objects_.resize(kept);
     slots_.resize(kept);
     radius_.resize(kept);
-    anywhere_.resize(kept);
+    filed_.assign(kept, Filed{});
+    for (size_t i = 0; i < kept; ++i) File(i, places[i]);
     dead_ = 0;
 }
 
-void FieldFish::InView(const SeaView::Space& space, const Near& near, const SceneObject* parent,
-                       std::vector<FishMovement*>& out) {
-    const size_t n = fish_.size();
-    if (space.planeCount == 0 || n == 0) return;
-    float x[kChunk], y[kChunk], z[kChunk];
+bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const {
+    if (tile.fish.empty()) return false;
+    if (tile.stray) return true;
+    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
+    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
+    // The corner of the tile's box farthest in along each plane: if even that is out, so is
+    // every fish of the tile.
+    for (int k = 0; k < space.planeCount; ++k) {
+        const Vec4 p = space.planes[static_cast<size_t>(k)];
+        const float inmost = std::max(p.x * x0, p.x * x1) + std::max(p.y * tile.yLow, p.y * tile.yHigh) +
+                             std::max(p.z * z0, p.z * z1) + p.w +
+                             tile.radius * space.worldReach[static_cast<size_t>(k)];
+        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
+                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
+                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
+        if (inmost < -slack) return false;
+    }
+    return true;
+}
+
+void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& out) {
+    if (space.planeCount == 0 || Count() == 0) return;
+    picked_.assign((fish_.size() + 63) / 64, 0);
+    const auto& tiles = tiles_.Tiles();
+    for (size_t t = 0; t < tiles.size(); ++t)
+        if (TileMaySee(tiles[t], space)) PickTile(t, space);
+    // Back into the order laid.
+    for (size_t w = 0; w < picked_.size(); ++w)
+        for (uint64_t bits = picked_[w]; bits; bits &= bits - 1)
+            out.push_back(fish_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+}
+
+void FieldFish::PickTile(size_t t, const SeaView::Space& space) {
+    const FieldTiles::Tile& tile = tiles_.Tiles()[t];
+    const TileData& d = data_[t];
+    // A test the whole tile passes with room to spare is passed by each of its fish: the same
+    // sums over places nearer in.
+    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
+    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
+    uint32_t planesAll = 0;  // bit k: every fish of the tile is inside plane k
+    for (int k = 0; k < space.planeCount && !tile.stray; ++k) {
+        const Vec4 p = space.planes[static_cast<size_t>(k)];
+        const float outmost = std::min(p.x * x0, p.x * x1) + std::min(p.y * tile.yLow, p.y * tile.yHigh) +
+                              std::min(p.z * z0, p.z * z1) + p.w +
+                              tile.radiusLow * space.worldReach[static_cast<size_t>(k)];
+        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
+                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
+                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
+        if (outmost > slack) planesAll |= 1u << k;
+    }
+    if (planesAll == (1u << space.planeCount) - 1) {
+        for (int32_t index : tile.fish)
+            picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
+        return;
+    }
     int32_t seen[kChunk];  // as wide as the floats, so the tests below vectorise
-    for (size_t base = 0; base < n; base += kChunk) {
-        const size_t count = std::min(n - base, kChunk);
-        const SceneObject* const* objects = objects_.data() + base;
-        const float* r = radius_.data() + base;
-        // The places are read fresh every step, so whatever moved a fish, the pass sees it.
-        for (size_t i = 0; i < count; ++i) {
-            if (base + i + 8 < n) __builtin_prefetch(objects[i + 8]);
-            const Vec3 p = fish_[base + i] ? objects[i]->LocalPosition() : Vec3(0);
-            x[i] = p.x;
-            y[i] = p.y;
-            z[i] = p.z;
-            seen[i] = 1;
-        }
-        if (near.count > 0) {
-            // Over the ground only, the same numbers as Near::Holds.
-            const float reach2 = near.reach * near.reach;
-            for (size_t i = 0; i < count; ++i) {
-                int32_t in = 0;
-                for (int c = 0; c < near.count; ++c) {
-                    const float dx = x[i] - near.centers[static_cast<size_t>(c)].x;
-                    const float dz = z[i] - near.centers[static_cast<size_t>(c)].z;
-                    in |= int32_t(dx * dx + dz * dz <= reach2);
-                }
-                seen[i] &= in | anywhere_[base + i];
-            }
-        }
-        // Plane by plane over the chunk, written as the fish's own test so that it gives the same
-        // numbers; branch-free, so the compiler can take several fish at once.
+    for (size_t base = 0; base < tile.fish.size(); base += kChunk) {
+        const size_t count = std::min(tile.fish.size() - base, kChunk);
+        const float* x = d.x.data() + base;
+        const float* y = d.y.data() + base;
+        const float* z = d.z.data() + base;
+        const float* r = d.radius.data() + base;
+        for (size_t i = 0; i < count; ++i) seen[i] = 1;
+        // Plane by plane, written as the fish's own test so that it gives the same numbers;
+        // branch-free, so the compiler can take several fish at once.
         for (int k = 0; k < space.planeCount; ++k) {
+            if (planesAll & (1u << k)) continue;
             const Vec4 plane = space.planes[static_cast<size_t>(k)];
             const float reach = space.worldReach[static_cast<size_t>(k)];
             for (size_t i = 0; i < count; ++i)
                 seen[i] &=
                     int32_t(!(plane.x * x[i] + plane.y * y[i] + plane.z * z[i] + plane.w + r[i] * reach < 0));
         }
-        for (size_t i = 0; i < count; ++i) {
-            FishMovement* fish = fish_[base + i];
-            // A fish moved to another parent is in another space: it makes its own test.
-            if (fish && (seen[i] || objects[i]->Parent() != parent)) out.push_back(fish);
-        }
+        for (size_t i = 0; i < count; ++i)
+            if (seen[i]) {
+                const auto index = static_cast<size_t>(tile.fish[base + i]);
+                picked_[index / 64] |= uint64_t(1) << (index % 64);
+            }
     }
 }
 

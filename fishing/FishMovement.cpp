@@ -129,8 +129,7 @@ void FishMovement::FirstFrame() {
     if (SceneObject* parent = Object().Parent())
         if (auto* field = parent->GetComponent<FishSpawnManager>()) {
             field_ = field;
-            // A wary fish's rest runs only while it swims: it swims wherever it is drawn.
-            field->Fish().Add(this, &Object(), filed_, drawnRadius_, fleeRange > 0);
+            field->Fish().Add(this, Object().LocalPosition(), filed_, drawnRadius_);
         }
 }
 
@@ -144,13 +143,19 @@ bool FishMovement::Drawn() {
     return DrawnIn(inverseScale);
 }
 
-bool FishMovement::DrawnIn(Vec3& inverseScale) {
+bool FishMovement::ModelShown() {
     if (!meshR || !meshR->enabled) return false;
     // The fish itself is shown, or it would get no calls: only the model's own line up to the
     // fish needs reading.
     const SceneObject& self = Object();
     for (const SceneObject* o = &meshR->Object(); o && o != &self; o = o->Parent())
         if (!o->ActiveSelf()) return false;
+    return true;
+}
+
+bool FishMovement::DrawnIn(Vec3& inverseScale) {
+    if (!ModelShown()) return false;
+    const SceneObject& self = Object();
     if (FishSpawnManager* field = Instance<FishSpawnManager>()) {
         const SeaView::Space& space = field->View().SpaceOf(GetScene(), self.Parent());
         inverseScale = space.inverseScale;
@@ -171,12 +176,29 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
+    SwimAhead(inverseScale);
+}
+
+void FishMovement::Swim(const SeaView::Space& space) {
+    // The space of another parent is not this fish's: it finds its own.
+    if (Object().Parent() != space.parent) return Swim();
+    if (!canMove || !ModelShown() || !space.Sees(Object().LocalPosition(), drawnRadius_)) return;
+    SwimAhead(space.inverseScale);
+}
+
+void FishMovement::SwimAhead(Vec3 inverseScale) {
     if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
     Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
     self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
+    Moved();
+}
+
+void FishMovement::Moved() {
+    if (filed_ < 0) return;
+    if (FishSpawnManager* field = field_.Get()) field->Fish().Place(filed_, Object().LocalPosition());
 }
 
 void FishMovement::OnTriggerEnter(Collider& other) {

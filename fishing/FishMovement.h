@@ -47,6 +47,10 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
+    // The same, for a fish of the field whose view of its fish's parent is `space` this step.
+    void Swim(const SeaView::Space& space);
+    // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
+    void Moved();
     void OnTriggerEnter(Collider& other) override;
 
     // One step of the flight into the net, taken every frame while `caught` holds.
@@ -59,10 +63,15 @@ public:
 
     // Drawn by the main camera now (the test the swimming uses).
     bool Drawn();
+    // Where its field keeps it (in the order the field laid its fish), or -1.
+    FieldFish::Slot FieldSlot() const { return filed_; }
 
 private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.
     bool DrawnIn(Vec3& inverseScale);
+    // Its model and the line up to the fish are shown and the model's renderer is on.
+    bool ModelShown();
+    void SwimAhead(Vec3 inverseScale);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
     void WatchBoat();

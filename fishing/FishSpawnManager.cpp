@@ -101,15 +101,29 @@ void FishSpawnManager::PhysicsStep() {
     // fish in view, and only those are visited (each still makes its own test), so the cost
     // follows what is seen, wherever the camera looks.
     inView_.clear();
-    const SeaView::Space& space = view_.SpaceOf(GetScene(), &Object());
-    fish_.InView(space, FieldFish::Near{}, &Object(), inView_);
+    // A copy: a fish under another parent adds that parent's space to the view's list.
+    const SeaView::Space space = view_.SpaceOf(GetScene(), &Object());
+    fish_.InView(space, inView_);
     const size_t n = inView_.size();
     for (size_t i = 0; i < n; ++i) {
         // The fish and their objects lie apart in memory: ask for them a few ahead.
         if (i + 8 < n) __builtin_prefetch(inView_[i + 8]);
         if (i + 4 < n) __builtin_prefetch(&inView_[i + 4]->Object());
-        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim();
+        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim(space);
     }
+}
+
+float FishSpawnManager::WorldPerLocal() const {
+    const Mat4& m = Object().World();
+    // A tilted field's up axis leans over the ground: heights of its space reach the world's
+    // flat distances.
+    if (std::abs(m[1].x) > 1e-6f || std::abs(m[1].z) > 1e-6f) return 0;
+    // The least stretch of the ground's 2 x 2 part: its smaller singular value.
+    const float a = m[0].x, b = m[2].x, c = m[0].z, d = m[2].z;
+    const float squares = a * a + b * b + c * c + d * d;
+    const float det = a * d - b * c;
+    const float root = std::sqrt(std::max(0.0f, squares * squares - 4 * det * det));
+    return std::sqrt(std::max(0.0f, (squares - root) / 2)) * 0.999f;
 }
 
 Vec3 FishSpawnManager::GridPoint(int i, int j) const {
@@ -202,7 +216,8 @@ Routine FishSpawnManager::RestockRoutine() {
     const int full = gridX * gridZ;
     while (true) {
         co_await Wait(restockEvery);
-        if (WildFishCount() >= full) continue;
+        // Fewer fish under the field than the grid holds: short of fish, with no need to count.
+        if (Object().ChildCount() >= full && WildFishCount() >= full) continue;
         if (Vec3 at; UnseenGridPoint(at, GetScene().GetRandom())) PickAndSpawn(at, Quat(1, 0, 0, 0));
     }
 }

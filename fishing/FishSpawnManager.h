@@ -68,11 +68,20 @@ public:
     SeaView& View() { return view_; }
     // The field's fish and their places, for its steps.
     FieldFish& Fish() { return fish_; }
+    // The field's fish nearest `here` (world) over the ground as `score` ranks them, through the
+    // tiles; see FieldFish::Nearest.
+    template <class Score>
+    void NearestFish(Vec3 here, FieldFish::Pick& best, Score&& score) const {
+        fish_.Nearest(Object().InverseTransformPoint(here), WorldPerLocal(), best, score);
+    }
 
 private:
     // Replaces a fish taken out of the sea, at a grid point off screen, every restockEvery s.
     Routine RestockRoutine();
     Vec3 GridPoint(int i, int j) const;
+    // The least a distance over the ground in the field's space is stretched to in the world's;
+    // 0 when the field is tilted, so that its flat distances say nothing of the world's.
+    float WorldPerLocal() const;
     // A grid point out of sight, found within a few random tries, or false.
     bool UnseenGridPoint(Vec3& at, Random& random);
     // The rare fish's next sequence of chances.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -101,6 +102,11 @@ private:
     friend class Scene;
     SceneObject* object_ = nullptr;
     mutable ComponentKind* kind_ = nullptr;
+    // Where the scene's lists of this component's classes hold it, so that its destroy blanks
+    // its places at once: each the list's number plus one in the top byte (0: none) and the place
+    // in it below. One in more lists than this, or too far down one, is found by a search.
+    std::array<uint32_t, 3> listed_{};
+    bool listedOver_ = false;
 };
 
 }  // namespace netful

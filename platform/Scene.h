@@ -35,7 +35,8 @@ public:
 
 // A live list of one class's components (that class and those derived from it), kept by the
 // scene: a component joins when attached to an object of the scene and leaves when destroyed.
-// Creation order; templates' components are not in it. Index it: it may grow while read.
+// Creation order; templates' components are not in it. Index it: it may grow while read. A
+// destroyed component leaves null in its place until the list is closed up, now and then.
 template <class T>
 class ComponentList {
 public:
@@ -148,9 +149,7 @@ public:
         if (s < singletons_.size() && singletons_[s] == instance) singletons_[s] = nullptr;
     }
 
-    // Every live behaviour, in creation order (for systems that dispatch callbacks).
-    const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - deadObjects_; }
 
     // The scene's components of class T, kept up to date from the first call on.
     template <class T>
@@ -212,10 +211,10 @@ private:
     struct Tracked {
         uint32_t index;
         bool (*is)(Component*);
-        std::vector<Component*> items;
+        std::vector<Component*> items;  // null where a component was destroyed
         uint64_t version = 0;
         bool watched = false;
-        bool hasDead = false;
+        size_t dead = 0;  // nulls in items
     };
     template <class T>
     static bool IsA(Component* c) {
@@ -231,6 +230,10 @@ private:
     void QueueChanged(SceneObject* obj, bool moved = false);
     void NoteSubtreeChanged(SceneObject* obj);
     void Untrack(Component* c);
+    void List(Tracked& t, Component* c);
+    // Closes up the gaps of the lists with many, keeping the order.
+    void CloseUpLists();
+    void FreeDead(std::vector<SceneObject*>& dead);
     SceneObject* NewObject(std::string name);
     void Register(Component* c);
     void AwakeTree(SceneObject* obj);
@@ -253,10 +256,10 @@ private:
     void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
     SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map);
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // null where one was freed, until closed up
+    size_t deadObjects_ = 0;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
-    std::vector<Behaviour*> behaviours_;
     // Behaviours that may override PhysicsStep, FrameStep and LateFrameStep, in creation order.
     std::vector<Behaviour*> runnable_[3];
     // Woken since the last pass: they go back into the lists they left, in creation order.

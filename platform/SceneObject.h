@@ -170,6 +170,7 @@ private:
     void RefreshShown();
 
     Scene* scene_;
+    uint32_t listedAt_ = 0;  // its place in the scene's list of objects
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

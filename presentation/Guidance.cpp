@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishMovement.h"
+#include "fishing/FishSpawnManager.h"
 #include "fishing/FishStats.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
@@ -239,27 +241,34 @@ Guidance::Facts Guidance::Read() const {
         std::vector<Vec3> keepClear;
         if (su) keepClear.push_back(su->Object().Position());
         if (gm->boatAreaW) keepClear.push_back(gm->boatAreaW->Position());
-        float best = 1e9f;
-        ComponentList<FishStats> field = scene.ComponentsOf<FishStats>();
-        for (size_t i = 0; i < field.size(); ++i) {
-            FishStats* fish = field[i];
+        // How far a fish the player may catch lies, or infinity for one they may not.
+        auto away = [&](FishStats* fish) {
+            constexpr float kNot = std::numeric_limits<float>::infinity();
             if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught ||
                 fish->fishLevel > gm->playerLevel)
-                continue;
+                return kNot;
             SceneObject& o = fish->Object();
-            // Only a nearer fish could be the one: the far ones of a big sea need no closer look.
-            if (!(FlatDistance(o.Position(), f.here) < best)) continue;
-            if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) continue;
+            if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) return kNot;
             auto* swim = o.GetComponent<FishMovement>();
-            if (swim && (swim->fleeing || !swim->canMove)) continue;
-            bool clear = true;
-            for (Vec3 k : keepClear) clear = clear && FlatDistance(k, o.Position()) > fishClearance;
-            if (!clear) continue;
-            float d = FlatDistance(o.Position(), f.here);
-            if (d < best) {
-                best = d;
-                f.fish = &o;
-            }
+            if (swim && (swim->fleeing || !swim->canMove)) return kNot;
+            for (Vec3 k : keepClear)
+                if (!(FlatDistance(k, o.Position()) > fishClearance)) return kNot;
+            return FlatDistance(o.Position(), f.here);
+        };
+        if (const FishSpawnManager* sea = scene.Instance<FishSpawnManager>()) {
+            // The wild fish are the field's: its tiles give the nearest without a look at the rest.
+            FieldFish::Pick best;
+            sea->NearestFish(f.here, best,
+                             [&](FishMovement* m) { return away(m->Object().GetComponent<FishStats>()); });
+            if (best.fish) f.fish = &best.fish->Object();
+        } else {
+            float best = 1e9f;
+            ComponentList<FishStats> all = scene.ComponentsOf<FishStats>();
+            for (size_t i = 0; i < all.size(); ++i)
+                if (float d = away(all[i]); d < best) {
+                    best = d;
+                    f.fish = &all[i]->Object();
+                }
         }
     }
     return f;

@@ -16,6 +16,7 @@ Scene::~Scene() {
     // Routine frames may touch their behaviours as they unwind, so they go first.
     routines_->DestroyAll();
     for (auto& o : objects_) {
+        if (!o) continue;
         for (auto& c : o->components_) c->MarkDead();
         o->MarkDead();
     }
@@ -35,6 +36,7 @@ void Scene::MissingService(const char* name) {
 SceneObject* Scene::NewObject(std::string name) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
     SceneObject* o = objects_.back().get();
+    o->listedAt_ = static_cast<uint32_t>(objects_.size() - 1);
     o->name = std::move(name);
     return o;
 }
@@ -89,7 +91,7 @@ void Scene::Register(Component* c) {
     bool watched = false;
     for (auto& t : tracked_)
         if (t->is(c)) {
-            t->items.push_back(c);
+            List(*t, c);
             ++t->version;
             watched |= t->watched;
         }
@@ -98,7 +100,6 @@ void Scene::Register(Component* c) {
         NoteSubtreeChanged(&o);
     }
     if (auto* b = c->As<Behaviour>()) {
-        behaviours_.push_back(b);
         b->order_ = nextOrder_++;
         b->listed_ = 7;
         for (auto& list : runnable_) list.push_back(b);
@@ -106,27 +107,92 @@ void Scene::Register(Component* c) {
     }
 }
 
+namespace {
+constexpr uint32_t kPlaceBits = 24;
+constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
+constexpr size_t kMostListed = 255;  // lists a component's places can name
+uint32_t ListedList(uint32_t listed) {
+    return (listed >> kPlaceBits) - 1;
+}
+}  // namespace
+
+void Scene::List(Tracked& t, Component* c) {
+    const auto list = static_cast<size_t>(trackedByIndex_[t.index]);
+    const size_t at = t.items.size();
+    t.items.push_back(c);
+    if (list < kMostListed && at <= kPlaceMask)
+        for (uint32_t& l : c->listed_)
+            if (l == 0) {
+                l = static_cast<uint32_t>((list + 1) << kPlaceBits | at);
+                return;
+            }
+    c->listedOver_ = true;
+}
+
 void Scene::Untrack(Component* c) {
     SceneObject& o = c->Object();
     if (o.isTemplate_ || !c->Alive()) return;
     bool watched = false;
-    for (auto& t : tracked_)
-        if (t->is(c)) {
-            t->hasDead = true;
-            watched |= t->watched;
+    auto blank = [&](Tracked& t, size_t at) {
+        t.items[at] = nullptr;
+        ++t.dead;
+        ++t.version;
+        watched |= t.watched;
+    };
+    for (uint32_t& l : c->listed_)
+        if (l != 0) {
+            blank(*tracked_[ListedList(l)], l & kPlaceMask);
+            l = 0;
         }
+    if (c->listedOver_)
+        for (auto& t : tracked_)
+            if (auto it = std::find(t->items.begin(), t->items.end(), c); it != t->items.end())
+                blank(*t, static_cast<size_t>(it - t->items.begin()));
     if (watched && o.watched_ > 0) --o.watched_;
+}
+
+void Scene::CloseUpLists() {
+    for (size_t k = 0; k < tracked_.size(); ++k) {
+        Tracked& t = *tracked_[k];
+        if (t.dead * 4 <= t.items.size()) continue;
+        size_t kept = 0;
+        for (Component* c : t.items) {
+            if (!c) continue;
+            for (uint32_t& l : c->listed_)
+                if (l != 0 && ListedList(l) == k) l = (l & ~kPlaceMask) | static_cast<uint32_t>(kept);
+            t.items[kept++] = c;
+        }
+        t.items.resize(kept);
+        t.dead = 0;
+    }
+}
+
+void Scene::FreeDead(std::vector<SceneObject*>& dead) {
+    // Freed in the order they were made, as their destructors may give back what the others count.
+    std::sort(dead.begin(), dead.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->listedAt_ < b->listedAt_; });
+    for (SceneObject* o : dead) objects_[o->listedAt_].reset();
+    deadObjects_ += dead.size();
+    if (deadObjects_ * 4 <= objects_.size()) return;
+    size_t kept = 0;
+    for (auto& o : objects_) {
+        if (!o) continue;
+        o->listedAt_ = static_cast<uint32_t>(kept);
+        objects_[kept++] = std::move(o);
+    }
+    objects_.resize(kept);
+    deadObjects_ = 0;
 }
 
 Scene::Tracked& Scene::AddTracked(uint32_t index, bool (*is)(Component*)) {
     if (index >= trackedByIndex_.size()) trackedByIndex_.resize(index + 1, -1);
     trackedByIndex_[index] = static_cast<int>(tracked_.size());
-    tracked_.push_back(std::make_unique<Tracked>(Tracked{index, is, {}, 0, false, false}));
+    tracked_.push_back(std::make_unique<Tracked>(Tracked{index, is, {}, 0, false, 0}));
     Tracked& t = *tracked_.back();
     for (auto& o : objects_) {
-        if (o->isTemplate_ || !o->Alive()) continue;
+        if (!o || o->isTemplate_ || !o->Alive()) continue;
         for (auto& c : o->components_)
-            if (c->Alive() && is(c.get())) t.items.push_back(c.get());
+            if (c->Alive() && is(c.get())) List(t, c.get());
     }
     return t;
 }
@@ -136,6 +202,7 @@ void Scene::WatchTracked(Tracked& t) {
     t.watched = true;
     anyWatched_ = true;
     for (Component* c : t.items) {
+        if (!c) continue;
         SceneObject& o = c->Object();
         bool counted = false;
         for (auto& other : tracked_)
@@ -412,14 +479,8 @@ void Scene::RunDeferredDestroys() {
             dead.insert(dead.end(), tree.begin(), tree.end());
         }
     }
-    for (auto& t : tracked_)
-        if (t->hasDead) {
-            std::erase_if(t->items, [](Component* c) { return !c->Alive(); });
-            t->hasDead = false;
-            ++t->version;
-        }
+    CloseUpLists();
     auto gone = [](Behaviour* b) { return !b->Alive(); };
-    std::erase_if(behaviours_, gone);
     for (auto& list : runnable_) std::erase_if(list, gone);
     std::erase_if(awakeQueue_, gone);
     std::erase_if(startQueue_, gone);
@@ -429,8 +490,7 @@ void Scene::RunDeferredDestroys() {
         auto& list = c->Object().components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    if (!dead.empty())
-        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+    if (!dead.empty()) FreeDead(dead);
 }
 
 }  // namespace netful

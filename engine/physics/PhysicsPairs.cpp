@@ -68,22 +68,17 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, Set& set, Emit&&
     }
     if (set.size() <= kSmallSet) {
         // Many movers against a handful (swimming fish against the sea's borders): each of the
-        // handful against all the movers, laid out flat for it once.
-        for (int k = 0; k < 3; ++k) {
-            moverLo_[k].resize(movers.size());
-            moverHi_[k].resize(movers.size());
-        }
-        for (size_t i = 0; i < movers.size(); ++i) {
-            const Aabb& b = boxes_[movers[i]];
-            for (int k = 0; k < 3; ++k) {
-                moverLo_[k][i] = b.min[k];
-                moverHi_[k][i] = b.max[k];
-            }
-        }
+        // handful that reaches the movers' box against all of them, laid out flat once a step.
+        if (moversLaid_ != &movers || moversLaidAt_ != pairsRound_) LayOut(movers);
         const float* const lo[3] = {moverLo_[0].data(), moverLo_[1].data(), moverLo_[2].data()};
         const float* const hi[3] = {moverHi_[0].data(), moverHi_[1].data(), moverHi_[2].data()};
+        const Aabb& all = moversBox_;
         for (size_t j = 0; j < set.size(); ++j) {
             const Aabb b{{setLo[0][j], setLo[1][j], setLo[2][j]}, {setHi[0][j], setHi[1][j], setHi[2][j]}};
+            // One that meets no mover's box misses the box about them all (the shop's zones).
+            if (!(b.min.x <= all.max.x && all.min.x <= b.max.x && b.min.y <= all.max.y &&
+                  all.min.y <= b.max.y && b.min.z <= all.max.z && all.min.z <= b.max.z))
+                continue;
             Scan(b, lo, hi, movers.size(), [&](size_t i) { emit(movers[i], set.proxy[j]); });
         }
         return;
@@ -92,7 +87,28 @@ void PhysicsWorld::Against(const std::vector<uint32_t>& movers, Set& set, Emit&&
     grid_.Between(movers, set.proxy, boxes_, emit);
 }
 
+void PhysicsWorld::LayOut(const std::vector<uint32_t>& movers) {
+    for (int k = 0; k < 3; ++k) {
+        moverLo_[k].resize(movers.size());
+        moverHi_[k].resize(movers.size());
+    }
+    Aabb all{Vec3(1e30f), Vec3(-1e30f)};
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const Aabb& b = boxes_[movers[i]];
+        for (int k = 0; k < 3; ++k) {
+            moverLo_[k][i] = b.min[k];
+            moverHi_[k][i] = b.max[k];
+            all.min[k] = std::min(all.min[k], b.min[k]);
+            all.max[k] = std::max(all.max[k], b.max[k]);
+        }
+    }
+    moversBox_ = all;
+    moversLaid_ = &movers;
+    moversLaidAt_ = pairsRound_;
+}
+
 void PhysicsWorld::FindPairs() {
+    ++pairsRound_;
     fresh_.clear();
     for (auto& byLayer : movers_)
         for (auto& list : byLayer) list.clear();

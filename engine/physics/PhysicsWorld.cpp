@@ -165,8 +165,9 @@ void PhysicsWorld::Sync() {
         if (i + 8 < all.size()) {
             // The colliders lie apart in memory: ask for the next ones while this one is read.
             const char* ahead = reinterpret_cast<const char*>(all[i + 8]);
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+            for (int line = 0; ahead && line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
         }
+        if (!all[i]) continue;
         Collider& c = *all[i];
         if (c.seenAt_ == look_) continue;  // placed afresh just now
         if (c.Alive() && !Unchanged(c)) Replace(c);

@@ -146,6 +146,8 @@ private:
     Set& SetOf(const Proxy& p) { return (p.trigger ? triggers_ : solids_)[p.layer]; }
     int ResolveLayer(Collider& c);
     void FindPairs();
+    // Lays the movers' bounds flat (moverLo_, moverHi_) and the box about them.
+    void LayOut(const std::vector<uint32_t>& movers);
     template <class Emit>
     void Against(const std::vector<uint32_t>& movers, Set& set, Emit&& emit);
     void UpdateContacts();
@@ -184,8 +186,11 @@ private:
     std::vector<uint32_t> movers_[2][physics::LayerTable::kMaxLayers];  // moved proxies by kind, layer
     physics::PairGrid grid_;
     std::vector<uint32_t> setItems_;
-    std::vector<float> moverLo_[3], moverHi_[3];  // the movers' bounds laid flat, for a small set
-    std::vector<Found> fresh_;                    // pairs with a touched side found this step, sorted
+    std::vector<float> moverLo_[3], moverHi_[3];         // the movers' bounds laid flat, for a small set
+    physics::Aabb moversBox_;                            // and the box about them all
+    const std::vector<uint32_t>* moversLaid_ = nullptr;  // the movers laid flat, in round moversLaidAt_
+    uint64_t pairsRound_ = 0, moversLaidAt_ = 0;
+    std::vector<Found> fresh_;  // pairs with a touched side found this step, sorted
 
     std::vector<Contact> contacts_;
     std::vector<uint32_t> freeContacts_;

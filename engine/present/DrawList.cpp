@@ -37,7 +37,8 @@ void Gather(SceneObject& obj, const Outline* outline, std::vector<DrawList::Item
 
 void DrawList::Rebuild(Scene& scene) {
     ComponentList<MeshRenderer> meshes = scene.ComponentsOf<MeshRenderer>();
-    for (size_t i = 0; i < meshes.size(); ++i) meshes[i]->drawSlot = UINT32_MAX;
+    for (size_t i = 0; i < meshes.size(); ++i)
+        if (meshes[i]) meshes[i]->drawSlot = UINT32_MAX;
     items_.clear();
     billboards_.clear();
     const auto& roots = scene.Roots();

@@ -13,6 +13,7 @@ void PresentSystem::BeginFrame(Scene& scene) {
     ComponentList<VirtualJoystick> joysticks = scene.ComponentsOf<VirtualJoystick>();
     for (size_t i = 0; i < joysticks.size(); ++i) {
         VirtualJoystick* j = joysticks[i];
+        if (!j) continue;
         const SceneObject& o = j->Object();
         j->Tick(j->enabled && o.ActiveInHierarchy() && !o.Destroying());
     }
@@ -24,7 +25,7 @@ void PresentSystem::Render(Scene& scene) {
     RunAnimators(scene, dt);
     ComponentList<ParticleEffect> effects = scene.ComponentsOf<ParticleEffect>();
     for (size_t i = 0; i < effects.size(); ++i)
-        effects[i]->Advance(dt, effects[i]->Object().ActiveInHierarchy());
+        if (ParticleEffect* e = effects[i]) e->Advance(dt, e->Object().ActiveInHierarchy());
 }
 
 void PresentSystem::Look(Animator& a, float dt) {
@@ -68,9 +69,10 @@ void PresentSystem::RunAnimators(Scene& scene, float dt) {
         // Animators lie apart in memory, each with its object elsewhere: ask a few ahead.
         if (i + 8 < animators.size()) {
             const char* far = reinterpret_cast<const char*>(animators[i + 8]);
-            for (int line = 0; line < 6; ++line) __builtin_prefetch(far + 64 * line);
+            for (int line = 0; far && line < 6; ++line) __builtin_prefetch(far + 64 * line);
         }
-        if (i + 4 < animators.size()) __builtin_prefetch(&animators[i + 4]->Object());
+        if (i + 4 < animators.size() && animators[i + 4]) __builtin_prefetch(&animators[i + 4]->Object());
+        if (!animators[i]) continue;
         Animator& a = *animators[i];
         if (look) Look(a, dt);
         if (forget) a.CatchUp();

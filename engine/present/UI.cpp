@@ -134,8 +134,10 @@ void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
     std::vector<std::pair<int, SceneObject*>> byDepth;
     ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
     ComponentList<Canvas> canvases = scene.ComponentsOf<Canvas>();
-    for (size_t i = 0; i < rects.size(); ++i) byDepth.emplace_back(0, &rects[i]->Object());
-    for (size_t i = 0; i < canvases.size(); ++i) byDepth.emplace_back(0, &canvases[i]->Object());
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i]) byDepth.emplace_back(0, &rects[i]->Object());
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (canvases[i]) byDepth.emplace_back(0, &canvases[i]->Object());
     for (auto& [d, o] : byDepth) d = Depth(*o);
     std::stable_sort(byDepth.begin(), byDepth.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -28,7 +28,8 @@ const std::vector<Component*>& InWalkOrder(Scene& scene, WalkOrdered& cache) {
         cache.reparentVersion != scene.ReparentVersion()) {
         ComponentList<T> list = scene.ComponentsOf<T>();
         cache.items.clear();
-        for (size_t i = 0; i < list.size(); ++i) cache.items.push_back(list[i]);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]) cache.items.push_back(list[i]);
         SortInWalkOrder(cache.items);
         cache.scene = &scene;
         cache.listVersion = version;

@@ -34,3 +34,15 @@ TEST(DefaultSounds, FillOnlyTheNamesWithoutSamples) {
     EXPECT_FALSE(clips.Find("splash")->samples.empty());
     EXPECT_EQ(clips.Names(), (std::vector<std::string>{"coin", "empty", "splash"}));
 }
+
+// A run nobody hears names the same clips, so it plays the same game, and makes none of them.
+TEST(DefaultSounds, NameButDoNotMakeThemForARunNobodyHears) {
+    AudioClips clips;
+    clips.Generate("coin", 0.5f, [](float) { return 0.25f; });
+    AddMissingSounds(
+        clips, {{"coin", SoundStyle::Coin}, {"", SoundStyle::Pop}, {"splash", SoundStyle::Splash}}, false);
+    EXPECT_FLOAT_EQ(clips.Find("coin")->samples[100], 0.25f);
+    ASSERT_NE(clips.Find("splash"), nullptr);
+    EXPECT_TRUE(clips.Find("splash")->samples.empty());
+    EXPECT_EQ(clips.Names(), (std::vector<std::string>{"coin", "splash"}));
+}

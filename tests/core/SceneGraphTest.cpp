@@ -222,6 +222,55 @@ TEST(ComponentLists, FollowAttachAndDestroyAndHoldDerivedClassesButNoTemplates) 
     EXPECT_EQ(later->GetComponent<Behaviour>(), nullptr);
 }
 
+// A destroy costs what died: its places in the lists are blanked, and a list is closed up, in
+// its order, once its gaps add up to a quarter of it. Objects destroyed together are freed in the
+// order they were made, whatever the order of the destroys.
+TEST(ComponentLists, ADestroyBlanksItsPlacesAndTheListClosesUpInOrderOnceGapsAddUp) {
+    TypeRegistry::Global().Add<Holder>("Holder");
+    Scene scene;
+    ComponentList<Holder> holders = scene.ComponentsOf<Holder>();
+    std::vector<Holder*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(scene.CreateObject("H")->AddComponent<Holder>());
+    scene.Destroy(&made[30]->Object());
+    scene.Destroy(&made[3]->Object());
+    scene.Step(1.0f / 60);
+    ASSERT_EQ(holders.size(), 40u) << "two gaps of forty: blanked, not closed up";
+    EXPECT_EQ(holders[3], nullptr);
+    EXPECT_EQ(holders[30], nullptr);
+    EXPECT_EQ(holders[4], made[4]);
+    EXPECT_EQ(scene.ObjectCount(), 38u);
+    for (int i = 10; i < 20; ++i) scene.Destroy(&made[static_cast<size_t>(i)]->Object());
+    scene.Step(1.0f / 60);
+    std::vector<Holder*> left;
+    for (size_t i = 0; i < made.size(); ++i)
+        if (i != 3 && i != 30 && (i < 10 || i >= 20)) left.push_back(made[i]);
+    ASSERT_EQ(holders.size(), left.size()) << "closed up once a quarter were gaps";
+    for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(holders[i], left[i]);
+    // Still blanked right after the close-up: each keeps its place.
+    scene.Destroy(left.back());
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(holders[left.size() - 1], nullptr);
+    EXPECT_EQ(holders[left.size() - 2], left[left.size() - 2]);
+}
+
+TEST(Destroy, ObjectsDestroyedTogetherAreFreedInTheOrderTheyWereMade) {
+    static std::vector<int> freed;
+    struct Tell : Behaviour {
+        int id = 0;
+        ~Tell() override { freed.push_back(id); }
+    };
+    freed.clear();
+    Scene scene;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 6; ++i) {
+        made.push_back(scene.CreateObject("T"));
+        made.back()->AddComponent<Tell>()->id = i;
+    }
+    for (int i : {4, 1, 5, 0}) scene.Destroy(made[static_cast<size_t>(i)]);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(freed, (std::vector<int>{0, 1, 4, 5}));
+}
+
 TEST(Destroy, AHandleStaysEmptyWhenItsSlotIsReused) {
     Scene scene;
     Handle<SceneObject> old = scene.CreateObject("Old");

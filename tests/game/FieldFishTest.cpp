@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "fishing/FieldFish.h"
@@ -13,10 +15,9 @@ namespace netful {
 namespace {
 
 // The field's pass picks out whom to swim; a fish it passes over would hold still while drawn.
-// Against each fish's own test, over random views, places and swimming areas (none, or two
-// circles; some fish swim wherever drawn), through moves by anyone, removals and the compaction
-// they bring: never one drawn fish in the area missed, and none far out of view or outside the
-// area picked.
+// Against each fish's own test, over random views and places, through moves across tiles and far
+// out of the grid, removals and the compaction they bring: never one drawn fish missed, and none
+// far out of view picked.
 TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
     Random random(7);
     for (int round = 0; round < 20; ++round) {
@@ -28,63 +29,48 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
             space.planes[i] = Vec4(n * random.Range(0.5f, 2.0f), random.Range(0.0f, 6.0f));
             space.worldReach[i] = random.Range(0.5f, 2.0f);
         }
-        FieldFish::Near near;
-        if (round % 2 == 1) {
-            near.count = 2;
-            for (Vec3& c : near.centers) c = Vec3(random.Range(-8.0f, 8.0f), 0, random.Range(-8.0f, 8.0f));
-            near.reach = random.Range(2.0f, 8.0f);
-        }
-        Scene scene;
-        SceneObject* sea = scene.CreateObject("Sea");
-        SceneObject* elsewhere = scene.CreateObject("Elsewhere");
         // Stand-ins for the fish: the pass hands back the pointers it was given, never reading them.
         std::vector<FishMovement*> ids;
-        std::vector<SceneObject*> objects;
+        std::vector<Vec3> places;
         std::vector<FieldFish::Slot> slots(700, -1);  // sized once: the field keeps their addresses
         std::vector<float> radius(slots.size());
         FieldFish field;
         auto place = [&](size_t i) {
-            objects[i]->SetLocalPosition(
-                Vec3(random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f)));
+            places[i] = Vec3(random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f));
+            if (i % 97 == 5) places[i].x = 1e7f;  // a stray, far off every tile
+            field.Place(slots[i], places[i]);
         };
         for (size_t i = 0; i < slots.size(); ++i) {
             ids.push_back(reinterpret_cast<FishMovement*>(i + 1));
-            objects.push_back(scene.CreateObject("Fish"));
-            objects[i]->SetParent(sea);
-            place(i);
+            places.emplace_back();
             radius[i] = random.Range(0.0f, 1.5f);
-            field.Add(ids[i], objects[i], slots[i], radius[i], i % 7 == 0);
+            field.Add(ids[i], Vec3(0), slots[i], radius[i]);
+            place(i);
         }
         std::vector<bool> held(slots.size(), true);
         auto check = [&] {
             std::vector<FishMovement*> picked;
-            field.InView(space, near, sea, picked);
+            field.InView(space, picked);
             ASSERT_TRUE(std::is_sorted(picked.begin(), picked.end()));  // in the order laid
             for (size_t i = 0; i < slots.size(); ++i) {
                 bool isPicked = std::binary_search(picked.begin(), picked.end(), ids[i]);
-                Vec3 at = objects[i]->LocalPosition();
+                Vec3 at = places[i];
                 if (!held[i]) {
                     EXPECT_FALSE(isPicked) << "removed fish " << i;
-                } else if (objects[i]->Parent() != sea) {
-                    EXPECT_TRUE(isPicked) << "fish " << i << " under another parent";
-                } else {
-                    const bool anywhere = i % 7 == 0;  // swims wherever it is drawn
-                    if (space.Sees(at, radius[i]) && (near.Holds(at) || anywhere)) {
-                        EXPECT_TRUE(isPicked) << "drawn fish " << i << " passed over";
-                    }
-                    if (!space.Sees(at, radius[i] + 0.01f)) {
-                        EXPECT_FALSE(isPicked) << "fish " << i << " out of view";
-                    }
-                    if (!near.Holds(at) && !anywhere) {
-                        EXPECT_FALSE(isPicked) << "fish " << i << " out of the swimming area";
-                    }
+                    continue;
+                }
+                EXPECT_EQ(field.PlaceOf(slots[i]), at);
+                if (space.Sees(at, radius[i])) {
+                    EXPECT_TRUE(isPicked) << "drawn fish " << i << " passed over";
+                }
+                if (!space.Sees(at, radius[i] + 0.01f)) {
+                    EXPECT_FALSE(isPicked) << "fish " << i << " out of view";
                 }
             }
             EXPECT_EQ(field.Count(), static_cast<size_t>(std::count(held.begin(), held.end(), true)));
         };
         check();
         for (size_t i = 0; i < slots.size(); i += 3) place(i);
-        objects[4]->SetParent(elsewhere);
         for (size_t i = 1; i < slots.size(); i += 2) {  // enough to compact the rest
             field.Remove(slots[i]);
             EXPECT_EQ(slots[i], -1);
@@ -93,6 +79,51 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
         check();
         for (size_t i = 0; i < slots.size(); i += 4) place(i);
         check();
+    }
+}
+
+// The nearest-query through the tiles gives what a walk over every fish in the order laid gives:
+// the nearest that the caller's score takes, the first laid of equal ones, over fields spread
+// wide and packed onto one point, with the ranking stretched as a scaled field's would be.
+TEST(FieldFish, NearestIsTheFirstLaidOfTheNearestTheScoreTakes) {
+    Random random(11);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const float spread = round % 3 == 0 ? 0.0f : random.Range(1.0f, 60.0f);
+        const float stretch = round % 2 == 0 ? 1.0f : random.Range(0.5f, 3.0f);
+        std::vector<FieldFish::Slot> slots(400, -1);
+        std::vector<Vec3> places(slots.size());
+        std::vector<bool> taken(slots.size());
+        FieldFish field;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            places[i] = Vec3(random.Range(-spread, spread), 0, random.Range(-spread, spread));
+            taken[i] = random.Range(0, 4) != 0;
+            field.Add(reinterpret_cast<FishMovement*>(i + 1), places[i], slots[i], 0.5f);
+        }
+        for (int ask = 0; ask < 10; ++ask) {
+            const Vec3 here(random.Range(-80.0f, 80.0f), 3, random.Range(-80.0f, 80.0f));
+            auto score = [&](size_t i) {
+                const float dx = places[i].x - here.x, dz = places[i].z - here.z;
+                return taken[i] ? std::sqrt(dx * dx + dz * dz) * stretch
+                                : std::numeric_limits<float>::infinity();
+            };
+            FieldFish::Pick walked;
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (float d = score(i); d < walked.distance)
+                    walked = {reinterpret_cast<FishMovement*>(i + 1), d, static_cast<FieldFish::Slot>(i)};
+            FieldFish::Pick queried;
+            int offered = 0;
+            field.Nearest(here, stretch, queried, [&](FishMovement* fish) {
+                ++offered;
+                return score(reinterpret_cast<size_t>(fish) - 1);
+            });
+            EXPECT_EQ(queried.fish, walked.fish);
+            EXPECT_EQ(queried.distance, walked.distance);
+            if (spread > 30) {
+                EXPECT_LT(offered, static_cast<int>(slots.size()) / 2)
+                    << "the query read most of a wide field";
+            }
+        }
     }
 }
 

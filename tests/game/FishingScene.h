@@ -53,6 +53,7 @@ struct FishingScene {
     // Two frames hold at least one physics step, where the volume notices the fish.
     void MoveTo(SceneObject* fish, Vec3 at) {
         fish->SetPosition(at);
+        if (auto* swim = fish->GetComponent<FishMovement>()) swim->Moved();
         fx.Step(2);
     }
     static FishMovement& Move(SceneObject* fish) { return *fish->GetComponent<FishMovement>(); }

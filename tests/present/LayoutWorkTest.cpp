@@ -41,7 +41,8 @@ struct Hud {
         std::vector<std::pair<Vec3, Vec2>> out;
         ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
         for (size_t i = 0; i < rects.size(); ++i)
-            out.emplace_back(rects[i]->Object().LocalPosition(), rects[i]->anchoredPosition.get());
+            if (rects[i])
+                out.emplace_back(rects[i]->Object().LocalPosition(), rects[i]->anchoredPosition.get());
         return out;
     }
 

@@ -2,7 +2,7 @@
 // away and brought back, vibrating, and comfortable to touch on every phone shape. Each test
 // plays in a fresh browser context of its own, on Debian's chromium.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -128,6 +128,15 @@ async function untilCached(page, test) {
   throw new Error(`the offline cache never settled: ${JSON.stringify(await cachedBuilds(page))}`);
 }
 
+// Stamps a copy of the site's worker and compresses the changed files, as the build does.
+function rebuildSite(folder, changed) {
+  execFileSync("cmake", [`-DSITE=${folder}`, `-DTEMPLATE=${path.join(root, "web/page/sw.js")}`,
+                         "-P", path.join(root, "web/StampWorker.cmake")]);
+  const brotli = spawnSync("sh", ["-c", "command -v brotli"]).stdout.toString().trim();
+  execFileSync("cmake", [`-DSITE=${folder}`, `-DFILES=${[...changed, "sw.js"].join(",")}`, "-DGZIP=gzip",
+                         `-DBROTLI=${brotli}`, "-P", path.join(root, "web/Compress.cmake")]);
+}
+
 test("the manifest, its icons and the worker come with the types an installing browser wants", async (t) => {
   // Served by scripts/web itself, as a player's phone would get them.
   const served = spawn("bash", [path.join(root, "scripts/web"), "--no-build", "--port", "0"],
@@ -247,16 +256,20 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     await open(page, own.url);
     const [first] = Object.keys(await untilCached(page, (b) => Object.keys(b).length === 1));
 
-    // The next build: another page, and the worker stamped with another key, as the build does.
+    // The next build changes the page only; its worker and compressed copies are made as the
+    // build makes them.
     const worker = path.join(copy, "sw.js");
-    const key = /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(worker, "utf8"))[1];
-    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(`"${key}"`, `"${key}0"`));
+    const buildKey = () => /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(worker, "utf8"))[1];
+    const key = buildKey();
     const html = path.join(copy, "index.html");
     fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<head>", '<head>\n<meta name="netful-build" content="next">'));
+    rebuildSite(copy, ["index.html"]);
+    assert.notEqual(buildKey(), key, "a changed build gets a new key");
 
     const isNext = () => page.evaluate(() => !!document.querySelector('meta[name="netful-build"]'));
     // The next visit finds the new worker; it fills its cache and takes over, deleting the old one.
-    const next = `netful-${key}0`;
+    const next = `netful-${buildKey()}`;
+    const back = own.requests.length;
     await page.reload();
     await started(page);
     let builds = null;
@@ -273,6 +286,9 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     assert.ok(builds, "the new build never took over");
     assert.ok(!(first in builds), "the old build's cache is deleted");
     assert.deepEqual(builds[next], [...built].sort(), "the new build is kept whole");
+    const { "sw.js": workers, ...files } = downloads(own.requests, back);
+    assert.deepEqual(files, { "index.html": 1 }, "the return downloads what changed, once; the rest is kept");
+    assert.ok(workers >= 1);
     await page.reload();
     await started(page);
     assert.ok(await isNext(), "the page comes up on the new build");

@@ -303,6 +303,48 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
   }
 });
 
+test("a new worker whose files the server does not hold yet is refused, and the kept build plays on", async (t) => {
+  if (web.skip(t)) return;
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "netful-site-"));
+  t.after(() => fs.rmSync(copy, { recursive: true, force: true }));
+  fs.cpSync(site, copy, { recursive: true });
+  const own = await serve(copy);
+  t.after(() => own.server.close());
+  const { context, page } = await newPhone(t);
+  await open(page, own.url);
+  const [first] = Object.keys(await untilCached(page, (b) => Object.keys(b).length === 1));
+
+  // Half a deployment: the next build's worker is up, but the page is still the old one.
+  const html = path.join(copy, "index.html");
+  const old = Object.fromEntries(["", ".gz", ".br"].map((x) => [x, fs.readFileSync(html + x)]));
+  fs.writeFileSync(html, old[""].toString().replace("<head>", '<head>\n<meta name="netful-build" content="next">'));
+  rebuildSite(copy, ["index.html"]);
+  for (const [x, bytes] of Object.entries(old)) fs.writeFileSync(html + x, bytes);
+
+  await page.reload();
+  await started(page);
+  const outcome = await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    await r.update();
+    const w = r.installing || r.waiting;
+    if (!w) return "no new worker";
+    await new Promise((done) => {
+      const settled = () => ["installed", "activated", "redundant"].includes(w.state) && done();
+      w.addEventListener("statechange", settled);
+      settled();
+    });
+    return w.state;
+  });
+  assert.equal(outcome, "redundant", "the half-deployed build's worker was installed");
+  assert.deepEqual(await cachedBuilds(page), { [first]: [...built].sort() }, "the kept build is untouched");
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await waitFrames(page, 3);
+  assert.equal(await page.evaluate(() => !!document.querySelector('meta[name="netful-build"]')), false);
+  assert.deepEqual(page.problems, []);
+});
+
 test("put away, the game stops where it is with its save made durable, and goes on from there", async (t) => {
   if (web.skip(t)) return;
   // A stand-in for the screen's wake lock, which headless chromium does not grant.

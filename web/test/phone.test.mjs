@@ -289,6 +289,8 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     const { "sw.js": workers, ...files } = downloads(own.requests, back);
     assert.deepEqual(files, { "index.html": 1 }, "the return downloads what changed, once; the rest is kept");
     assert.ok(workers >= 1);
+    console.log(`return after a new page: ${wire(own.requests, back)} bytes on the wire ` +
+                `(${own.requests.slice(back).map((r) => `${r.path} ${r.status}`).join(", ")})`);
     await page.reload();
     await started(page);
     assert.ok(await isNext(), "the page comes up on the new build");

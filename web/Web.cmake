@@ -65,9 +65,13 @@ target_link_options(netful_web PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
     "SHELL:--preload-file ${web_font}@/assets/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file ${web_sprites}@/assets/art/sprites.rgba")
+add_custom_command(TARGET netful_web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DJS=$<TARGET_FILE:netful_web> -DDATA=${web_out}/netful.data
+            -P ${CMAKE_SOURCE_DIR}/web/FixPackageId.cmake VERBATIM)
 
 # The page, its manifest, and last the service worker that keeps all of them for play offline:
-# its cache is named after a digest of every file, so each build gets a cache of its own.
+# its cache is named after a digest of every file, so each build gets a cache of its own, and the
+# same build the same cache.
 set(web_page ${web_out}/index.html ${web_out}/manifest.webmanifest)
 add_custom_command(OUTPUT ${web_page}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page/index.html ${web_out}/index.html
@@ -78,7 +82,28 @@ add_custom_command(OUTPUT ${web_out}/sw.js
             -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
     DEPENDS netful_web ${web_page} ${web_icons} ${CMAKE_SOURCE_DIR}/web/page/sw.js
             ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake VERBATIM)
-add_custom_target(netful_site ALL DEPENDS ${web_out}/sw.js)
+
+# Compressed copies of the files that shrink (not the PNGs), for the server to send as they are.
+find_program(web_gzip gzip REQUIRED)
+find_program(web_brotli brotli)
+set(web_packed index.html netful.js netful.wasm netful.data manifest.webmanifest sw.js)
+set(web_variants "")
+foreach(f ${web_packed})
+    list(APPEND web_variants ${web_out}/${f}.gz)
+    if(web_brotli)
+        list(APPEND web_variants ${web_out}/${f}.br)
+    endif()
+endforeach()
+if(NOT web_brotli)
+    message(STATUS "brotli not found: the web build makes gzip copies only")
+    set(web_brotli "")
+endif()
+list(JOIN web_packed "," web_packed_arg)
+add_custom_command(OUTPUT ${web_variants}
+    COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DFILES=${web_packed_arg} -DGZIP=${web_gzip} -DBROTLI=${web_brotli}
+            -P ${CMAKE_SOURCE_DIR}/web/Compress.cmake
+    DEPENDS ${web_out}/sw.js ${CMAKE_SOURCE_DIR}/web/Compress.cmake VERBATIM)
+add_custom_target(netful_site ALL DEPENDS ${web_out}/sw.js ${web_variants})
 
 add_executable(netful_node ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Game.cpp
     ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp ${CMAKE_SOURCE_DIR}/app/Assets.cpp ${CMAKE_SOURCE_DIR}/app/OutputGuard.cpp

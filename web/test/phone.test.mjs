@@ -2,12 +2,14 @@
 // away and brought back, vibrating, and comfortable to touch on every phone shape. Each test
 // plays in a fresh browser context of its own, on Debian's chromium.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 import {
   animationFrames, gameState, phone, started, tapRect, useBrowser, waitFrames,
 } from "./browser.mjs";
@@ -18,6 +20,7 @@ const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/
 const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
 const built = ["index.html", "netful.js", "netful.wasm", "netful.data", "manifest.webmanifest", "icon-192.png",
                "icon-512.png", "icon-maskable-512.png"];
+const packed = ["index.html", "netful.js", "netful.wasm", "netful.data", "manifest.webmanifest", "sw.js"];
 const web = useBrowser(site, shots, "sw.js");
 
 
@@ -62,6 +65,59 @@ function cachedBuilds(page) {
   });
 }
 
+// A GET as it comes over the wire, undecoded: { status, headers, body }.
+function rawGet(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+}
+
+const decoders = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, undefined: (b) => b };
+
+// What a server sends for each way a browser may ask: the build's compressed copy it takes, the
+// same bytes once decoded, Vary where copies exist, and a 304 for the same ETag.
+async function checkEncodings(url) {
+  const cases = [
+    { file: "netful.wasm", accept: "gzip, deflate, br", encoding: "br" },
+    { file: "netful.data", accept: "gzip, deflate, br, zstd", encoding: "br" },
+    { file: "netful.js", accept: "gzip, deflate", encoding: "gzip" },
+    { file: "index.html", accept: "br;q=0, gzip;q=0.5", encoding: "gzip" },
+    { file: "sw.js", accept: "identity", encoding: undefined },
+    { file: "netful.wasm", accept: undefined, encoding: undefined },
+    { file: "icon-512.png", accept: "gzip, br", encoding: undefined, vary: undefined },
+  ];
+  for (const c of cases) {
+    const why = `${c.file} asked with Accept-Encoding ${c.accept}`;
+    const res = await rawGet(url + c.file, c.accept ? { "Accept-Encoding": c.accept } : {});
+    assert.equal(res.status, 200, why);
+    assert.equal(res.headers["content-encoding"], c.encoding, why);
+    assert.equal(res.headers.vary, "vary" in c ? c.vary : "Accept-Encoding", why);
+    assert.equal(Number(res.headers["content-length"]), res.body.length, why);
+    assert.ok(decoders[c.encoding](res.body).equals(fs.readFileSync(path.join(site, c.file))), `${why}: not the file`);
+    assert.ok(res.headers.etag, why);
+    const again = await rawGet(url + c.file, { ...(c.accept ? { "Accept-Encoding": c.accept } : {}),
+                                               "If-None-Match": res.headers.etag });
+    assert.equal(again.status, 304, `${why}, again with its ETag`);
+    assert.equal(again.body.length, 0);
+  }
+  const other = await rawGet(url + "netful.wasm", { "Accept-Encoding": "gzip", "If-None-Match": '"not-this-build"' });
+  assert.equal(other.status, 200, "another ETag gets the file");
+  assert.equal((await rawGet(url + "netful.wasm.br")).status, 404, "the copies are not files of the site");
+}
+
+// Each file's full downloads (200s) in a server's request log, from entry `from` on.
+function downloads(requests, from = 0) {
+  const counts = {};
+  for (const r of requests.slice(from)) if (r.status === 200) counts[r.path] = (counts[r.path] || 0) + 1;
+  return counts;
+}
+
+const wire = (requests, from = 0) => requests.slice(from).reduce((sum, r) => sum + r.bytes, 0);
+
 async function untilCached(page, test) {
   for (let i = 0; i < 600; ++i) {
     const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
@@ -72,10 +128,21 @@ async function untilCached(page, test) {
   throw new Error(`the offline cache never settled: ${JSON.stringify(await cachedBuilds(page))}`);
 }
 
+// Stamps a copy of the site's worker and compresses the changed files, as the build does.
+function rebuildSite(folder, changed) {
+  execFileSync("cmake", [`-DSITE=${folder}`, `-DTEMPLATE=${path.join(root, "web/page/sw.js")}`,
+                         "-P", path.join(root, "web/StampWorker.cmake")]);
+  const brotli = spawnSync("sh", ["-c", "command -v brotli"]).stdout.toString().trim();
+  execFileSync("cmake", [`-DSITE=${folder}`, `-DFILES=${[...changed, "sw.js"].join(",")}`, "-DGZIP=gzip",
+                         `-DBROTLI=${brotli}`, "-P", path.join(root, "web/Compress.cmake")]);
+}
+
 test("the manifest, its icons and the worker come with the types an installing browser wants", async (t) => {
   // Served by scripts/web itself, as a player's phone would get them.
   const served = spawn("bash", [path.join(root, "scripts/web"), "--no-build", "--port", "0"],
-                       { cwd: root, stdio: ["ignore", "pipe", "inherit"] });
+                       { cwd: root, stdio: ["ignore", "pipe", "pipe"] });
+  let log = "";  // its request log, shown only if it ends
+  served.stderr.on("data", (d) => { log += d; });
   try {
     const url = await new Promise((resolve, reject) => {
       let out = "";
@@ -84,7 +151,7 @@ test("the manifest, its icons and the worker come with the types an installing b
         const m = /Netful: (http:\/\/\S+)/.exec(out);
         if (m) resolve(m[1]);
       });
-      served.on("exit", (code) => reject(new Error(`scripts/web ended (${code}): ${out}`)));
+      served.on("exit", (code) => reject(new Error(`scripts/web ended (${code}): ${out}${log}`)));
     });
     const types = {};
     for (const f of ["", "manifest.webmanifest", "sw.js", "netful.wasm", "icon-512.png"])
@@ -94,8 +161,16 @@ test("the manifest, its icons and the worker come with the types an installing b
     assert.match(types["sw.js"], /^(text|application)\/javascript/);
     assert.equal(types["netful.wasm"], "application/wasm");
     assert.equal(types["icon-512.png"], "image/png");
+    await checkEncodings(url);
   } finally {
     served.kill();
+  }
+  // And the tests' own server, which must serve as scripts/web does.
+  const own = await serve(site);
+  try {
+    await checkEncodings(own.url);
+  } finally {
+    own.server.close();
   }
   if (web.skip(t)) return;
 
@@ -135,12 +210,30 @@ test("the manifest, its icons and the worker come with the types an installing b
   assert.deepEqual(page.problems, []);
 });
 
-test("after one visit the game starts with the network off", async (t) => {
+test("a first visit downloads each file once, compressed; after it the game starts with the network off", async (t) => {
   if (web.skip(t)) return;
+  const own = await serve(site);
+  t.after(() => own.server.close());
   const { context, page } = await newPhone(t);
-  await open(page);
+  await open(page, own.url);
   const builds = await untilCached(page, (b) => Object.keys(b).length === 1);
   assert.deepEqual(Object.values(builds)[0], [...built].sort(), "the whole build is kept");
+
+  const once = Object.fromEntries([...built, "sw.js"].map((f) => [f, 1]));
+  assert.deepEqual(downloads(own.requests), once, "the page and the worker's install download each file once");
+  for (const r of own.requests.filter((q) => packed.includes(q.path) && q.status === 200))
+    assert.match(r.encoding, /^(br|gzip)$/, `${r.path} came uncompressed`);
+  console.log(`first visit: ${(wire(own.requests) / 1024).toFixed(0)} KB on the wire in ${own.requests.length} requests ` +
+              `(${[...new Set(own.requests.map((r) => r.encoding || "identity"))].join(", ")})`);
+
+  // A return with no new build: the kept files, and only the worker asked after.
+  const back = own.requests.length;
+  await page.reload();
+  await started(page);
+  await waitFrames(page, 10);
+  assert.deepEqual(downloads(own.requests, back), {}, "a return downloads nothing");
+  console.log(`return visit: ${wire(own.requests, back)} bytes on the wire in ${own.requests.length - back} requests ` +
+              `(${own.requests.slice(back).map((r) => `${r.path} ${r.status}`).join(", ")})`);
 
   await context.setOffline(true);
   await page.reload();
@@ -148,7 +241,7 @@ test("after one visit the game starts with the network off", async (t) => {
   await waitFrames(page, 10);
   assert.ok((await gameState(page)).meshesDrawn > 5, "the island is drawn");
   const second = await context.newPage();
-  await open(second);  // a page opened afresh, as from the home screen in airplane mode
+  await open(second, own.url);  // a page opened afresh, as from the home screen in airplane mode
   await second.screenshot({ path: path.join(shots, "phone-1-offline.png") });
   assert.deepEqual(page.problems, []);
 });
@@ -163,16 +256,20 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     await open(page, own.url);
     const [first] = Object.keys(await untilCached(page, (b) => Object.keys(b).length === 1));
 
-    // The next build: another page, and the worker stamped with another key, as the build does.
+    // The next build changes the page only; its worker and compressed copies are made as the
+    // build makes them.
     const worker = path.join(copy, "sw.js");
-    const key = /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(worker, "utf8"))[1];
-    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(`"${key}"`, `"${key}0"`));
+    const buildKey = () => /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(worker, "utf8"))[1];
+    const key = buildKey();
     const html = path.join(copy, "index.html");
     fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<head>", '<head>\n<meta name="netful-build" content="next">'));
+    rebuildSite(copy, ["index.html"]);
+    assert.notEqual(buildKey(), key, "a changed build gets a new key");
 
     const isNext = () => page.evaluate(() => !!document.querySelector('meta[name="netful-build"]'));
     // The next visit finds the new worker; it fills its cache and takes over, deleting the old one.
-    const next = `netful-${key}0`;
+    const next = `netful-${buildKey()}`;
+    const back = own.requests.length;
     await page.reload();
     await started(page);
     let builds = null;
@@ -189,6 +286,11 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     assert.ok(builds, "the new build never took over");
     assert.ok(!(first in builds), "the old build's cache is deleted");
     assert.deepEqual(builds[next], [...built].sort(), "the new build is kept whole");
+    const { "sw.js": workers, ...files } = downloads(own.requests, back);
+    assert.deepEqual(files, { "index.html": 1 }, "the return downloads what changed, once; the rest is kept");
+    assert.ok(workers >= 1);
+    console.log(`return after a new page: ${wire(own.requests, back)} bytes on the wire ` +
+                `(${own.requests.slice(back).map((r) => `${r.path} ${r.status}`).join(", ")})`);
     await page.reload();
     await started(page);
     assert.ok(await isNext(), "the page comes up on the new build");
@@ -201,6 +303,48 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     own.server.close();
     fs.rmSync(copy, { recursive: true, force: true });
   }
+});
+
+test("a new worker whose files the server does not hold yet is refused, and the kept build plays on", async (t) => {
+  if (web.skip(t)) return;
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "netful-site-"));
+  t.after(() => fs.rmSync(copy, { recursive: true, force: true }));
+  fs.cpSync(site, copy, { recursive: true });
+  const own = await serve(copy);
+  t.after(() => own.server.close());
+  const { context, page } = await newPhone(t);
+  await open(page, own.url);
+  const [first] = Object.keys(await untilCached(page, (b) => Object.keys(b).length === 1));
+
+  // Half a deployment: the next build's worker is up, but the page is still the old one.
+  const html = path.join(copy, "index.html");
+  const old = Object.fromEntries(["", ".gz", ".br"].map((x) => [x, fs.readFileSync(html + x)]));
+  fs.writeFileSync(html, old[""].toString().replace("<head>", '<head>\n<meta name="netful-build" content="next">'));
+  rebuildSite(copy, ["index.html"]);
+  for (const [x, bytes] of Object.entries(old)) fs.writeFileSync(html + x, bytes);
+
+  await page.reload();
+  await started(page);
+  const outcome = await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    await r.update();
+    const w = r.installing || r.waiting;
+    if (!w) return "no new worker";
+    await new Promise((done) => {
+      const settled = () => ["installed", "activated", "redundant"].includes(w.state) && done();
+      w.addEventListener("statechange", settled);
+      settled();
+    });
+    return w.state;
+  });
+  assert.equal(outcome, "redundant", "the half-deployed build's worker was installed");
+  assert.deepEqual(await cachedBuilds(page), { [first]: [...built].sort() }, "the kept build is untouched");
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await waitFrames(page, 3);
+  assert.equal(await page.evaluate(() => !!document.querySelector('meta[name="netful-build"]')), false);
+  assert.deepEqual(page.problems, []);
 });
 
 test("put away, the game stops where it is with its save made durable, and goes on from there", async (t) => {

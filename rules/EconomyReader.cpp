@@ -65,8 +65,8 @@ private:
 bool ReadBlock(const Json& block, Economy& out, std::string& error) {
     Reader r(block, error);
     if (!block.is_object()) return r.Refuse("give an object of whole numbers");
-    static const char* const kKnown[] = {"startCoins", "marketPay",         "rareFactor",       "tankCapacity",
-                                         "tankPrices", "tanksInTurn",       "landPrice",        "deliveryBoatPrice",
+    static const char* const kKnown[] = {"startCoins",       "marketPay",   "rareFactor", "tankCapacity",
+                                         "tankPrices",       "tanksInTurn", "landPrice",  "deliveryBoatPrice",
                                          "designedCapacity", "boats"};
     for (auto it = block.begin(); it != block.end(); ++it) {
         bool known = false;

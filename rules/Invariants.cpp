@@ -46,8 +46,8 @@ std::vector<Fault> Invariants(const GameState& s, const Rules& rules) {
         f.NotNegative(Indexed("tankPrice", t), tank.price);
         if (tank.fish > capacity)
             f.Add("tank " + std::to_string(t) + " capacity",
-                  Indexed("tankFishCounts", t) + " is " + std::to_string(tank.fish) + ", more than a tank holds (" +
-                      std::to_string(capacity) + ")");
+                  Indexed("tankFishCounts", t) + " is " + std::to_string(tank.fish) +
+                      ", more than a tank holds (" + std::to_string(capacity) + ")");
         // Tanks are bought in order, each once the one before it is.
         if (tank.bought && !allBefore)
             f.Add("tank " + std::to_string(t) + " order",
@@ -62,7 +62,8 @@ std::vector<Fault> Invariants(const GameState& s, const Rules& rules) {
     f.Table("deliveryCargo", s.delivery.cargo);
     f.Table("deliveryAshore", s.delivery.ashore);
     // The delivery boat is sold on the paid land, and only a bought one carries fish.
-    if (s.delivery.bought && !s.land.bought) f.Add("delivery land", "the delivery boat is bought, the land not");
+    if (s.delivery.bought && !s.land.bought)
+        f.Add("delivery land", "the delivery boat is bought, the land not");
     if (!s.delivery.bought && s.delivery.Cargo() + s.delivery.Ashore() > 0)
         f.Add("delivery fish", "the delivery boat is not bought but holds " +
                                    std::to_string(s.delivery.Cargo() + s.delivery.Ashore()) + " fish");

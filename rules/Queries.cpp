@@ -46,7 +46,8 @@ bool DeliveryBoatOnSale(const GameState& state) {
 }
 
 bool TankFull(const GameState& state, const Rules& rules, int t) {
-    return state.tanks.Valid(t) && state.tanks.list[static_cast<size_t>(t)].fish >= rules.economy.tankCapacity;
+    return state.tanks.Valid(t) &&
+           state.tanks.list[static_cast<size_t>(t)].fish >= rules.economy.tankCapacity;
 }
 
 }  // namespace netful

@@ -6,11 +6,11 @@ namespace netful {
 
 const std::vector<SaveKey>& SaveSchema() {
     static const std::vector<SaveKey> kSchema{
-        kLevelKey,          kCoinsKey,          kCarriedKey,        kLandBoughtKey,  kLandPriceKey,
-        kLaunchesKey,       kBoatKey,           kDeliveryPriceKey,  kDeliveryBoughtKey, kSoundOffKey,
-        kVibrationOffKey,   kTankBoughtKey,     kTankPriceKey,      kSpeciesCarriedKey, kRareCarriedKey,
-        kTankFishKey,       kTankRareKey,       kCaughtKey,         kRareCaughtKey,  kSoldKey,
-        kRareSoldKey,       kCargoKey,          kAshoreKey};
+        kLevelKey,        kCoinsKey,      kCarriedKey,       kLandBoughtKey,     kLandPriceKey,
+        kLaunchesKey,     kBoatKey,       kDeliveryPriceKey, kDeliveryBoughtKey, kSoundOffKey,
+        kVibrationOffKey, kTankBoughtKey, kTankPriceKey,     kSpeciesCarriedKey, kRareCarriedKey,
+        kTankFishKey,     kTankRareKey,   kCaughtKey,        kRareCaughtKey,     kSoldKey,
+        kRareSoldKey,     kCargoKey,      kAshoreKey};
     return kSchema;
 }
 
@@ -20,9 +20,12 @@ std::string KeyText(const SaveKey& key, size_t i) {
 
 size_t KeyEntries(const SaveKey& key, const Rules& rules) {
     switch (key.shape) {
-        case KeyShape::One: return 1;
-        case KeyShape::PerSpecies: return rules.species.Count();
-        case KeyShape::PerTank: return rules.economy.tankPrices.size();
+        case KeyShape::One:
+            return 1;
+        case KeyShape::PerSpecies:
+            return rules.species.Count();
+        case KeyShape::PerTank:
+            return rules.economy.tankPrices.size();
     }
     return 0;
 }
@@ -30,12 +33,18 @@ size_t KeyEntries(const SaveKey& key, const Rules& rules) {
 int AbsentValue(const SaveKey& key, const Rules& rules, size_t i) {
     const Economy& e = rules.economy;
     switch (key.absent) {
-        case Absent::Zero: return 0;
-        case Absent::StartCoins: return e.startCoins;
-        case Absent::DesignTankPrice: return i < e.tankPrices.size() ? e.tankPrices[i] : 0;
-        case Absent::DesignLandPrice: return e.landPrice;
-        case Absent::DesignDeliveryPrice: return e.deliveryBoatPrice;
-        case Absent::NoBoat: return -1;
+        case Absent::Zero:
+            return 0;
+        case Absent::StartCoins:
+            return e.startCoins;
+        case Absent::DesignTankPrice:
+            return i < e.tankPrices.size() ? e.tankPrices[i] : 0;
+        case Absent::DesignLandPrice:
+            return e.landPrice;
+        case Absent::DesignDeliveryPrice:
+            return e.deliveryBoatPrice;
+        case Absent::NoBoat:
+            return -1;
     }
     return 0;
 }
@@ -83,8 +92,8 @@ GameState StateFromSave(const SaveLookup& get, const Rules& rules) {
     std::vector<int> bought = Table(get, kTankBoughtKey, rules), prices = Table(get, kTankPriceKey, rules);
     std::vector<int> fish = Table(get, kTankFishKey, rules), rare = Table(get, kTankRareKey, rules);
     for (size_t t = 0; t < bought.size(); ++t)
-        s.tanks.list.push_back(Tank{bought[t] == 1, prices[t], t < fish.size() ? fish[t] : 0,
-                                    t < rare.size() ? rare[t] : 0});
+        s.tanks.list.push_back(
+            Tank{bought[t] == 1, prices[t], t < fish.size() ? fish[t] : 0, t < rare.size() ? rare[t] : 0});
     s.land = Land{One(get, kLandBoughtKey, rules) == 1, One(get, kLandPriceKey, rules)};
     int boat = One(get, kBoatKey, rules);
     s.fleet.chosen = boat >= 0 && static_cast<size_t>(boat) < rules.economy.boats.size() ? boat : -1;
@@ -102,9 +111,7 @@ std::vector<std::pair<std::string, int>> SaveValues(const GameState& s, const Ru
     auto table = [&](const SaveKey& key, auto value) {
         for (size_t i = 0; i < KeyEntries(key, rules); ++i) out.emplace_back(KeyText(key, i), value(i));
     };
-    auto at = [](const std::vector<int>& v) {
-        return [&v](size_t i) { return i < v.size() ? v[i] : 0; };
-    };
+    auto at = [](const std::vector<int>& v) { return [&v](size_t i) { return i < v.size() ? v[i] : 0; }; };
     auto tank = [&](size_t i) -> const Tank* { return i < s.tanks.list.size() ? &s.tanks.list[i] : nullptr; };
     one(kLevelKey, s.tanks.Owned());
     one(kCoinsKey, s.wallet.coins);

@@ -37,28 +37,29 @@ inline constexpr SaveKey kCarriedKey{
 inline constexpr SaveKey kLandBoughtKey{
     "landExpandStatuskey", KeyShape::One, "1 once the land is paid", Absent::Zero,
     "1 when a paid price, tank 2 off the first map or the delivery boat proves it; else only 1 is paid"};
-inline constexpr SaveKey kLandPriceKey{"expandPriceKey", KeyShape::One, "coins still due on the land",
-                                       Absent::DesignLandPrice,
-                                       "paid: 0 to the design price; else 1 to the design price, or the design price"};
+inline constexpr SaveKey kLandPriceKey{
+    "expandPriceKey", KeyShape::One, "coins still due on the land", Absent::DesignLandPrice,
+    "paid: 0 to the design price; else 1 to the design price, or the design price"};
 inline constexpr SaveKey kLaunchesKey{"sessioncountkey", KeyShape::One, "launches, this one included",
-                                      Absent::Zero, "below 0, or lost while tank prices are stored, reads as 1"};
-inline constexpr SaveKey kBoatKey{"boatIndexKey", KeyShape::One, "the boat chosen at the station",
-                                  Absent::NoBoat,
-                                  "one of the station's boats; lost with a load past the designed boat, the last"};
-inline constexpr SaveKey kDeliveryPriceKey{"deliveryBoatPriceKey", KeyShape::One,
-                                           "coins still due on the delivery boat", Absent::DesignDeliveryPrice,
-                                           "bought: 0 to the design price; else 1 to the design price"};
-inline constexpr SaveKey kDeliveryBoughtKey{"deliveryBoatBoughtKey", KeyShape::One,
-                                            "1 once the delivery boat is bought", Absent::Zero,
-                                            "1 when it holds fish or its price is paid; else only 1 is bought"};
+                                      Absent::Zero,
+                                      "below 0, or lost while tank prices are stored, reads as 1"};
+inline constexpr SaveKey kBoatKey{
+    "boatIndexKey", KeyShape::One, "the boat chosen at the station", Absent::NoBoat,
+    "one of the station's boats; lost with a load past the designed boat, the last"};
+inline constexpr SaveKey kDeliveryPriceKey{
+    "deliveryBoatPriceKey", KeyShape::One, "coins still due on the delivery boat",
+    Absent::DesignDeliveryPrice, "bought: 0 to the design price; else 1 to the design price"};
+inline constexpr SaveKey kDeliveryBoughtKey{
+    "deliveryBoatBoughtKey", KeyShape::One, "1 once the delivery boat is bought", Absent::Zero,
+    "1 when it holds fish or its price is paid; else only 1 is bought"};
 inline constexpr SaveKey kSoundOffKey{"soundOffKey", KeyShape::One, "1 once the sound is switched off",
                                       Absent::Zero, ""};
 inline constexpr SaveKey kVibrationOffKey{"vibrationOffKey", KeyShape::One,
                                           "1 once vibration is switched off", Absent::Zero, ""};
-inline constexpr SaveKey kTankBoughtKey{"tankStatusKey", KeyShape::PerTank, "1 once the tank is bought",
-                                        Absent::Zero,
-                                        "bought in order: a status lost before a bought tank is 1, one past a "
-                                        "tank not bought is 0"};
+inline constexpr SaveKey kTankBoughtKey{
+    "tankStatusKey", KeyShape::PerTank, "1 once the tank is bought", Absent::Zero,
+    "bought in order: a status lost before a bought tank is 1, one past a "
+    "tank not bought is 0"};
 inline constexpr SaveKey kTankPriceKey{"tankPriceKey", KeyShape::PerTank, "coins still due on the tank",
                                        Absent::DesignTankPrice,
                                        "bought: at least 0; else 1 to the design price, or the design price"};
@@ -71,8 +72,8 @@ inline constexpr SaveKey kTankFishKey{"tankFishCountsKey", KeyShape::PerSpecies,
                                       Absent::Zero, "0 to the tank's capacity"};
 inline constexpr SaveKey kTankRareKey{"tankRareFishCountsKey", KeyShape::PerSpecies, "of those, rare ones",
                                       Absent::Zero, "0 to the tank's fish"};
-inline constexpr SaveKey kCaughtKey{"caughtCountsKey", KeyShape::PerSpecies, "fish of the species ever caught",
-                                    Absent::Zero, "at least 0"};
+inline constexpr SaveKey kCaughtKey{"caughtCountsKey", KeyShape::PerSpecies,
+                                    "fish of the species ever caught", Absent::Zero, "at least 0"};
 inline constexpr SaveKey kRareCaughtKey{"rareCaughtCountsKey", KeyShape::PerSpecies,
                                         "of its rare form ever caught", Absent::Zero, "at least 0"};
 inline constexpr SaveKey kSoldKey{"soldCountsKey", KeyShape::PerSpecies, "fish of the species ever sold",

@@ -27,7 +27,8 @@ Events StockTank(GameState& state, const Rules& rules, int t) {
     tank.fish += 1;
     if (rare) tank.rareFish += 1;
     Events events{Event{EventKind::LoadLightened}, Event{EventKind::Stocked, t, rare}};
-    if (state.load.Of(i) < 1 || TankFull(state, rules, t)) events.push_back(Event{EventKind::StockingStopped, t});
+    if (state.load.Of(i) < 1 || TankFull(state, rules, t))
+        events.push_back(Event{EventKind::StockingStopped, t});
     return events;
 }
 

@@ -22,7 +22,6 @@ namespace {
 // The tank the land expansion shows.
 constexpr size_t kTankOnLand = 2;
 
-
 std::string Count(int n, const char* one, const char* many) {
     static const char* const kWords[] = {"no",   "one", "two",   "three", "four",
                                          "five", "six", "seven", "eight"};
@@ -90,8 +89,8 @@ int RepairTanks(Repairs& r, const LevelManager& lm, const Rules& rules, bool lau
         bool bought = status == 1 && owned == static_cast<int>(i);
         std::string why =
             status == 1 ? "tank " + std::to_string(owned) + " is not bought" : "only 1 is bought";
-        r.Set(key, "tank " + std::to_string(i) + " status", AbsentValue(kTankBoughtKey, rules, i), bought ? 1 : 0,
-              why);
+        r.Set(key, "tank " + std::to_string(i) + " status", AbsentValue(kTankBoughtKey, rules, i),
+              bought ? 1 : 0, why);
         if (bought) ++owned;
     }
     // What is still due: nothing on a bought tank; on the others at most the design price, and
@@ -128,7 +127,8 @@ int RepairCarried(Repairs& r, const FishManager* fm, const Rules& rules, int lim
     std::vector<int> species(KeyEntries(kSpeciesCarriedKey, rules));
     long long sum = 0;
     for (size_t i = 0; i < species.size(); ++i) {
-        species[i] = std::max(0, r.Get(KeyText(kSpeciesCarriedKey, i), AbsentValue(kSpeciesCarriedKey, rules, i)));
+        species[i] =
+            std::max(0, r.Get(KeyText(kSpeciesCarriedKey, i), AbsentValue(kSpeciesCarriedKey, rules, i)));
         sum += species[i];
     }
     // The kinds are written with the load, so a load lost on its own is their sum.
@@ -243,9 +243,11 @@ void RepairRare(Repairs& r, const Rules& rules) {
                       "of " + Count(fish, "fish", "fish") + where);
         }
     };
-    rarePart(kSpeciesCarriedKey, kRareCarriedKey, [](size_t i) { return "carried rare " + std::to_string(i); },
-             " carried");
-    rarePart(kTankFishKey, kTankRareKey, [](size_t i) { return "tank " + std::to_string(i) + " rare"; }, " in it");
+    rarePart(
+        kSpeciesCarriedKey, kRareCarriedKey, [](size_t i) { return "carried rare " + std::to_string(i); },
+        " carried");
+    rarePart(
+        kTankFishKey, kTankRareKey, [](size_t i) { return "tank " + std::to_string(i) + " rare"; }, " in it");
     for (const SaveKey* base : {&kCaughtKey, &kRareCaughtKey, &kSoldKey, &kRareSoldKey})
         for (size_t i = 0; i < KeyEntries(*base, rules); ++i)
             if (r.Get(KeyText(*base, i), 0) < 0) r.Set(KeyText(*base, i), KeyText(*base, i), 0, 0, "");
@@ -295,7 +297,8 @@ std::string RepairSave(Scene& scene) {
     if (boats > 0 && r.Has(boatKey)) {
         int stored = r.Get(boatKey, 0);
         if (stored < 0 || stored >= boats)
-            r.Set(boatKey, "boat", 0, std::clamp(stored, 0, boats - 1), Count(boats, "boat", "boats") + " to choose from");
+            r.Set(boatKey, "boat", 0, std::clamp(stored, 0, boats - 1),
+                  Count(boats, "boat", "boats") + " to choose from");
     }
     // A save from before the boat was kept, or one that lost it, may hold the load of any boat.
     int design = rules.economy.designedCapacity;

@@ -43,7 +43,8 @@ Rules ReadRules(const Scene& scene) {
     Rules r;
     Economy& e = r.economy;
     if (const FishManager* fm = scene.Instance<FishManager>()) {
-        for (size_t s = 0; s < fm->playerFishCounts.size(); ++s) r.species.list.push_back(ReadSpecies(*fm, s));
+        for (size_t s = 0; s < fm->playerFishCounts.size(); ++s)
+            r.species.list.push_back(ReadSpecies(*fm, s));
         e.rareFactor = fm->rarePriceFactor;
         e.tankCapacity = fm->tankCapacity;
     }

@@ -23,8 +23,8 @@ TEST(EconomyReader, ReadsTheIslandsBlock) {
     EXPECT_EQ(e, IslandRules().economy);
     // Inside a scene file, with its comments.
     Economy inScene;
-    ASSERT_TRUE(ReadEconomyOfScene("// the island\n{\"objects\": [], \"economy\": {\"landPrice\": 7}}", inScene,
-                                   error))
+    ASSERT_TRUE(ReadEconomyOfScene("// the island\n{\"objects\": [], \"economy\": {\"landPrice\": 7}}",
+                                   inScene, error))
         << error;
     EXPECT_EQ(inScene.landPrice, 7);
     EXPECT_EQ(inScene.startCoins, Economy{}.startCoins);  // left out: as it was

@@ -32,11 +32,15 @@ TEST(Invariants, EachBreakIsNamed) {
         {"negative coins", [](GameState& s) { s.wallet.coins = -5; }, "negative coinAmount",
          "coinAmount is -5, below 0"},
         {"a negative species count",
-         [](GameState& s) { s.load = Load::FromCounts({0, 0, -1, 0}, {}); }, "negative playerFishCounts2",
-         "playerFishCounts2 is -1, below 0", 1},
+         [](GameState& s) {
+             s.load = Load::FromCounts({0, 0, -1, 0}, {});
+         },
+         "negative playerFishCounts2", "playerFishCounts2 is -1, below 0", 1},
         {"more rare fish carried than fish",
-         [](GameState& s) { s.load = Load::FromCounts({1, 0, 0, 0}, {2, 0, 0, 0}); }, "playerRareFishCounts0",
-         "playerRareFishCounts0 is 2, more than the species' 1"},
+         [](GameState& s) {
+             s.load = Load::FromCounts({1, 0, 0, 0}, {2, 0, 0, 0});
+         },
+         "playerRareFishCounts0", "playerRareFishCounts0 is 2, more than the species' 1"},
         {"a tank past its capacity", [](GameState& s) { s.tanks.list[3].fish = 9; }, "tank 3 capacity",
          "tankFishCounts3 is 9, more than a tank holds (8)"},
         {"more rare fish in a tank than fish", [](GameState& s) { s.tanks.list[1].rareFish = 1; },
@@ -49,8 +53,8 @@ TEST(Invariants, EachBreakIsNamed) {
          "negative rareSoldCounts3", "rareSoldCounts3 is -2, below 0"},
         {"a delivery boat before the land", [](GameState& s) { s.delivery.bought = true; }, "delivery land",
          "the delivery boat is bought, the land not"},
-        {"fish on a delivery boat not bought", [](GameState& s) { s.delivery.ashore[0] = 2; }, "delivery fish",
-         "the delivery boat is not bought but holds 2 fish"},
+        {"fish on a delivery boat not bought", [](GameState& s) { s.delivery.ashore[0] = 2; },
+         "delivery fish", "the delivery boat is not bought but holds 2 fish"},
     };
     Rules rules = IslandRules();
     for (const Case& c : cases) {

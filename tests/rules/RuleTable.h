@@ -22,8 +22,9 @@ inline Rules IslandRules() {
     const int prices[] = {75, 150, 300, 600};
     for (int s = 0; s < 4; ++s) {
         std::string n = std::to_string(s + 1);
-        r.species.list.push_back(Species{s + 1, prices[s], names[s], "Fish" + n, "Fish" + n + "Still", "Fish" + n,
-                                         true, RareForm{rareNames[s], "Fish" + std::to_string(s + 5), "Rare" + n}});
+        r.species.list.push_back(Species{s + 1, prices[s], names[s], "Fish" + n, "Fish" + n + "Still",
+                                         "Fish" + n, true,
+                                         RareForm{rareNames[s], "Fish" + std::to_string(s + 5), "Rare" + n}});
     }
     r.economy = Economy{100, 150, 5, 8, {100, 2000, 8000, 15000}, true, 3000, 2000, 12, {50, 50, 50}};
     return r;

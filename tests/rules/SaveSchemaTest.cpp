@@ -57,8 +57,8 @@ TEST(SaveSchema, KnowsEveryKeyTextAndNoOther) {
     for (const std::string& key : keys) EXPECT_NE(SchemaKeyOf(key), nullptr) << key;
     EXPECT_EQ(SchemaKeyOf("tankFishCountsKey12"), &SaveSchema()[15]);
     EXPECT_EQ(SchemaKeyOf("coinAmountKey"), &SaveSchema()[1]);
-    for (const char* stranger : {"tankFishCountsKey", "tankFishCountsKey01", "tankFishCountsKey1a", "coinAmountKey0",
-                                 "mapIDkey", "playerFishBBQCountsKey0", ""})
+    for (const char* stranger : {"tankFishCountsKey", "tankFishCountsKey01", "tankFishCountsKey1a",
+                                 "coinAmountKey0", "mapIDkey", "playerFishBBQCountsKey0", ""})
         EXPECT_EQ(SchemaKeyOf(stranger), nullptr) << stranger;
     EXPECT_EQ(AbsentValue(kTankPriceKey, rules, 3), 15000);
     EXPECT_EQ(AbsentValue(kCoinsKey, rules), 100);

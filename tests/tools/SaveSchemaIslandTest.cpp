@@ -98,14 +98,18 @@ TEST(SaveSchema, TheBehavioursStoreUnderTheSchemasKeyTexts) {
 // as the schema reads it, and rewrites none of them.
 TEST(SaveSchema, AnOldSaveLoadsUnchanged) {
     const std::map<std::string, int> old{
-        {"playerLevelKey", 2},      {"coinAmountKey", 480},         {"playerCurrentItemkey", 3},
-        {"sessioncountkey", 6},     {"expandPriceKey", 2500},       {"tankStatusKey0", 1},
-        {"tankStatusKey1", 1},      {"tankStatusKey2", 0},          {"tankStatusKey3", 0},
-        {"tankPriceKey0", 0},       {"tankPriceKey1", 0},           {"tankPriceKey2", 7000},
-        {"tankPriceKey3", 15000},   {"playerFishCountsKey0", 1},    {"playerFishCountsKey1", 2},
-        {"playerRareFishCountsKey1", 1}, {"tankFishCountsKey0", 3}, {"tankFishCountsKey1", 2},
-        {"tankRareFishCountsKey0", 1},   {"caughtCountsKey0", 12},  {"caughtCountsKey1", 5},
-        {"rareCaughtCountsKey1", 1},     {"soldCountsKey0", 8},     {"rareSoldCountsKey0", 1},
+        {"playerLevelKey", 2},         {"coinAmountKey", 480},
+        {"playerCurrentItemkey", 3},   {"sessioncountkey", 6},
+        {"expandPriceKey", 2500},      {"tankStatusKey0", 1},
+        {"tankStatusKey1", 1},         {"tankStatusKey2", 0},
+        {"tankStatusKey3", 0},         {"tankPriceKey0", 0},
+        {"tankPriceKey1", 0},          {"tankPriceKey2", 7000},
+        {"tankPriceKey3", 15000},      {"playerFishCountsKey0", 1},
+        {"playerFishCountsKey1", 2},   {"playerRareFishCountsKey1", 1},
+        {"tankFishCountsKey0", 3},     {"tankFishCountsKey1", 2},
+        {"tankRareFishCountsKey0", 1}, {"caughtCountsKey0", 12},
+        {"caughtCountsKey1", 5},       {"rareCaughtCountsKey1", 1},
+        {"soldCountsKey0", 8},         {"rareSoldCountsKey0", 1},
     };
     SceneFixture fx(RegisterGameTypes);
     for (const auto& [key, value] : old) fx.Prefs().SetInt(key, value);
@@ -138,7 +142,8 @@ TEST(SceneRules, TheIslandsRulesAreItsDesign) {
     std::ifstream in(NETFUL_FIXTURES "/economy.json");
     Economy economy;
     std::string error;
-    ASSERT_TRUE(ReadEconomy({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, economy, error))
+    ASSERT_TRUE(
+        ReadEconomy({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, economy, error))
         << error;
     EXPECT_EQ(rules.economy, economy);
     ASSERT_EQ(rules.species.Count(), 4u);

@@ -21,6 +21,11 @@ bool Catchable(const GameState& state, const Rules& rules, int s) {
     return rules.species.Valid(s) && rules.species.list[static_cast<size_t>(s)].level <= Level(state);
 }
 
+bool CanNet(const GameState& state, const Rules& rules, int s, int inFlight) {
+    long long held = static_cast<long long>(state.load.Carried()) + inFlight;
+    return Catchable(state, rules, s) && held < CarriedLimit(state, rules);
+}
+
 int TankOnSale(const GameState& state, const Rules& rules) {
     int next = state.tanks.Owned();
     if (!state.tanks.Valid(next)) return -1;

@@ -35,7 +35,11 @@ TEST(Queries, CatchingFollowsTheLevelAndTheBoatInUse) {
     EXPECT_TRUE(Catchable(s, rules, 1));
     EXPECT_FALSE(Catchable(s, rules, 2));
     EXPECT_FALSE(Catchable(s, rules, 9));
-    Carry(s, 0, 12);
+    Carry(s, 0, 10);
+    EXPECT_TRUE(CanNet(s, rules, 1, 1));
+    EXPECT_FALSE(CanNet(s, rules, 1, 2)) << "the fish in flight hold the last places";
+    EXPECT_FALSE(CanNet(s, rules, 2, 0)) << "above the level";
+    Carry(s, 0, 2);
     EXPECT_EQ(CarriedLimit(s, rules), 12);
     EXPECT_TRUE(LoadFull(s, rules));
     s.fleet.chosen = 0;

@@ -80,12 +80,12 @@ TEST_F(VerbsAgree, ATrolleyFishToMarketIsSellAtMarket) {
     StackTrolleyFish(*gm, *fm, 2);
     StackTrolleyFish(*gm, *fm, 1, true);
     // Top first: the rare sunny, then the bluefin.
-    for (auto [species, rare] : {std::pair{0, true}, std::pair{1, false}}) {
-        SCOPED_TRACE(species);
+    for (auto fish : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(fish.first);
         pc->fishStoreDelayTime = 0.55f;
         Agree([&] { pc->TrolleyToMarketRoutine(); },
-              [species, rare](GameState& s, const Rules& r) {
-                  return SellAtMarket(s, r, species, rare, false);
+              [fish](GameState& s, const Rules& r) {
+                  return SellAtMarket(s, r, fish.first, fish.second, false);
               });
     }
     EXPECT_EQ(gm->trolleyFishCount, 0);

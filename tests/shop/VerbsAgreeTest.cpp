@@ -91,5 +91,29 @@ TEST_F(VerbsAgree, ATrolleyFishToMarketIsSellAtMarket) {
     EXPECT_EQ(gm->trolleyFishCount, 0);
 }
 
+TEST_F(VerbsAgree, TheSaleAtTheCounterIsSellToCustomerForEachInLine) {
+    fx.Prefs().SetInt("playerLevelKey", 1);
+    fx.Prefs().SetInt("tankStatusKey0", 1);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Carry(0, 2);
+    fm->playerRareFishCounts[0] = 1;
+    fm->SetPlayerFishCount();
+    StandIn("/Shop/Tanks/Tank0/Built/Store");
+    fx.Run(1.5);
+    ASSERT_EQ(fm->tankFishCounts[0], 2);
+    StepOut();
+    fx.Run(12);  // both customers come, take a fish and wait in the line
+    ASSERT_EQ(cm->customersInQueue.size(), 2u);
+    // The rare fish went in first, so the newest, taken first, is the common one.
+    Agree([&] { pc->OnTriggerEnter(*fx.Find("/Shop/Counter")->GetComponent<Collider>()); },
+          [](GameState& s, const Rules& r) {
+              Events events = SellToCustomer(s, r, 0, false);
+              for (Event& e : SellToCustomer(s, r, 0, true)) events.push_back(e);
+              return events;
+          });
+    EXPECT_EQ(fm->soldCounts[0], 1);
+    EXPECT_EQ(fm->rareSoldCounts[0], 1);
+}
+
 }  // namespace
 }  // namespace netful

@@ -124,6 +124,8 @@ int DumpSave(const CommandLine& flags) {
         return kExitSaveFailed;
     }
     std::fputs(SaveDumpText(save).c_str(), stdout);
+    for (const std::string& key : KeysOutsideSchema(save))
+        Say("the save holds '" + key + "', which is no key of the game: it is kept, never read");
     return kExitOk;
 #endif
 }

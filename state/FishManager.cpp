@@ -6,6 +6,7 @@
 
 #include "fishing/FishStats.h"
 #include "platform/Preferences.h"
+#include "platform/SaturatingInt.h"
 #include "platform/Scene.h"
 #include "state/SaveRepair.h"
 #include "state/TankFishRebuild.h"
@@ -155,7 +156,8 @@ bool FishManager::CountCaught(int species, bool rare) {
     std::vector<int>& table = rare ? rareCaughtCounts : caughtCounts;
     if (species < 0 || species >= static_cast<int>(table.size())) return false;
     int& count = table[static_cast<size_t>(species)];
-    count += 1;
+    // Held at the top: a save can hold any count, and one past it would wrap below 0.
+    count = SaturatingAdd(count, 1);
     SetCollectionCounts();
     return count == 1;
 }
@@ -163,7 +165,8 @@ bool FishManager::CountCaught(int species, bool rare) {
 void FishManager::CountSold(int species, bool rare) {
     std::vector<int>& table = rare ? rareSoldCounts : soldCounts;
     if (species < 0 || species >= static_cast<int>(table.size())) return;
-    table[static_cast<size_t>(species)] += 1;
+    int& count = table[static_cast<size_t>(species)];
+    count = SaturatingAdd(count, 1);
     SetCollectionCounts();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "rules/Rules.h"
 
 namespace netful {
 
@@ -80,6 +81,8 @@ public:
     int netFishInFlight = 0;
     // The save has been looked over (and repaired where play could not have left it) this launch.
     bool saveChecked = false;
+    // The rules as designed, read before the launch restores prices and the boat over them.
+    Rules designRules;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;

@@ -8,10 +8,12 @@
 #include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "rules/SaveSchema.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/SceneRules.h"
 
 namespace netful {
 
@@ -19,10 +21,6 @@ namespace {
 
 // The tank the land expansion shows.
 constexpr size_t kTankOnLand = 2;
-
-std::string Key(const std::string& base, size_t i) {
-    return base + std::to_string(i);
-}
 
 std::string Count(int n, const char* one, const char* many) {
     static const char* const kWords[] = {"no",   "one", "two",   "three", "four",
@@ -69,36 +67,38 @@ private:
 int StoredBoat(const Scene& scene) {
     const ShipUpgrade* station = scene.Instance<ShipUpgrade>();
     if (!station) return -1;
-    int stored = scene.Service<Preferences>().GetInt(station->boatIndexKey, -1);
+    int stored = scene.Service<Preferences>().GetInt(kBoatKey.key, AbsentValue(kBoatKey, {}));
     return stored >= 0 && stored < static_cast<int>(station->boatObjects.size()) ? stored : -1;
 }
 
 // Bought tanks: only 1 reads as bought, and tanks are bought in order, so what follows the
 // first tank not bought is not bought either. A status a damaged save lost before a bought tank
 // was bought too: the later one could not have been bought otherwise. Returns the tanks owned.
-int RepairTanks(Repairs& r, LevelManager& lm, bool launchedBefore) {
+int RepairTanks(Repairs& r, const LevelManager& lm, const Rules& rules, bool launchedBefore) {
+    const size_t tanks = lm.tankPrefabs.size();
     size_t boughtBefore = 0;  // every lost status below this tank was bought
-    for (size_t i = 0; i < lm.tankPrefabs.size(); ++i) {
-        if (r.Get(Key(lm.tankStatusKey, i), 0) == 1) boughtBefore = i;
+    for (size_t i = 0; i < tanks; ++i) {
+        if (r.Get(KeyText(kTankBoughtKey, i), AbsentValue(kTankBoughtKey, rules, i)) == 1) boughtBefore = i;
     }
     for (size_t i = 0; i < boughtBefore; ++i)
-        r.Fill(Key(lm.tankStatusKey, i), "tank " + std::to_string(i) + " status", 1);
+        r.Fill(KeyText(kTankBoughtKey, i), "tank " + std::to_string(i) + " status", 1);
     int owned = 0;
-    for (size_t i = 0; i < lm.tankPrefabs.size(); ++i) {
-        std::string key = Key(lm.tankStatusKey, i);
-        int status = r.Get(key, 0);
+    for (size_t i = 0; i < tanks; ++i) {
+        std::string key = KeyText(kTankBoughtKey, i);
+        int status = r.Get(key, AbsentValue(kTankBoughtKey, rules, i));
         bool bought = status == 1 && owned == static_cast<int>(i);
         std::string why =
             status == 1 ? "tank " + std::to_string(owned) + " is not bought" : "only 1 is bought";
-        r.Set(key, "tank " + std::to_string(i) + " status", 0, bought ? 1 : 0, why);
+        r.Set(key, "tank " + std::to_string(i) + " status", AbsentValue(kTankBoughtKey, rules, i),
+              bought ? 1 : 0, why);
         if (bought) ++owned;
     }
     // What is still due: nothing on a bought tank; on the others at most the design price, and
     // a price play never leaves (0 or less on a tank not bought) reads as the design price, so a
     // damaged save gives no tank away. The first launch writes the design prices itself.
-    for (size_t i = 0; i < lm.tankPrefabs.size() && i < lm.tankPrice.size(); ++i) {
-        std::string key = Key(lm.tankPriceKey, i);
-        int design = lm.tankPrice[i];
+    for (size_t i = 0; i < tanks && i < KeyEntries(kTankPriceKey, rules); ++i) {
+        std::string key = KeyText(kTankPriceKey, i);
+        int design = AbsentValue(kTankPriceKey, rules, i);
         if (!r.Has(key)) {
             // Every launch after the first reads the prices the first one wrote.
             if (launchedBefore) r.Fill(key, "tank " + std::to_string(i) + " price", design);
@@ -116,21 +116,23 @@ int RepairTanks(Repairs& r, LevelManager& lm, bool launchedBefore) {
 }
 
 // Returns the load.
-int RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
-    int carried = r.Get(gm.playerCurrentItemkey, 0);
+int RepairCarried(Repairs& r, const FishManager* fm, const Rules& rules, int limit) {
+    const std::string carriedKey = kCarriedKey.key;
+    int carried = r.Get(carriedKey, AbsentValue(kCarriedKey, rules));
     if (!fm) {
         int good = std::clamp(carried, 0, limit);
-        r.Set(gm.playerCurrentItemkey, "carried", 0, good, "the boat carries " + std::to_string(limit));
+        r.Set(carriedKey, "carried", 0, good, "the boat carries " + std::to_string(limit));
         return good;
     }
-    std::vector<int> species(fm->playerFishCounts.size());
+    std::vector<int> species(KeyEntries(kSpeciesCarriedKey, rules));
     long long sum = 0;
     for (size_t i = 0; i < species.size(); ++i) {
-        species[i] = std::max(0, r.Get(Key(fm->playerFishCountsKey, i), 0));
+        species[i] =
+            std::max(0, r.Get(KeyText(kSpeciesCarriedKey, i), AbsentValue(kSpeciesCarriedKey, rules, i)));
         sum += species[i];
     }
     // The kinds are written with the load, so a load lost on its own is their sum.
-    bool lost = !r.Has(gm.playerCurrentItemkey);
+    bool lost = !r.Has(carriedKey);
     if (lost) carried = static_cast<int>(std::min<long long>(sum, limit));
     // Fish of no known kind cannot be landed, and no fish is made from nothing: the load is the
     // smallest of the carried count, the species' sum and the boat's limit.
@@ -142,21 +144,21 @@ int RepairCarried(Repairs& r, GameManager& gm, FishManager* fm, int limit) {
         over -= take;
     }
     for (size_t i = 0; i < species.size(); ++i)
-        r.Set(Key(fm->playerFishCountsKey, i), "carried species " + std::to_string(i), 0, species[i],
+        r.Set(KeyText(kSpeciesCarriedKey, i), "carried species " + std::to_string(i), 0, species[i],
               "the kinds add up to the load");
     if (lost && good > 0) {
-        r.Fill(gm.playerCurrentItemkey, "carried", good);
+        r.Fill(carriedKey, "carried", good);
         return good;
     }
     std::string why = good == limit && carried > limit
                           ? "the boat carries " + std::to_string(limit)
                           : "the kinds carried add up to " + std::to_string(good);
-    r.Set(gm.playerCurrentItemkey, "carried", 0, good, carried < 0 ? "" : why);
+    r.Set(carriedKey, "carried", 0, good, carried < 0 ? "" : why);
     return good;
 }
 
 // What the delivery boat's records say after their repair.
-struct Delivery {
+struct DeliveryRecords {
     long long cargo = 0, ashore = 0;  // fish
     bool bought = false;
     bool paidToward = false;  // some of its price is paid, which only a paid land allows
@@ -165,12 +167,15 @@ struct Delivery {
 // The boat carries one load at a time, and fetches only while less than a load of its own waits on
 // the trolley: its cargo is at most one load, and with what it put ashore at most two, so that
 // putting the cargo ashore never makes more than play could.
-Delivery RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limit) {
-    Delivery d;
-    auto table = [&](const std::string& base, const char* name, long long most) {
+DeliveryRecords RepairDelivery(Repairs& r, const Rules& rules, int limit) {
+    DeliveryRecords d;
+    const size_t species = rules.species.Count();
+    const int designPrice = AbsentValue(kDeliveryPriceKey, rules);
+    const std::string priceKey = kDeliveryPriceKey.key, boughtKey = kDeliveryBoughtKey.key;
+    auto table = [&](const SaveKey& base, const char* name, long long most) {
         long long left = most;
         for (size_t i = 0; i < species; ++i) {
-            std::string key = Key(base, i);
+            std::string key = KeyText(base, i);
             int stored = r.Get(key, 0);
             int good = static_cast<int>(std::clamp<long long>(stored, 0, left));
             left -= good;
@@ -179,73 +184,73 @@ Delivery RepairDelivery(Repairs& r, DeliveryBoat& boat, size_t species, int limi
         }
         return most - left;
     };
-    d.ashore = table(boat.ashoreKey, "delivered fish", 2LL * limit);
-    d.cargo = table(boat.cargoKey, "delivery cargo", std::min<long long>(limit, 2LL * limit - d.ashore));
+    d.ashore = table(kAshoreKey, "delivered fish", 2LL * limit);
+    d.cargo = table(kCargoKey, "delivery cargo", std::min<long long>(limit, 2LL * limit - d.ashore));
     // Only a bought boat holds fish, and the last payment writes the price 0 with the purchase.
-    bool pricePaid = r.Has(boat.priceKey) && r.Get(boat.priceKey, boat.price) == 0;
-    int status = r.Get(boat.boughtKey, 0);
+    bool pricePaid = r.Has(priceKey) && r.Get(priceKey, designPrice) == 0;
+    int status = r.Get(boughtKey, AbsentValue(kDeliveryBoughtKey, rules));
     if (status != 1 && (d.cargo > 0 || d.ashore > 0 || pricePaid))
-        r.Set(boat.boughtKey, "delivery boat status", 0, 1,
-              pricePaid ? "its price is paid" : "it holds fish");
+        r.Set(boughtKey, "delivery boat status", 0, 1, pricePaid ? "its price is paid" : "it holds fish");
     else if (status != 0 && status != 1)
-        r.Set(boat.boughtKey, "delivery boat status", 0, 0, "1 is bought");
-    d.bought = r.Get(boat.boughtKey, 0) == 1;
-    if (r.Has(boat.priceKey)) {
-        int price = r.Get(boat.priceKey, boat.price);
-        int good = d.bought ? std::clamp(price, 0, boat.price)
-                            : (price <= 0 || price > boat.price ? boat.price : price);
-        r.Set(boat.priceKey, "delivery boat price", boat.price, good,
-              d.bought ? "it is bought" : "the design price is " + std::to_string(boat.price));
-        d.paidToward = d.bought || good < boat.price;
+        r.Set(boughtKey, "delivery boat status", 0, 0, "1 is bought");
+    d.bought = r.Get(boughtKey, 0) == 1;
+    if (r.Has(priceKey)) {
+        int price = r.Get(priceKey, designPrice);
+        int good = d.bought ? std::clamp(price, 0, designPrice)
+                            : (price <= 0 || price > designPrice ? designPrice : price);
+        r.Set(priceKey, "delivery boat price", designPrice, good,
+              d.bought ? "it is bought" : "the design price is " + std::to_string(designPrice));
+        d.paidToward = d.bought || good < designPrice;
     }
     return d;
 }
 
 // The land pad's last coin writes the price 0 with the purchase; the delivery boat is sold only
 // on the paid land, and off the first map the land is what shows the third tank.
-void RepairLand(Repairs& r, GameManager& gm, const Delivery& delivery, bool tankOnLandBought) {
-    bool pricePaid = r.Has(gm.expandPriceKey) && r.Get(gm.expandPriceKey, gm.expandPrice) == 0;
+void RepairLand(Repairs& r, const Rules& rules, const DeliveryRecords& delivery, bool tankOnLandBought) {
+    const std::string priceKey = kLandPriceKey.key, boughtKey = kLandBoughtKey.key;
+    const int design = AbsentValue(kLandPriceKey, rules);
+    bool pricePaid = r.Has(priceKey) && r.Get(priceKey, design) == 0;
     std::string proof = delivery.bought       ? "the delivery boat is bought"
                         : delivery.paidToward ? "the delivery boat is paid toward"
                         : pricePaid           ? "its price is paid"
                         : tankOnLandBought    ? "tank 2 on it is bought"
                                               : "";
-    int land = r.Get(gm.landExpansionStatusKey, 0);
+    int land = r.Get(boughtKey, AbsentValue(kLandBoughtKey, rules));
     if (land != 1 && !proof.empty())
-        r.Set(gm.landExpansionStatusKey, "land status", 0, 1, proof);
+        r.Set(boughtKey, "land status", 0, 1, proof);
     else if (land != 0 && land != 1)
-        r.Set(gm.landExpansionStatusKey, "land status", 0, 0, "1 is paid");
-    if (r.Has(gm.expandPriceKey)) {
-        int design = gm.expandPrice;
-        int price = r.Get(gm.expandPriceKey, design);
-        bool paid = r.Get(gm.landExpansionStatusKey, 0) == 1;
+        r.Set(boughtKey, "land status", 0, 0, "1 is paid");
+    if (r.Has(priceKey)) {
+        int price = r.Get(priceKey, design);
+        bool paid = r.Get(boughtKey, 0) == 1;
         int good = paid ? std::clamp(price, 0, design) : (price <= 0 || price > design ? design : price);
-        r.Set(gm.expandPriceKey, "land price", design, good,
+        r.Set(priceKey, "land price", design, good,
               paid ? "the land is paid" : "the design price is " + std::to_string(design));
     }
 }
 
 // Rare fish are some of a species' carried and tank fish, never more; the collection's counts
 // never fall below 0. Run after the carried and tank counts are repaired.
-void RepairRare(Repairs& r, FishManager& fm) {
-    for (size_t i = 0; i < fm.playerFishCounts.size(); ++i) {
-        int carried = std::max(0, r.Get(Key(fm.playerFishCountsKey, i), 0));
-        int rare = r.Get(Key(fm.playerRareFishCountsKey, i), 0);
-        if (rare < 0 || rare > carried)
-            r.Set(Key(fm.playerRareFishCountsKey, i), "carried rare " + std::to_string(i), 0,
-                  std::clamp(rare, 0, carried), "of " + Count(carried, "fish", "fish") + " carried");
-    }
-    for (size_t i = 0; i < fm.tankFishCounts.size(); ++i) {
-        int fish = std::max(0, r.Get(Key(fm.tankFishCountsKey, i), 0));
-        int rare = r.Get(Key(fm.tankRareFishCountsKey, i), 0);
-        if (rare < 0 || rare > fish)
-            r.Set(Key(fm.tankRareFishCountsKey, i), "tank " + std::to_string(i) + " rare", 0,
-                  std::clamp(rare, 0, fish), "of " + Count(fish, "fish", "fish") + " in it");
-    }
-    for (const std::string* base :
-         {&fm.caughtCountsKey, &fm.rareCaughtCountsKey, &fm.soldCountsKey, &fm.rareSoldCountsKey})
-        for (size_t i = 0; i < fm.playerFishCounts.size(); ++i)
-            if (r.Get(Key(*base, i), 0) < 0) r.Set(Key(*base, i), *base + std::to_string(i), 0, 0, "");
+void RepairRare(Repairs& r, const Rules& rules) {
+    // The rare part of a table: at most the fish of the table it is part of.
+    auto rarePart = [&](const SaveKey& all, const SaveKey& part, auto name, const char* where) {
+        for (size_t i = 0; i < KeyEntries(part, rules); ++i) {
+            int fish = std::max(0, r.Get(KeyText(all, i), 0));
+            int rare = r.Get(KeyText(part, i), 0);
+            if (rare < 0 || rare > fish)
+                r.Set(KeyText(part, i), name(i), 0, std::clamp(rare, 0, fish),
+                      "of " + Count(fish, "fish", "fish") + where);
+        }
+    };
+    rarePart(
+        kSpeciesCarriedKey, kRareCarriedKey, [](size_t i) { return "carried rare " + std::to_string(i); },
+        " carried");
+    rarePart(
+        kTankFishKey, kTankRareKey, [](size_t i) { return "tank " + std::to_string(i) + " rare"; }, " in it");
+    for (const SaveKey* base : {&kCaughtKey, &kRareCaughtKey, &kSoldKey, &kRareSoldKey})
+        for (size_t i = 0; i < KeyEntries(*base, rules); ++i)
+            if (r.Get(KeyText(*base, i), 0) < 0) r.Set(KeyText(*base, i), KeyText(*base, i), 0, 0, "");
 }
 
 }  // namespace
@@ -260,10 +265,13 @@ std::string RepairSave(Scene& scene) {
     GameManager* gm = scene.Instance<GameManager>();
     Preferences* prefs = scene.TryService<Preferences>();
     if (!gm || !prefs) return {};
-    LevelManager* lm = scene.Instance<LevelManager>();
-    FishManager* fm = scene.Instance<FishManager>();
-    ShipUpgrade* station = scene.Instance<ShipUpgrade>();
+    const LevelManager* lm = scene.Instance<LevelManager>();
+    const FishManager* fm = scene.Instance<FishManager>();
+    const ShipUpgrade* station = scene.Instance<ShipUpgrade>();
+    const Rules rules = DesignRules(scene);
     Repairs r(*prefs);
+    const std::string launchesKey = kLaunchesKey.key, levelKey = kLevelKey.key, coinsKey = kCoinsKey.key;
+    const std::string boatKey = kBoatKey.key;
 
     bool tankOnLandBought = false;
     if (lm) {
@@ -271,55 +279,59 @@ std::string RepairSave(Scene& scene) {
         // stored prices are read, not replaced by the design's.
         bool pricesStored = false;
         for (size_t i = 0; i < lm->tankPrefabs.size(); ++i)
-            pricesStored = pricesStored || r.Has(Key(lm->tankPriceKey, i));
-        if (r.Get(lm->sessionCountkey, 0) < 0 || (pricesStored && !r.Has(lm->sessionCountkey)))
-            r.Set(lm->sessionCountkey, "launches", 0, 1, "");
-        int owned = RepairTanks(r, *lm, r.Get(lm->sessionCountkey, 0) >= 1);
+            pricesStored = pricesStored || r.Has(KeyText(kTankPriceKey, i));
+        if (r.Get(launchesKey, AbsentValue(kLaunchesKey, rules)) < 0 || (pricesStored && !r.Has(launchesKey)))
+            r.Set(launchesKey, "launches", 0, 1, "");
+        int owned = RepairTanks(r, *lm, rules, r.Get(launchesKey, 0) >= 1);
         // Only the first map puts a tank on sale when the one before it is bought.
         tankOnLandBought = lm->mapID != 0 && static_cast<size_t>(owned) > kTankOnLand &&
                            lm->tankPrefabs[kTankOnLand] && !lm->tankPrefabs[kTankOnLand]->ActiveSelf();
-        r.Set(gm->playerLevelKey, "level", 0, owned, Count(owned, "tank owned", "tanks owned"));
-    } else if (r.Get(gm->playerLevelKey, 0) < 0) {
-        r.Set(gm->playerLevelKey, "level", 0, 0, "");
+        r.Set(levelKey, "level", 0, owned, Count(owned, "tank owned", "tanks owned"));
+    } else if (r.Get(levelKey, AbsentValue(kLevelKey, rules)) < 0) {
+        r.Set(levelKey, "level", 0, 0, "");
     }
-    if (r.Get(gm->coinAmountKey, 100) < 0) r.Set(gm->coinAmountKey, "coins", 100, 0, "");
+    const int startCoins = AbsentValue(kCoinsKey, rules);
+    if (r.Get(coinsKey, startCoins) < 0) r.Set(coinsKey, "coins", startCoins, 0, "");
 
     int boats = station ? static_cast<int>(station->boatObjects.size()) : 0;
-    if (boats > 0 && r.Has(station->boatIndexKey)) {
-        int stored = r.Get(station->boatIndexKey, 0);
+    if (boats > 0 && r.Has(boatKey)) {
+        int stored = r.Get(boatKey, 0);
         if (stored < 0 || stored >= boats)
-            r.Set(station->boatIndexKey, "boat", 0, std::clamp(stored, 0, boats - 1),
+            r.Set(boatKey, "boat", 0, std::clamp(stored, 0, boats - 1),
                   Count(boats, "boat", "boats") + " to choose from");
     }
     // A save from before the boat was kept, or one that lost it, may hold the load of any boat.
-    int design = gm->playerCapacity;
+    int design = rules.economy.designedCapacity;
     int limit = boats > 0 ? std::max(design, kUpgradedBoatCapacity) : design;
-    int carried = RepairCarried(r, *gm, fm, limit);
+    int carried = RepairCarried(r, fm, rules, limit);
 
-    Delivery delivery;
-    if (DeliveryBoat* boat = scene.Instance<DeliveryBoat>(); boat && fm)
-        delivery = RepairDelivery(r, *boat, fm->playerFishCounts.size(), limit);
-    RepairLand(r, *gm, delivery, tankOnLandBought);
+    DeliveryRecords delivery;
+    if (scene.Instance<DeliveryBoat>() && fm) delivery = RepairDelivery(r, rules, limit);
+    RepairLand(r, rules, delivery, tankOnLandBought);
     // More than the designed boat carries was netted with a boat from the station.
-    if (boats > 0 && !r.Has(station->boatIndexKey) &&
+    if (boats > 0 && !r.Has(boatKey) &&
         (carried > design || delivery.cargo > design || delivery.cargo + delivery.ashore > 2LL * design))
-        r.Fill(station->boatIndexKey, "boat", boats - 1);
+        r.Fill(boatKey, "boat", boats - 1);
 
-    if (fm)
-        for (size_t i = 0; i < fm->tankFishCounts.size(); ++i) {
-            std::string key = Key(fm->tankFishCountsKey, i);
-            int stored = r.Get(key, 0);
-            if (stored < 0 || stored > fm->tankCapacity)
-                r.Set(key, "tank " + std::to_string(i) + " fish", 0, std::clamp(stored, 0, fm->tankCapacity),
-                      "a tank holds " + std::to_string(fm->tankCapacity));
+    if (fm) {
+        const int holds = rules.economy.tankCapacity;
+        for (size_t i = 0; i < KeyEntries(kTankFishKey, rules); ++i) {
+            std::string key = KeyText(kTankFishKey, i);
+            int stored = r.Get(key, AbsentValue(kTankFishKey, rules, i));
+            if (stored < 0 || stored > holds)
+                r.Set(key, "tank " + std::to_string(i) + " fish", 0, std::clamp(stored, 0, holds),
+                      "a tank holds " + std::to_string(holds));
         }
-    if (fm) RepairRare(r, *fm);
+        RepairRare(r, rules);
+    }
     return r.Line();
 }
 
 void RepairSaveOnce(Scene& scene) {
     GameManager* gm = scene.Instance<GameManager>();
     if (!gm || gm->saveChecked) return;
+    // Before anything restores over the design: the prices and the carried limit as designed.
+    gm->designRules = ReadRules(scene);
     gm->saveChecked = true;
     std::string line = RepairSave(scene);
     if (Notices* notices = scene.TryService<Notices>(); notices && !line.empty()) notices->Tell(line);

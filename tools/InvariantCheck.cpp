@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <numeric>
 
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "rules/Invariants.h"
+#include "rules/Queries.h"
+#include "rules/SaveSchema.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/SceneRules.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -18,10 +23,6 @@ namespace {
 // Long enough for the landing to end and the catch to be stacked on the trolley.
 constexpr double kLandingSettles = 1.5;  // seconds after stepping off the boat
 constexpr size_t kKeptViolations = 50;
-
-std::string Indexed(const std::string& base, size_t i) {
-    return base + std::to_string(i);
-}
 
 }  // namespace
 
@@ -48,32 +49,21 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
         if (v < 0) fault("negative " + name, name + " is " + std::to_string(v) + ", below 0");
     };
 
-    notNegative("coinAmount", gm->coinAmount);
+    // The game's own invariants, on the state the managers hold.
+    const Rules rules = DesignRules(scene);
+    const GameState state = ReadGameState(scene);
+    for (auto& f : Invariants(state, rules)) fault(std::move(f.key), std::move(f.message));
+
     notNegative("playerLevel", gm->playerLevel);
     notNegative("playerCurrentItem", gm->playerCurrentItem);
     notNegative("trolleyFishCount", gm->trolleyFishCount);
     notNegative("boatStackCount", gm->boatStackCount);
-    for (size_t i = 0; i < species.size(); ++i) notNegative(Indexed("playerFishCounts", i), species[i]);
-    for (size_t i = 0; i < tanks.size(); ++i) notNegative(Indexed("tankFishCounts", i), tanks[i]);
-    for (size_t i = 0; i < shop.tankPrice.size(); ++i)
-        notNegative(Indexed("tankPrice", i), shop.tankPrice[i]);
+    if (shop.hasTanks && gm->playerLevel != Level(state))
+        fault("level", "playerLevel " + std::to_string(gm->playerLevel) + " but " +
+                           std::to_string(Level(state)) + " tanks are bought");
     if (shop.hasCustomers) {
         notNegative("customerCountCurrent", shop.customerCountCurrent);
         notNegative("customerCountInQueue", shop.customerCountInQueue);
-    }
-
-    // Rare fish are some of the species' carried and tank fish, never more.
-    auto rarePart = [&](const char* name, const std::vector<int>& rare, const std::vector<int>& all) {
-        for (size_t i = 0; i < rare.size() && i < all.size(); ++i) {
-            notNegative(Indexed(name, i), rare[i]);
-            if (rare[i] > all[i])
-                fault(Indexed(name, i), Indexed(name, i) + " is " + std::to_string(rare[i]) +
-                                            ", more than the species' " + std::to_string(all[i]));
-        }
-    };
-    if (fm) {
-        rarePart("playerRareFishCounts", fm->playerRareFishCounts, species);
-        rarePart("tankRareFishCounts", fm->tankRareFishCounts, tanks);
     }
 
     int sum = std::accumulate(species.begin(), species.end(), 0);
@@ -140,30 +130,17 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
                 fault("store " + key, "the store holds " + key + " = " + std::to_string(s) + ", the game " +
                                           std::to_string(value));
         };
-        stored(gm->playerLevelKey, 0, gm->playerLevel);
-        stored(gm->coinAmountKey, 100, gm->coinAmount);
-        stored(gm->playerCurrentItemkey, 0, gm->playerCurrentItem);
-        stored(gm->landExpansionStatusKey, 0, gm->landExpansionStatus);
-        // What is still due on the land is stored once paying starts; before, the design price holds.
-        stored(gm->expandPriceKey, gm->expandPrice, gm->expandPrice);
-        for (size_t i = 0; fm && i < species.size(); ++i)
-            stored(Indexed(fm->playerFishCountsKey, i), 0, species[i]);
-        for (size_t i = 0; fm && i < tanks.size(); ++i)
-            stored(Indexed(fm->tankFishCountsKey, i), 0, tanks[i]);
-        for (size_t i = 0; fm && i < fm->playerRareFishCounts.size(); ++i)
-            stored(Indexed(fm->playerRareFishCountsKey, i), 0, fm->playerRareFishCounts[i]);
-        for (size_t i = 0; fm && i < fm->tankRareFishCounts.size(); ++i)
-            stored(Indexed(fm->tankRareFishCountsKey, i), 0, fm->tankRareFishCounts[i]);
-        for (size_t i = 0; i < shop.tankStatus.size(); ++i)
-            stored(Indexed(shop.tankStatusKey, i), 0, shop.tankStatus[i]);
-        for (size_t i = 0; i < shop.tankPrice.size(); ++i)
-            stored(Indexed(shop.tankPriceKey, i), 0, shop.tankPrice[i]);
-        if (delivery) {
-            for (size_t i = 0; i < delivery->cargo.size(); ++i)
-                stored(Indexed(delivery->cargoKey, i), 0, delivery->cargo[i]);
-            for (size_t i = 0; i < delivery->ashore.size(); ++i)
-                stored(Indexed(delivery->ashoreKey, i), 0, delivery->ashore[i]);
-        }
+        // Every value of the game against the store, key by key as the schema lists them. The
+        // level and the load are the managers' own counts; the boat chosen lives only in the store.
+        std::map<std::string, int> game;
+        for (auto& [key, value] : SaveValues(state, rules)) game[key] = value;
+        game[kLevelKey.key] = gm->playerLevel;
+        game[kCarriedKey.key] = gm->playerCurrentItem;
+        game.erase(kBoatKey.key);
+        for (const SaveKey& key : SaveSchema())
+            for (size_t i = 0; i < KeyEntries(key, rules); ++i)
+                if (auto it = game.find(KeyText(key, i)); it != game.end())
+                    stored(it->first, AbsentValue(key, rules, i), it->second);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Printable.h"
+#include "rules/SaveSchema.h"
 
 namespace netful {
 
@@ -133,6 +134,13 @@ std::string SaveDumpText(const SaveContents& contents) {
     // newline there would print a line of its own.
     for (const auto& [key, value] : contents.values)
         out += PrintableExactly(key) + " " + std::to_string(value) + "\n";
+    return out;
+}
+
+std::vector<std::string> KeysOutsideSchema(const SaveContents& contents) {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : contents.values)
+        if (!SchemaKeyOf(key)) out.push_back(PrintableExactly(key));
     return out;
 }
 

@@ -22,4 +22,8 @@ SaveContents ReadSave(const std::string& path, int waitMilliseconds = 5000);
 // (\x1b, \\), so every line is one entry.
 std::string SaveDumpText(const SaveContents& contents);
 
+// The keys of the save that are none of the game's (the save schema's), escaped as the dump
+// prints them: the game keeps them but never reads them.
+std::vector<std::string> KeysOutsideSchema(const SaveContents& contents);
+
 }  // namespace netful

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "tests/game/FishingScene.h"
@@ -73,6 +74,21 @@ TEST(FishCountTables, EverySetRewritesTheWholeTableAndTheGrillTableIsNeverStored
     EXPECT_EQ(t.fm->playerFishBBQCounts[0], 9);
     for (const auto& [key, value] : t.fx.Prefs().Values())
         EXPECT_EQ(key.find("BBQ"), std::string::npos) << key;
+}
+
+// A save may hold a collection count at the top of an int: one more catch or sale keeps it there
+// rather than wrapping it below 0.
+TEST(FishCountTables, ACollectionCountAtTheLimitStaysThere) {
+    FishingScene t;
+    t.Launch([](SceneFixture& fx) {
+        fx.Prefs().SetInt("caughtCountsKey1", INT_MAX);
+        fx.Prefs().SetInt("rareSoldCountsKey2", INT_MAX);
+    });
+    EXPECT_FALSE(t.fm->CountCaught(1, false));
+    t.fm->CountSold(2, true);
+    EXPECT_EQ(t.fx.Prefs().GetInt("caughtCountsKey1", 0), INT_MAX);
+    EXPECT_EQ(t.fx.Prefs().GetInt("rareSoldCountsKey2", 0), INT_MAX);
+    EXPECT_TRUE(t.fm->CountCaught(0, false));
 }
 
 }  // namespace

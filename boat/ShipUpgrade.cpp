@@ -16,6 +16,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -152,7 +153,7 @@ Vec3 ShipUpgrade::DesignedScale(int index) const {
 }
 
 void ShipUpgrade::OnTriggerEnter(Collider& other) {
-    if (other.Object().tag != "boat") return;
+    if (other.Object().tag != tags::kBoat) return;
     Camera* cam = MainCamera(GetScene());
     UIManager* um = Instance<UIManager>();
     Show(um->panelShipUpgrade, true);

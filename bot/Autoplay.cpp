@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 
 // The bot's frame: the zones it knows of, the goals it has given up on a while, the taps it
 // makes; what it goes after and how it gets there are in AutoplayChoice.cpp and
@@ -23,13 +24,15 @@ constexpr int kTapPointer = 1;
 constexpr double kZonesEvery = 0.5;   // seconds between looks for shown zones
 constexpr double kPanelPause = 0.45;  // seconds between taps on the station's panel
 
-const char* const kZoneTags[] = {"boatZone",       "TankStoreArea", "fishStoreArea", "tankSpawnArea",
-                                 "landExpandArea", "FishSellArea",  "MoneyStash"};
+// The zones the bot goes to.
+constexpr std::string_view kZoneTags[] = {tags::kBoatZone,      tags::kTankStoreArea,  tags::kFishStoreArea,
+                                          tags::kTankSpawnArea, tags::kLandExpandArea, tags::kFishSellArea,
+                                          tags::kMoneyStash};
 
 void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
     if (!o->ActiveSelf()) return;
     if (!o->tag.empty())
-        for (const char* tag : kZoneTags)
+        for (std::string_view tag : kZoneTags)
             if (o->tag == tag && o->GetComponent<Collider>()) {
                 out.push_back(o);
                 break;

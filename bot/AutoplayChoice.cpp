@@ -13,6 +13,7 @@
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 #include "tools/ShopView.h"
 
 // What the bot goes after next, on land and at sea.
@@ -45,7 +46,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     FishManager* fm = scene.Instance<FishManager>();
     PlayerCollision* pc = player->GetComponent<PlayerCollision>();
     ShopView shop = ReadShop(scene);
-    auto zoneTagged = [&](const char* tag) -> SceneObject* {
+    auto zoneTagged = [&](std::string_view tag) -> SceneObject* {
         SceneObject* best = nullptr;
         for (auto& h : zones_)
             if (h && h->tag == tag && h->ActiveInHierarchy() &&
@@ -65,7 +66,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
 
     // A trolley being unloaded, or a tank being filled, is finished first: the customers wait.
     if (wasInside_ && goal_ == Goal::Unload && gm.trolleyFishCount > 0) {
-        SceneObject* area = zoneTagged("fishStoreArea");
+        SceneObject* area = zoneTagged(tags::kFishStoreArea);
         if (usable(Goal::Unload, area, 0)) return make(Goal::Unload, area, 0, false, "unload the trolley");
     }
     // A stored fish orders a customer, unless the shop is full of them: then it would sit in its
@@ -74,14 +75,14 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         !shop.hasCustomers || shop.customerCountCurrent + kOrdersUnderWay < shop.customerCountMax;
     if (wasInside_ && goal_ == Goal::Store && pc && pc->storing && customersCanCome && goalIndex_ >= 0 &&
         static_cast<size_t>(goalIndex_) < shop.tanks.size()) {
-        SceneObject* area = TaggedBelow(shop.tanks[goalIndex_].root, "TankStoreArea");
+        SceneObject* area = TaggedBelow(shop.tanks[goalIndex_].root, tags::kTankStoreArea);
         if (usable(Goal::Store, area, goalIndex_))
             return make(Goal::Store, area, goalIndex_, true,
                         "store fish in tank " + std::to_string(goalIndex_));
     }
     // Money waiting at the stash.
     if (SceneObject* notes = gm.moneyStashCollectArea.Get(); notes && notes->ChildCount() > 0) {
-        SceneObject* stash = zoneTagged("MoneyStash");
+        SceneObject* stash = zoneTagged(tags::kMoneyStash);
         if (usable(Goal::Collect, stash, 0)) return make(Goal::Collect, stash, 0, true, "collect the money");
     }
     // Customers waiting at the counter who have not paid yet.
@@ -92,7 +93,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         if (c.object && !c.leaving && std::find(paid_.begin(), paid_.end(), c.object) == paid_.end())
             unpaid = true;
     if (unpaid) {
-        SceneObject* counter = zoneTagged("FishSellArea");
+        SceneObject* counter = zoneTagged(tags::kFishSellArea);
         if (usable(Goal::Sell, counter, 0)) return make(Goal::Sell, counter, 0, true, "sell at the counter");
     }
     // Carried fish whose tank is bought and has room.
@@ -109,7 +110,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
             if (!bought || fm->playerFishCounts[t] < 1 || t >= fm->tankFishCounts.size() ||
                 fm->tankFishCounts[t] >= keep)
                 continue;
-            SceneObject* area = TaggedBelow(shop.tanks[t].root, "TankStoreArea");
+            SceneObject* area = TaggedBelow(shop.tanks[t].root, tags::kTankStoreArea);
             if (area && area->ActiveInHierarchy() && usable(Goal::Store, area, static_cast<int>(t)))
                 return make(Goal::Store, area, static_cast<int>(t), true,
                             "store fish in tank " + std::to_string(t));
@@ -117,7 +118,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     }
     // The trolley's load, into the market.
     if (gm.trolleyFishCount > 0) {
-        SceneObject* area = zoneTagged("fishStoreArea");
+        SceneObject* area = zoneTagged(tags::kFishStoreArea);
         if (usable(Goal::Unload, area, 0)) return make(Goal::Unload, area, 0, false, "unload the trolley");
     }
     // The next tank and the land: a purchase that can be finished now goes first, then part
@@ -127,10 +128,10 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     if (shop.hasTanks && next >= 0 && static_cast<size_t>(next) < shop.tanks.size()) {
         price = next < static_cast<int>(shop.tankPrice.size()) ? shop.tankPrice[next] : 0;
         SceneObject* pad = shop.tanks[next].root ? shop.tanks[next].root->GetChild(0) : nullptr;
-        if (pad && pad->tag != "tankSpawnArea") pad = TaggedBelow(pad, "tankSpawnArea");
+        if (pad && pad->tag != tags::kTankSpawnArea) pad = TaggedBelow(pad, tags::kTankSpawnArea);
         if (pad && pad->ActiveInHierarchy() && usable(Goal::BuyTank, pad, next)) tankPad = pad;
     }
-    SceneObject* landPad = gm.landExpansionStatus == 0 ? zoneTagged("landExpandArea") : nullptr;
+    SceneObject* landPad = gm.landExpansionStatus == 0 ? zoneTagged(tags::kLandExpandArea) : nullptr;
     if (!usable(Goal::Expand, landPad, 0)) landPad = nullptr;
     auto buyTank = [&] {
         return make(Goal::BuyTank, tankPad, next, false, "buy tank " + std::to_string(next));
@@ -156,7 +157,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     }
     if (coming) {
         if (waitingSince_ < 0) waitingSince_ = now;
-        SceneObject* counter = zoneTagged("FishSellArea");
+        SceneObject* counter = zoneTagged(tags::kFishSellArea);
         if (counter && now - waitingSince_ < settings_.waitForCustomers) {
             Target t = make(Goal::WaitCustomers, nullptr, 0, false, "wait for customers");
             // Beside the counter, not on it: stepping on now would find the line still empty.
@@ -200,7 +201,7 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
         constexpr float kNot = std::numeric_limits<float>::infinity();
         if (!fish || !fish->Alive() || !fish->enabled) return kNot;
         SceneObject& o = fish->Object();
-        if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
+        if (o.tag != tags::kCollectible || !o.ActiveInHierarchy() || o.Destroying() || fish->isCaught ||
             fish->fishLevel > gm.playerLevel || o.IsDescendantOf(boat))
             return kNot;
         // A fish already netted, or one that flees, cannot be caught now.

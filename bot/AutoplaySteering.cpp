@@ -8,6 +8,7 @@
 #include "player/PlayerMovement.h"
 #include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 #include "tools/ShopView.h"
 
 // How the bot gets to its target: the stick toward it and round the zones on the way, a detour
@@ -106,7 +107,7 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
     std::vector<Circle> avoid;
     for (auto& h : zones_) {
         if (!h || !h->ActiveInHierarchy() || h.Get() == t.zone.Get()) continue;
-        if (h->tag == "boatZone" || h->tag == "tankSpawnArea" || h->tag == "landExpandArea")
+        if (h->tag == tags::kBoatZone || h->tag == tags::kTankSpawnArea || h->tag == tags::kLandExpandArea)
             avoid.push_back(AroundZone(*h, aboard ? 2.0f : 0.8f));
     }
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();

@@ -13,6 +13,7 @@
 #include "presentation/UIManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -76,7 +77,7 @@ void Collector::TurnAway(SceneObject& fish) {
 
 void Collector::OnTriggerEnter(Collider& other) {
     SceneObject& fish = other.Object();
-    if (fish.tag != "collectible" || !gm) return;
+    if (fish.tag != tags::kCollectible || !gm) return;
     const FishStats* stats = fish.GetComponent<FishStats>();
     const FishMovement* move = fish.GetComponent<FishMovement>();
     if (!stats || !move) return;
@@ -87,7 +88,7 @@ void Collector::OnTriggerEnter(Collider& other) {
 
 void Collector::OnTriggerLeave(Collider& other) {
     SceneObject& fish = other.Object();
-    if (fish.tag != "collectible") return;
+    if (fish.tag != tags::kCollectible) return;
     if (fishToCatch && fishToCatch != &fish) return;
     if (fish.ChildCount() > 0)
         if (auto* outline = fish.GetChild(0)->GetComponent<Outline>()) outline->enabled = false;

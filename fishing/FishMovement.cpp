@@ -17,6 +17,7 @@
 #include "presentation/UIManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -203,8 +204,8 @@ void FishMovement::Moved() {
 
 void FishMovement::OnTriggerEnter(Collider& other) {
     const std::string& tag = other.Object().tag;
-    if (tag == "waterBorder" || tag == "Ground") TurnBack();
-    if (tag == "Net") NetContact();
+    if (tag == tags::kWaterBorder || tag == tags::kGround) TurnBack();
+    if (tag == tags::kNet) NetContact();
 }
 
 void FishMovement::TurnBack() {

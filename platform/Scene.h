@@ -88,6 +88,17 @@ public:
     // "/A/B/C" from the top, or a template name.
     SceneObject* Find(std::string_view path) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
+    const std::vector<SceneObject*>& Templates() const { return templates_; }
+    // A block of the scene file beside its objects ("economy": {...}), as its JSON text; null when
+    // the file has none. Set by the loader for the blocks the registry knows.
+    const std::string* Block(std::string_view name) const {
+        for (const auto& [n, text] : blocks_)
+            if (n == name) return &text;
+        return nullptr;
+    }
+    void SetBlock(std::string name, std::string text) {
+        blocks_.emplace_back(std::move(name), std::move(text));
+    }
 
     // Runs start-up calls of objects created so far (a loader calls this once the whole scene
     // and its references are in place).
@@ -260,6 +271,7 @@ private:
     size_t deadObjects_ = 0;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
+    std::vector<std::pair<std::string, std::string>> blocks_;
     // Behaviours that may override PhysicsStep, FrameStep and LateFrameStep, in creation order.
     std::vector<Behaviour*> runnable_[3];
     // Woken since the last pass: they go back into the lists they left, in creation order.

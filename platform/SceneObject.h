@@ -198,7 +198,7 @@ private:
 };
 
 // The first object in the subtree (the root included, depth first) with this tag, or nullptr.
-inline SceneObject* TaggedBelow(SceneObject* root, const std::string& tag) {
+inline SceneObject* TaggedBelow(SceneObject* root, std::string_view tag) {
     if (!root) return nullptr;
     if (root->tag == tag) return root;
     for (SceneObject* c : root->Children())

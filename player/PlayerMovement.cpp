@@ -14,6 +14,7 @@
 #include "platform/Tween.h"
 #include "player/PlayerAnimController.h"
 #include "state/GameManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -187,7 +188,7 @@ void PlayerMovement::UWMovement() {}
 void PlayerMovement::OnTriggerEnter(Collider& other) {
     // Wading in sets up the swimming state that wading out undoes; aboard there is no
     // swimming.
-    if (other.Object().tag != "water" || inWater || gm->inBoat) return;
+    if (other.Object().tag != tags::kWater || inWater || gm->inBoat) return;
     if (SceneObject* model = Object().GetChild(0))
         GetScene().Service<Tweens>().MoveY(*model, kModelHeightWater, kModelHeightTime);
     inWater = true;
@@ -197,7 +198,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerMovement::OnTriggerLeave(Collider& other) {
-    if (other.Object().tag != "water") return;
+    if (other.Object().tag != tags::kWater) return;
     if (SceneObject* model = Object().GetChild(0))
         GetScene().Service<Tweens>().MoveY(*model, kModelHeightLand, kModelHeightTime);
     inWater = false;

@@ -21,14 +21,15 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kGotNearer = 0.5f;  // units nearer the target that count as getting on
-constexpr float kButtonGap = 170;   // reference pixels from a button's centre to the chevron's
+constexpr float kGotNearer = 0.5f;    // units nearer the target that count as getting on
+constexpr float kButtonGap = 170;     // reference pixels from a button's centre to the chevron's
 constexpr float kFadedAlpha = 0.45f;  // the chevron while the player is on the way: there, but quiet
 
 const char* const kConditions[] = {"always",       "stationOpen",      "stationShowsSmaller",
@@ -248,7 +249,7 @@ Guidance::Facts Guidance::Read() const {
                 fish->fishLevel > gm->playerLevel)
                 return kNot;
             SceneObject& o = fish->Object();
-            if (o.tag != "collectible" || !o.ActiveInHierarchy() || o.Destroying()) return kNot;
+            if (o.tag != tags::kCollectible || !o.ActiveInHierarchy() || o.Destroying()) return kNot;
             auto* swim = o.GetComponent<FishMovement>();
             if (swim && (swim->fleeing || !swim->canMove)) return kNot;
             for (Vec3 k : keepClear)
@@ -319,7 +320,7 @@ bool Guidance::Resolve(const std::string& target, const Facts& f) {
         if (lm && tank >= 0 && static_cast<size_t>(tank) < lm->tankPrefabs.size()) {
             SceneObject* root = lm->tankPrefabs[tank].Get();
             zone = target == "tankPad" ? (root ? root->GetChild(0) : nullptr)
-                                       : TaggedBelow(root, "TankStoreArea");
+                                       : TaggedBelow(root, tags::kTankStoreArea);
         }
     } else if (target == "nearestFish") {
         if (!f.fish) return false;

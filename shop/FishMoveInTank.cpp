@@ -3,6 +3,7 @@
 #include "platform/Physics.h"
 #include "platform/Trig.h"
 #include "platform/Tween.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -23,12 +24,12 @@ void FishMoveInTank::PhysicsStep() {
 }
 
 void FishMoveInTank::OnTriggerEnter(Collider& other) {
-    if (other.Object().tag != "TankInner" || !canFlip) return;
+    if (other.Object().tag != tags::kTankInner || !canFlip) return;
     Turn(Object().EulerAngles().y + 180);
 }
 
 void FishMoveInTank::OnTriggerStay(Collider& other) {
-    if (other.Object().tag != "TankInner" || !canFlip) return;
+    if (other.Object().tag != tags::kTankInner || !canFlip) return;
     // Reversing alone cannot free it: a fish that bounces between two walls closer than a second's
     // swim apart (in a corner) would meet each within the lockout and slip out.
     const SceneObject& wall = other.Object();

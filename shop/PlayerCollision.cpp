@@ -20,6 +20,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -50,7 +51,7 @@ void ShowCarriedCount(Scene& scene, bool shown) {
 
 // The pads that take coins while the player stands on them.
 bool IsPad(const std::string& tag) {
-    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad";
+    return tag == tags::kTankSpawnArea || tag == tags::kLandExpandArea || tag == tags::kDeliveryBoatPad;
 }
 
 void PlayMountBoat(Scene& scene) {
@@ -69,22 +70,22 @@ std::string PlayerCollision::CheckDesign() const {
     const Scene& scene = GetScene();
     const GameManager* game = FindInScene<GameManager>(scene);
 
-    for (const char* tag : {"TankStoreArea", "bbqstorearea"}) {
+    for (std::string_view tag : {tags::kTankStoreArea, tags::kBbqStoreArea}) {
         const SceneObject* area = FindTaggedInScene(scene, tag);
         if (!area) continue;
         if (!area->Parent())
-            p.Add(std::string("the ") + tag + " zone " + area->Path() +
+            p.Add("the " + std::string(tag) + " zone " + area->Path() +
                   " is a top object; stored fish fly into its parent (the tank): put it under one");
         if (game && game->player && game->player->ChildCount() < 2)
             p.Add("the player " + game->player->Path() + " has " +
                   std::to_string(game->player->ChildCount()) +
                   " children; stored fish leave from its second one: give it two");
     }
-    for (const char* tag : {"tankSpawnArea", "landExpandArea"})
+    for (std::string_view tag : {tags::kTankSpawnArea, tags::kLandExpandArea})
         if (const SceneObject* pad = FindTaggedInScene(scene, tag))
             p.Add(NeedInScene<LevelManager>(
                 *this, "LevelManager",
-                std::string("the ") + tag + " pad " + pad->Path() + " pays into its tanks"));
+                "the " + std::string(tag) + " pad " + pad->Path() + " pays into its tanks"));
     return p.Text();
 }
 
@@ -108,11 +109,11 @@ void PlayerCollision::PhysicsStep() {
 
 void PlayerCollision::OnTriggerEnter(Collider& other) {
     const std::string& tag = other.Object().tag;
-    if (tag == "TankStoreArea") EnterTankStoreArea(other);
-    if (tag == "FishSellArea") EnterFishSellArea(other);
-    if (tag == "MoneyStash") EnterMoneyStash(other);
-    if (tag == "bbqstorearea") EnterBbqStoreArea(other);
-    if (tag == "boatZone") {
+    if (tag == tags::kTankStoreArea) EnterTankStoreArea(other);
+    if (tag == tags::kFishSellArea) EnterFishSellArea(other);
+    if (tag == tags::kMoneyStash) EnterMoneyStash(other);
+    if (tag == tags::kBbqStoreArea) EnterBbqStoreArea(other);
+    if (tag == tags::kBoatZone) {
         if (gm->inBoat)
             LeaveBoat(other.Object());
         else
@@ -122,11 +123,11 @@ void PlayerCollision::OnTriggerEnter(Collider& other) {
 
 void PlayerCollision::OnTriggerStay(Collider& other) {
     const std::string& tag = other.Object().tag;
-    if (tag == "fishStoreArea") StayFishStoreArea(other);
+    if (tag == tags::kFishStoreArea) StayFishStoreArea(other);
     if (!IsPad(tag) || !StandOnPad(other)) return;
-    if (tag == "tankSpawnArea") StayTankSpawnArea(other);
-    if (tag == "landExpandArea") StayLandExpandArea(other);
-    if (tag == "deliveryBoatPad")
+    if (tag == tags::kTankSpawnArea) StayTankSpawnArea(other);
+    if (tag == tags::kLandExpandArea) StayLandExpandArea(other);
+    if (tag == tags::kDeliveryBoatPad)
         if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
     // What is still due, as the step just left it.
     ShowPadRing();
@@ -134,10 +135,10 @@ void PlayerCollision::OnTriggerStay(Collider& other) {
 
 void PlayerCollision::OnTriggerLeave(Collider& other) {
     const std::string& tag = other.Object().tag;
-    if (tag == "TankStoreArea") LeaveTankStoreArea(other);
-    if (tag == "FishSellArea") LeaveFishSellArea(other);
-    if (tag == "fishStoreArea") LeaveFishStoreArea(other);
-    if (tag == "MoneyStash") LeaveMoneyStash(other);
+    if (tag == tags::kTankStoreArea) LeaveTankStoreArea(other);
+    if (tag == tags::kFishSellArea) LeaveFishSellArea(other);
+    if (tag == tags::kFishStoreArea) LeaveFishStoreArea(other);
+    if (tag == tags::kMoneyStash) LeaveMoneyStash(other);
     if (IsPad(tag)) LeavePad(other);
 }
 

@@ -16,6 +16,7 @@
 #include "shop/TankStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -103,7 +104,7 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
 // The buy pad lies where its tank stands, so a tank built now would hold the player inside its
 // glass: they step out onto the tank's stock pad, where the next thing to do is.
 void PlayerCollision::StepOutOfTank(SceneObject& built) {
-    SceneObject* store = TaggedBelow(&built, "TankStoreArea");
+    SceneObject* store = TaggedBelow(&built, tags::kTankStoreArea);
     if (!gm->player || !store) return;
     SceneObject& player = *gm->player;
     Vec3 to = store->Position();

@@ -13,6 +13,7 @@
 #include "presentation/UIManager.h"
 #include "shop/PlayerCollision.h"
 #include "state/SaveRepair.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -113,7 +114,7 @@ std::string GameManager::CheckDesign() const {
         p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));
     }
     // A sale at the counter stacks notes from the template at the stash.
-    if (FindTaggedInScene(GetScene(), "FishSellArea")) {
+    if (FindTaggedInScene(GetScene(), tags::kFishSellArea)) {
         if (!moneyStackPrefab)
             p.Add(
                 "field moneyStackPrefab: is empty; a sale stacks notes made from it: name the note template");

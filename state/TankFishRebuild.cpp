@@ -9,6 +9,7 @@
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
 #include "state/LevelManager.h"
+#include "state/Tags.h"
 
 namespace netful {
 
@@ -25,7 +26,7 @@ SceneObject* CloneTankFish(FishManager& fm, int species, Vec3 position, bool rar
     rare = rare && fm.HasRareForm(species);
     SceneObject& form = rare ? *fm.allRareFishPrefabs[species] : *fm.allFishPrefabs[species];
     SceneObject* fish = scene.Instantiate(form, position, Quat(1, 0, 0, 0));
-    fish->tag = "Untagged";
+    fish->tag = tags::kUntagged;
     // What the customer pays comes from the species' price, so the rare factor holds whatever
     // the rare template says.
     if (auto* stats = fish->GetComponent<FishStats>()) stats->fishPrice = fm.FishPrice(species, rare);

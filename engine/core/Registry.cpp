@@ -15,6 +15,24 @@ void TypeRegistry::AddEntry(Entry e) {
     entries_.push_back(std::move(e));
 }
 
+void TypeRegistry::AddBlock(Block b) {
+    for (auto& known : blocks_)
+        if (known.name == b.name) return;
+    blocks_.push_back(std::move(b));
+}
+
+const TypeRegistry::Block* TypeRegistry::BlockByName(std::string_view name) const {
+    for (auto& b : blocks_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+void TypeRegistry::AddSceneCheck(SceneCheck c) {
+    for (auto& known : sceneChecks_)
+        if (known.name == c.name) return;
+    sceneChecks_.push_back(std::move(c));
+}
+
 const TypeRegistry::Entry* TypeRegistry::ByName(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : &entries_[it->second];

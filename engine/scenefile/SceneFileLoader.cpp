@@ -61,8 +61,18 @@ SceneLoadResult SceneFileLoader::Load(const json& root) {
                      Describe(root));
         return result_;
     }
-    OnlyKeys(*this, root, {"physics", "templates", "objects"}, "top");
+    std::vector<std::string> top = {"physics", "templates", "objects"};
+    for (const auto& b : TypeRegistry::Global().Blocks()) top.push_back(b.name);
+    OnlyKeys(*this, root, top, "top");
     if (auto it = root.find("physics"); it != root.end()) ReadPhysics(*it);
+    for (const auto& b : TypeRegistry::Global().Blocks())
+        if (auto it = root.find(b.name); it != root.end()) {
+            std::string text = it->dump();
+            if (std::string e = b.check(text); !e.empty())
+                Fail("", e);
+            else
+                scene_.SetBlock(b.name, std::move(text));
+        }
     if (auto it = root.find("templates"); it != root.end()) ReadList(*it, "templates", nullptr, true);
     if (auto it = root.find("objects"); it != root.end()) ReadList(*it, "objects", nullptr, false);
 
@@ -75,6 +85,16 @@ SceneLoadResult SceneFileLoader::Load(const json& root) {
             for (size_t start = 0; start < e.size();) {
                 size_t end = std::min(e.find('\n', start), e.size());
                 Fail(m.where, e.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+
+    if (hooks_.checkComponent && result_.Ok())
+        for (const auto& c : TypeRegistry::Global().SceneChecks()) {
+            std::string e = c.check(scene_);
+            for (size_t start = 0; start < e.size();) {
+                size_t end = std::min(e.find('\n', start), e.size());
+                Fail("", e.substr(start, end - start));
                 start = end + 1;
             }
         }

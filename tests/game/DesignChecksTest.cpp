@@ -190,7 +190,8 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
              kAnyObject},
         {"station with a hull for one of its two boats",
          [](json& s) { Fields(s, "ShipUpgrade", "ShipUpgrade")["hullRadius"] = json::array({1.2}); },
-         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field hullRadius: 1 values for 2 boats; give "
+         "scene 'test.json': /ShipUpgrade: component ShipUpgrade: field hullRadius: 1 values for 2 boats; "
+         "give "
          "one per boat, or none to keep the boat's own mover"},
         {"station with a hull of no size",
          [](json& s) {
@@ -281,6 +282,48 @@ TEST(DesignChecks, RefuseAtLoadPricesAndCapacitiesPlayCouldNotMake) {
         SceneFixture fx(RegisterGameTypes);
         EXPECT_FALSE(fx.LoadText(scene.dump()));
         EXPECT_NE(fx.Error().find("scene 'test.json': " + c.message), std::string::npos) << fx.Error();
+    }
+}
+
+TEST(DesignChecks, AZoneWhoseTagNoRuleReadsIsRefusedNamingItAndTheKnownTags) {
+    const std::string known =
+        "give it one of boatZone, TankStoreArea, bbqstorearea, fishStoreArea, tankSpawnArea, landExpandArea, "
+        "deliveryBoatPad, FishSellArea, MoneyStash, water, or none";
+    auto zone = [](const char* tag, bool trigger, const char* layer) {
+        return json{{"name", "Counter"},
+                    {"tag", tag},
+                    {"components",
+                     {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", trigger}, {"layer", layer}}}}}}};
+    };
+    const struct {
+        const char* what;
+        json object;
+        bool asTemplate;
+        std::string message;  // "" when the scene loads
+    } cases[] = {
+        {"a mistyped zone", zone("FishSelArea", true, "Zones"), false,
+         "scene 'test.json': /Counter: tag 'FishSelArea': no zone of the game has this tag, so walking in "
+         "would do nothing; " +
+             known},
+        {"a mistyped zone in a template, whose copies are zones", zone("boatzone", true, "Zones"), true,
+         "scene 'test.json': /Counter: tag 'boatzone': no zone of the game has this tag, so walking in would "
+         "do nothing; " +
+             known},
+        {"a known zone", zone("boatZone", true, "Zones"), false, ""},
+        {"an untagged zone, read by its own behaviour", zone("", true, "Zones"), false, ""},
+        {"a solid wall on the zones layer is no zone", zone("FishSelArea", false, "Zones"), false, ""},
+        {"a trigger on another layer is no zone", zone("FishSelArea", true, "Default"), false, ""},
+    };
+    for (const auto& c : cases) {
+        json scene = Boarding();
+        scene["physics"] = {{"layers", {"Default", "Zones"}}};
+        scene[c.asTemplate ? "templates" : "objects"].push_back(c.object);
+        SceneFixture fx(RegisterGameTypes);
+        bool loaded = fx.LoadText(scene.dump());
+        EXPECT_EQ(loaded, c.message.empty()) << c.what << ": " << fx.Error();
+        if (!c.message.empty()) {
+            EXPECT_EQ(fx.Error(), c.message) << c.what;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/SceneRules.h"
 #include "state/Tags.h"
 #include "tools/ShopView.h"
 
@@ -22,7 +23,6 @@ namespace netful {
 
 namespace {
 
-constexpr int kMarketPays = 150;      // coins the market pays for a trolley fish, whatever its kind
 constexpr int kOrdersUnderWay = 3;    // stored fish whose customers may not have come in yet
 constexpr double kChaseLongest = 10;  // seconds after which a fish that got away is let go
 constexpr float kSailThrough = 4;     // units past a fish, so the net behind the boat sweeps it up
@@ -98,6 +98,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     }
     // Carried fish whose tank is bought and has room.
     if (fm && pc && customersCanCome) {
+        const int marketPays = DesignRules(scene).economy.marketPay;
         for (size_t t = 0; t < fm->playerFishCounts.size() && t < shop.tanks.size(); ++t) {
             bool bought = t < shop.tankStatus.size() && shop.tankStatus[t] == 1;
             // A few in every tank keep the customers coming; the rest go where they pay more: to
@@ -105,7 +106,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
             int keep = std::min(fm->tankCapacity, settings_.keepInTank);
             SceneObject* kind = t < fm->allFishPrefabs.size() ? fm->allFishPrefabs[t].Get() : nullptr;
             auto* stats = kind ? kind->GetComponent<FishStats>() : nullptr;
-            if (stats && stats->fishPrice > kMarketPays)
+            if (stats && stats->fishPrice > marketPays)
                 keep = std::min(fm->tankCapacity, 2 * settings_.keepInTank);
             if (!bought || fm->playerFishCounts[t] < 1 || t >= fm->tankFishCounts.size() ||
                 fm->tankFishCounts[t] >= keep)

@@ -106,7 +106,7 @@ bool ReadEconomyOfScene(const std::string& sceneText, Economy& out, std::string&
         error = "economy: the scene is not a JSON object";
         return false;
     }
-    auto it = parsed.find("economy");
+    auto it = parsed.find(kEconomyBlock);
     if (it == parsed.end()) {
         error = "economy: the scene has no \"economy\" block";
         return false;

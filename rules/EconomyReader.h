@@ -13,6 +13,9 @@
 
 namespace netful {
 
+// The scene file's member that holds the economy.
+inline constexpr const char* kEconomyBlock = "economy";
+
 // Reads the block `block` (the object itself) into `out`; false with `error` said when refused.
 bool ReadEconomy(const std::string& block, Economy& out, std::string& error);
 // Reads the "economy" member of a whole scene file's text.

@@ -24,6 +24,7 @@
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SaveRepair.h"
+#include "state/SceneRules.h"
 
 namespace netful {
 
@@ -47,7 +48,6 @@ constexpr float kTankPunchTime = 0.15f;  // seconds
 constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
 constexpr float kPopupShrinkTime = 1;    // seconds
 constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
-constexpr int kTrolleyFishPay = 150;     // coins per fish of any kind, a rare form's times its factor
 
 // Where the fish made when k are on the trolley stands: a column of ten, then the next column
 // beside it, alternating right and left of the first, so fifty fish pile up on the trolley
@@ -231,7 +231,7 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     fm->CountSold(level - 1, rare);
     // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
     // while the fish is in the air loses neither; the label catches up when its coin lands.
-    const int pay = rare ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
+    const int pay = DesignRules(GetScene()).MarketPay(rare);
     gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, pay);
     GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
     // Felt as the counter's sale is, at the moment the fish is paid for.
@@ -255,7 +255,7 @@ void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
             GetScene().Instantiate(prefab, um->fishPopupPosition->Position(), prefab.Rotation());
         popup->SetParent(um->panelGame.Get(), true);
         popup->SetLocalScale(Vec3(1, 1, 1));
-        const int pay = fish && IsRare(*fish) ? kTrolleyFishPay * fm->rarePriceFactor : kTrolleyFishPay;
+        const int pay = DesignRules(GetScene()).MarketPay(fish && IsRare(*fish));
         if (popup->ChildCount() > 0)
             if (auto* amount = popup->GetChild(0)->GetComponent<Text>())
                 amount->text = "+" + std::to_string(pay);

@@ -13,6 +13,7 @@
 #include "presentation/UIManager.h"
 #include "shop/PlayerCollision.h"
 #include "state/SaveRepair.h"
+#include "state/SceneRules.h"
 #include "state/Tags.h"
 
 namespace netful {
@@ -192,7 +193,8 @@ void GameManager::SetPlayerLevel() {
 }
 
 void GameManager::GetCoin() {
-    coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, 100));
+    const int startCoins = DesignRules(GetScene()).economy.startCoins;
+    coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, startCoins));
     ShowCoins();
 }
 

@@ -4,8 +4,10 @@
 
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishStats.h"
+#include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "rules/EconomyReader.h"
 #include "rules/SaveSchema.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
@@ -37,28 +39,104 @@ Species ReadSpecies(const FishManager& fm, size_t s) {
     return sp;
 }
 
-}  // namespace
+// The scene's manager of class T: the one published once the scene runs, or at load, before any
+// start-up call publishes it, the first on a shown object.
+template <class T>
+const T* Manager(const Scene& scene, bool atLoad) {
+    return atLoad ? FindInScene<T>(scene, true) : scene.Instance<T>();
+}
 
-Rules ReadRules(const Scene& scene) {
-    Rules r;
-    Economy& e = r.economy;
-    if (const FishManager* fm = scene.Instance<FishManager>()) {
-        for (size_t s = 0; s < fm->playerFishCounts.size(); ++s)
-            r.species.list.push_back(ReadSpecies(*fm, s));
+// The economy as the behaviours' design fields hold it.
+Economy FieldsEconomy(const Scene& scene, bool atLoad) {
+    Economy e;
+    if (const FishManager* fm = Manager<FishManager>(scene, atLoad)) {
         e.rareFactor = fm->rarePriceFactor;
         e.tankCapacity = fm->tankCapacity;
     }
-    if (const LevelManager* lm = scene.Instance<LevelManager>()) {
+    if (const LevelManager* lm = Manager<LevelManager>(scene, atLoad)) {
         e.tankPrices = lm->tankPrice;
         e.tanksInTurn = lm->mapID == 0;
     }
-    if (const GameManager* gm = scene.Instance<GameManager>()) {
+    if (const GameManager* gm = Manager<GameManager>(scene, atLoad)) {
         e.landPrice = gm->expandPrice;
         e.designedCapacity = gm->playerCapacity;
     }
-    if (const DeliveryBoat* boat = scene.Instance<DeliveryBoat>()) e.deliveryBoatPrice = boat->price;
-    if (const ShipUpgrade* station = scene.Instance<ShipUpgrade>())
+    if (const DeliveryBoat* boat = Manager<DeliveryBoat>(scene, atLoad)) e.deliveryBoatPrice = boat->price;
+    if (const ShipUpgrade* station = Manager<ShipUpgrade>(scene, atLoad))
         e.boats.assign(station->boatObjects.size(), kUpgradedBoatCapacity);
+    return e;
+}
+
+std::string Numbers(const std::vector<int>& list) {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + std::to_string(list[i]);
+    return out + "]";
+}
+
+}  // namespace
+
+bool SceneEconomy(const Scene& scene, Economy& out) {
+    const std::string* block = scene.Block(kEconomyBlock);
+    if (!block) return false;
+    Economy e;
+    std::string error;
+    // The loader refused the scene if the block did not read.
+    if (!ReadEconomy(*block, e, error)) return false;
+    out = std::move(e);
+    return true;
+}
+
+std::string CheckEconomyAgrees(const Scene& scene) {
+    Economy block;
+    if (!SceneEconomy(scene, block)) return "";
+    const Economy fields = FieldsEconomy(scene, true);
+    std::string out;
+    // `held`, the field's value, against `given`, the block's; they agree when the texts match.
+    auto differ = [&](const Component* c, const char* type, const std::string& field, const std::string& held,
+                      const char* blockField, const std::string& given, bool agree) {
+        if (!c || agree) return;
+        if (!out.empty()) out += '\n';
+        out += c->Object().Path() + ": component " + type + ": field " + field + ": " + held +
+               ", but the economy block gives " + blockField + " " + given +
+               "; the two must agree: give the field the block's value";
+    };
+    auto same = [&](const Component* c, const char* type, const std::string& field, const std::string& held,
+                    const char* blockField, const std::string& given) {
+        differ(c, type, field, held, blockField, given, held == given);
+    };
+    auto n = [](int v) { return std::to_string(v); };
+    const FishManager* fm = Manager<FishManager>(scene, true);
+    same(fm, "FishManager", "rarePriceFactor", n(fields.rareFactor), "rareFactor", n(block.rareFactor));
+    same(fm, "FishManager", "tankCapacity", n(fields.tankCapacity), "tankCapacity", n(block.tankCapacity));
+    const LevelManager* lm = Manager<LevelManager>(scene, true);
+    same(lm, "LevelManager", "tankPrice", Numbers(fields.tankPrices), "tankPrices",
+         Numbers(block.tankPrices));
+    // Only the first map puts its tanks on sale one after another.
+    differ(lm, "LevelManager", "mapID",
+           n(lm ? lm->mapID : 0) +
+               (fields.tanksInTurn ? " (tanks on sale in turn)" : " (every tank on sale at once)"),
+           "tanksInTurn", block.tanksInTurn ? "true" : "false", fields.tanksInTurn == block.tanksInTurn);
+    const GameManager* gm = Manager<GameManager>(scene, true);
+    same(gm, "GameManager", "expandPrice", n(fields.landPrice), "landPrice", n(block.landPrice));
+    same(gm, "GameManager", "playerCapacity", n(fields.designedCapacity), "designedCapacity",
+         n(block.designedCapacity));
+    const DeliveryBoat* delivery = Manager<DeliveryBoat>(scene, true);
+    same(delivery, "DeliveryBoat", "price", n(fields.deliveryBoatPrice), "deliveryBoatPrice",
+         n(block.deliveryBoatPrice));
+    // Every boat of the station carries the chosen boat's load.
+    const ShipUpgrade* station = Manager<ShipUpgrade>(scene, true);
+    differ(station, "ShipUpgrade", "boatObjects",
+           n(static_cast<int>(fields.boats.size())) + " boats, each carrying " + n(kUpgradedBoatCapacity),
+           "boats", Numbers(block.boats), fields.boats == block.boats);
+    return out;
+}
+
+Rules ReadRules(const Scene& scene) {
+    Rules r;
+    if (const FishManager* fm = scene.Instance<FishManager>())
+        for (size_t s = 0; s < fm->playerFishCounts.size(); ++s)
+            r.species.list.push_back(ReadSpecies(*fm, s));
+    if (!SceneEconomy(scene, r.economy)) r.economy = FieldsEconomy(scene, false);
     return r;
 }
 

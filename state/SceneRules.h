@@ -12,6 +12,13 @@ class Scene;
 // carried limit are overwritten by what a launch restores and by the boat chosen, so these are
 // the design's only until the first frame: DesignRules keeps them from then.
 Rules ReadRules(const Scene& scene);
+// The economy block of the scene file read into `out`; false when the scene has none (a small
+// scene that leaves the economy to its behaviours' fields).
+bool SceneEconomy(const Scene& scene, Economy& out);
+// One line for every behaviour's design field that holds a value of the economy block
+// differently, naming both ("/FishManager: field rarePriceFactor: 4, but ..."). Run at load,
+// while the fields still hold their design values; empty when they agree or there is no block.
+std::string CheckEconomyAgrees(const Scene& scene);
 // The rules read before the launch restored anything (kept by the launch's repair), or read now
 // when the scene has no game state.
 Rules DesignRules(const Scene& scene);

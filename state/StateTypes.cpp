@@ -1,8 +1,10 @@
 #include "platform/Registry.h"
+#include "rules/EconomyReader.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
+#include "state/SceneRules.h"
 #include "state/Tags.h"
 
 namespace netful {
@@ -12,6 +14,12 @@ void RegisterStateTypes(TypeRegistry& registry) {
     registry.Add<FishManager>("FishManager");
     registry.Add<LevelManager>("LevelManager");
     registry.AddSceneCheck({"zone tags", CheckZoneTags});
+    registry.AddBlock({kEconomyBlock, [](const std::string& text) {
+                           Economy e;
+                           std::string error;
+                           return ReadEconomy(text, e, error) ? std::string() : error;
+                       }});
+    registry.AddSceneCheck({"economy agrees", CheckEconomyAgrees});
 }
 
 }  // namespace netful

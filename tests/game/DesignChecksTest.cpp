@@ -327,6 +327,67 @@ TEST(DesignChecks, AZoneWhoseTagNoRuleReadsIsRefusedNamingItAndTheKnownTags) {
     }
 }
 
+TEST(DesignChecks, TheEconomyBlockMustReadAndEveryFieldHoldingOneOfItsValuesMustAgree) {
+    auto field = [](const char* type, const char* name, json value) {
+        return [=](json& s) { FieldsOf(s, type)[name] = value; };
+    };
+    auto economy = [](const char* name, json value) { return [=](json& s) { s["economy"][name] = value; }; };
+    const std::string agree = "; the two must agree: give the field the block's value";
+    const Case cases[] = {
+        {"a block that does not read", economy("landPrice", -1),
+         "economy: landPrice is -1; give 0 to 2147483647"},
+        {"tank prices", field("LevelManager", "tankPrice", json::array({100, 2000, 8000, 9000})),
+         "/LevelManager: component LevelManager: field tankPrice: [100, 2000, 8000, 9000], but the economy "
+         "block gives tankPrices [100, 2000, 8000, 15000]" +
+             agree},
+        {"tanks in turn", economy("tanksInTurn", false),
+         "/LevelManager: component LevelManager: field mapID: 0 (tanks on sale in turn), but the economy "
+         "block gives tanksInTurn false" +
+             agree},
+        {"rare factor", economy("rareFactor", 4),
+         "/FishManager: component FishManager: field rarePriceFactor: 5, but the economy block gives "
+         "rareFactor 4" +
+             agree},
+        {"tank capacity", field("FishManager", "tankCapacity", 9),
+         "/FishManager: component FishManager: field tankCapacity: 9, but the economy block gives "
+         "tankCapacity 8" +
+             agree},
+        {"land price", field("GameManager", "expandPrice", 2999),
+         "/GameManager: component GameManager: field expandPrice: 2999, but the economy block gives "
+         "landPrice 3000" +
+             agree},
+        {"designed capacity", economy("designedCapacity", 20),
+         "/GameManager: component GameManager: field playerCapacity: 12, but the economy block gives "
+         "designedCapacity 20" +
+             agree},
+        {"delivery boat price", field("DeliveryBoat", "price", 1000),
+         "/DeliveryBoat: component DeliveryBoat: field price: 1000, but the economy block gives "
+         "deliveryBoatPrice "
+         "2000" +
+             agree},
+        {"boats", economy("boats", json::array({50, 60, 50})),
+         "/UpgradeStation: component ShipUpgrade: field boatObjects: 3 boats, each carrying 50, but the "
+         "economy block gives boats [50, 60, 50]" +
+             agree},
+    };
+    for (const auto& c : cases) {
+        json scene = Island();
+        c.edit(scene);
+        SceneFixture fx(RegisterGameTypes);
+        EXPECT_FALSE(fx.LoadText(scene.dump())) << c.what;
+        EXPECT_EQ(fx.Error(), "scene 'test.json': " + c.message) << c.what;
+    }
+}
+
+TEST(DesignChecks, ANewGameStartsWithTheCoinsTheEconomyGives) {
+    json scene = Island();
+    scene["economy"]["startCoins"] = 250;
+    SceneFixture fx(RegisterGameTypes);
+    ASSERT_TRUE(fx.LoadText(scene.dump())) << fx.Error();
+    fx.Run(0.1);
+    EXPECT_EQ(fx.GetScene().Instance<GameManager>()->coinAmount, 250);
+}
+
 TEST(DesignChecks, BoardingWithoutAnUpgradeStationUsesTheFirstBoat) {
     json scene = Boarding();
     RemoveObject(scene, "ShipUpgrade");

@@ -302,6 +302,10 @@ TEST(SaveRepair, OffTheFirstMapALandLostWithTheThirdTankBoughtIsPaid) {
     size_t at = scene.find(map);
     ASSERT_NE(at, std::string::npos);
     scene.replace(at, map.size(), "\"mapID\": 1");
+    const std::string inTurn = "\"tanksInTurn\": true";
+    at = scene.find(inTurn);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, inTurn.size(), "\"tanksInTurn\": false");
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.LoadText(scene)) << fx.Error();
     for (const char* key : {"tankStatusKey0", "tankStatusKey1", "tankStatusKey2"}) fx.Prefs().SetInt(key, 1);

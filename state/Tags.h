@@ -29,7 +29,8 @@ inline constexpr std::string_view kZoneTags[] = {
 
 // What the fish and the boat meet.
 inline constexpr std::string_view kCollectible = "collectible";  // a fish still free to net
-inline constexpr std::string_view kUntagged = "Untagged";        // a fish in a tank, no longer netted
+// The tag of an object given none; a fish put in a tank takes it, so the net no longer sees it.
+inline constexpr std::string_view kUntagged = "Untagged";
 inline constexpr std::string_view kBoat = "boat";
 inline constexpr std::string_view kNet = "Net";
 inline constexpr std::string_view kWaterBorder = "waterBorder";  // the sea's edge turns fish back

@@ -150,6 +150,8 @@ public:
     }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
+    // Behaviours standing in the list of one step (Behaviour::kFrame, kLate or kPhysics), for tests.
+    size_t StepListed(uint8_t skipBit) const { return runnable_[RunnableIndex(skipBit)].size(); }
 
     // The scene's components of class T, kept up to date from the first call on.
     template <class T>

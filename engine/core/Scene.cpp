@@ -304,7 +304,8 @@ void Scene::TakeBackWoken() {
         const uint8_t skipBit = k == 0 ? Behaviour::kPhysics : k == 1 ? Behaviour::kFrame : Behaviour::kLate;
         back.clear();
         for (Behaviour* b : woken_)
-            if (b->Alive() && !b->resting_ && !(b->listed_ & bit) && !(b->skip_ & skipBit)) {
+            if (b->Alive() && !b->resting_ && !(b->listed_ & bit) &&
+                !((b->skip_ | b->Kind().skips) & skipBit)) {
                 b->listed_ |= bit;
                 back.push_back(b);
             }
@@ -331,7 +332,8 @@ void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if ((b->skip_ & skipBit) || b->resting_) {
+        // A hidden object of a class that never takes this step would never learn it by itself.
+        if (((b->skip_ | b->Kind().skips) & skipBit) || b->resting_) {
             b->listed_ &= static_cast<uint8_t>(~bit);
             continue;
         }

@@ -46,6 +46,41 @@ struct RestScene {
 
 using Log = std::vector<std::string>;
 
+// Takes frame steps only.
+class FrameOnly : public Behaviour {
+public:
+    int* steps = nullptr;
+    void FrameStep() override { ++*steps; }
+};
+
+TEST(Rest, AClassThatTakesNoStepLeavesItsListHiddenObjectsAndAll) {
+    Scene scene;
+    int steps = 0;
+    std::vector<SceneObject*> hidden;
+    for (int i = 0; i < 50; ++i) {
+        SceneObject* o = scene.CreateObject("hidden");
+        o->AddComponent<FrameOnly>()->steps = &steps;
+        o->SetActive(false);
+        hidden.push_back(o);
+    }
+    scene.CreateObject("shown")->AddComponent<FrameOnly>()->steps = &steps;
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_EQ(steps, 3);
+    // The shown one found out for its class: the hidden ones, never called, are gone too.
+    EXPECT_EQ(scene.StepListed(Behaviour::kLate), 0u);
+    EXPECT_EQ(scene.StepListed(Behaviour::kPhysics), 0u);
+    EXPECT_EQ(scene.StepListed(Behaviour::kFrame), 51u);
+    hidden[7]->SetActive(true);
+    scene.Step(kFrame);
+    EXPECT_EQ(steps, 5);
+    FrameOnly* late = scene.CreateObject("late")->AddComponent<FrameOnly>();
+    late->steps = &steps;
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(scene.StepListed(Behaviour::kLate), 0u);
+}
+
 TEST(Rest, ARestingBehaviourGetsNoStepsUntilWokenAndComesBackInCreationOrder) {
     RestScene s;
     Sleeper* a = s.Add("A");

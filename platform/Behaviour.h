@@ -74,6 +74,7 @@ private:
     uint64_t order_ = 0;  // creation order in the scene (from 1), which its step lists keep
     uint8_t skip_ = 0;
     uint8_t listed_ = 0;  // the step lists it stands in, by bit of RunnableIndex
+    uint8_t parked_ = 0;  // the step lists it left while its object was hidden, by the same bits
     bool resting_ = false;
     bool wakeQueued_ = false;
     bool awoken_ = false;

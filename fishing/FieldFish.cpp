@@ -49,8 +49,7 @@ void FieldFish::Place(Slot slot, Vec3 place) {
     d.x[k] = place.x;
     d.y[k] = place.y;
     d.z[k] = place.z;
-    tile.yLow = std::min(tile.yLow, place.y);
-    tile.yHigh = std::max(tile.yHigh, place.y);
+    if (place.y < tile.yLow || place.y > tile.yHigh) Widen(tile, place.y, radius_[at]);
 }
 
 Vec3 FieldFish::PlaceOf(Slot slot) const {
@@ -71,10 +70,20 @@ void FieldFish::File(size_t index, Vec3 place) {
     d.y.push_back(place.y);
     d.z.push_back(place.z);
     d.radius.push_back(radius_[index]);
-    tile.yLow = std::min(tile.yLow, place.y);
-    tile.yHigh = std::max(tile.yHigh, place.y);
-    tile.radius = std::max(tile.radius, radius_[index]);
-    tile.radiusLow = std::min(tile.radiusLow, radius_[index]);
+    Widen(tile, place.y, radius_[index]);
+}
+
+void FieldFish::Widen(FieldTiles::Tile& tile, float y, float radius) {
+    tile.yLow = std::min(tile.yLow, y);
+    tile.yHigh = std::max(tile.yHigh, y);
+    tile.radius = std::max(tile.radius, radius);
+    tile.radiusLow = std::min(tile.radiusLow, radius);
+    if (tile.block < 0) return;
+    FieldTiles::Block& b = tiles_.Blocks()[static_cast<size_t>(tile.block)];
+    b.yLow = std::min(b.yLow, y);
+    b.yHigh = std::max(b.yHigh, y);
+    b.radius = std::max(b.radius, radius);
+    b.radiusLow = std::min(b.radiusLow, radius);
 }
 
 void FieldFish::Unfile(size_t index) {
@@ -122,57 +131,98 @@ void FieldFish::Compact() {
     dead_ = 0;
 }
 
-bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const {
-    if (tile.fish.empty()) return false;
-    if (tile.stray) return true;
-    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
-    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
-    // The corner of the tile's box farthest in along each plane: if even that is out, so is
-    // every fish of the tile.
+namespace {
+
+// A box over the ground, its height and the radii of the fish in it.
+struct Box {
+    float x0, x1, yLow, yHigh, z0, z1, radius, radiusLow;
+};
+
+// The corner of the box farthest in along each plane: if even that is out, so is every fish in
+// the box. The slack covers the fish's own test rounding otherwise.
+bool MaySee(const Box& b, const SeaView::Space& space) {
     for (int k = 0; k < space.planeCount; ++k) {
         const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float inmost = std::max(p.x * x0, p.x * x1) + std::max(p.y * tile.yLow, p.y * tile.yHigh) +
-                             std::max(p.z * z0, p.z * z1) + p.w +
-                             tile.radius * space.worldReach[static_cast<size_t>(k)];
-        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
-                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
-                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
+        const float inmost = std::max(p.x * b.x0, p.x * b.x1) + std::max(p.y * b.yLow, p.y * b.yHigh) +
+                             std::max(p.z * b.z0, p.z * b.z1) + p.w +
+                             b.radius * space.worldReach[static_cast<size_t>(k)];
+        const float slack =
+            1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(b.x0) + std::abs(b.x1)) +
+                             std::abs(p.y) * (std::abs(b.yLow) + std::abs(b.yHigh)) +
+                             std::abs(p.z) * (std::abs(b.z0) + std::abs(b.z1)) + std::abs(p.w));
         if (inmost < -slack) return false;
     }
     return true;
+}
+
+// Bit k: every fish in the box is inside plane k, with room to spare (the same sums over
+// places nearer in).
+uint32_t InsideAll(const Box& b, const SeaView::Space& space) {
+    uint32_t inside = 0;
+    for (int k = 0; k < space.planeCount; ++k) {
+        const Vec4 p = space.planes[static_cast<size_t>(k)];
+        const float outmost = std::min(p.x * b.x0, p.x * b.x1) + std::min(p.y * b.yLow, p.y * b.yHigh) +
+                              std::min(p.z * b.z0, p.z * b.z1) + p.w +
+                              b.radiusLow * space.worldReach[static_cast<size_t>(k)];
+        const float slack =
+            1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(b.x0) + std::abs(b.x1)) +
+                             std::abs(p.y) * (std::abs(b.yLow) + std::abs(b.yHigh)) +
+                             std::abs(p.z) * (std::abs(b.z0) + std::abs(b.z1)) + std::abs(p.w));
+        if (outmost > slack) inside |= 1u << k;
+    }
+    return inside;
+}
+
+Box BoxOf(const FieldTiles::Tile& t) {
+    const float x0 = t.XLow(), z0 = t.ZLow();
+    return {x0, x0 + FieldTiles::kSize, t.yLow, t.yHigh, z0, z0 + FieldTiles::kSize, t.radius, t.radiusLow};
+}
+
+Box BoxOf(const FieldTiles::Block& b) {
+    const float x0 = b.XLow(), z0 = b.ZLow();
+    const float side = FieldTiles::Block::kSide;
+    return {x0, x0 + side, b.yLow, b.yHigh, z0, z0 + side, b.radius, b.radiusLow};
+}
+
+}  // namespace
+
+bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const {
+    if (tile.fish.empty()) return false;
+    if (tile.stray) return true;
+    return MaySee(BoxOf(tile), space);
 }
 
 void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& out) {
     if (space.planeCount == 0 || Count() == 0) return;
     picked_.assign((fish_.size() + 63) / 64, 0);
     const auto& tiles = tiles_.Tiles();
-    for (size_t t = 0; t < tiles.size(); ++t)
-        if (TileMaySee(tiles[t], space)) PickTile(t, space);
+    if (int32_t t = tiles_.Stray(); t >= 0 && TileMaySee(tiles[static_cast<size_t>(t)], space))
+        PickTile(static_cast<size_t>(t), space, 0);
+    // Block by block: one out of view keeps all its tiles out, one wholly in takes all their
+    // fish, and only those in between are looked at tile by tile.
+    const uint32_t all = (1u << space.planeCount) - 1;
+    for (const FieldTiles::Block& block : tiles_.Blocks()) {
+        if (block.radius == 0) continue;  // no fish filed yet
+        const Box box = BoxOf(block);
+        if (!MaySee(box, space)) continue;
+        const uint32_t inside = InsideAll(box, space);
+        for (int32_t t : block.tiles)
+            if (inside == all || TileMaySee(tiles[static_cast<size_t>(t)], space))
+                PickTile(static_cast<size_t>(t), space, inside);
+    }
     // Back into the order laid.
     for (size_t w = 0; w < picked_.size(); ++w)
         for (uint64_t bits = picked_[w]; bits; bits &= bits - 1)
             out.push_back(fish_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
 }
 
-void FieldFish::PickTile(size_t t, const SeaView::Space& space) {
+void FieldFish::PickTile(size_t t, const SeaView::Space& space, uint32_t planesAll) {
     const FieldTiles::Tile& tile = tiles_.Tiles()[t];
     const TileData& d = data_[t];
-    // A test the whole tile passes with room to spare is passed by each of its fish: the same
-    // sums over places nearer in.
-    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
-    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
-    uint32_t planesAll = 0;  // bit k: every fish of the tile is inside plane k
-    for (int k = 0; k < space.planeCount && !tile.stray; ++k) {
-        const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float outmost = std::min(p.x * x0, p.x * x1) + std::min(p.y * tile.yLow, p.y * tile.yHigh) +
-                              std::min(p.z * z0, p.z * z1) + p.w +
-                              tile.radiusLow * space.worldReach[static_cast<size_t>(k)];
-        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
-                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
-                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
-        if (outmost > slack) planesAll |= 1u << k;
-    }
-    if (planesAll == (1u << space.planeCount) - 1) {
+    // A test the whole tile passes with room to spare is passed by each of its fish.
+    const uint32_t all = (1u << space.planeCount) - 1;
+    if (!tile.stray && planesAll != all) planesAll |= InsideAll(BoxOf(tile), space);
+    if (planesAll == all) {
         for (int32_t index : tile.fish)
             picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
         return;

@@ -138,39 +138,42 @@ struct Box {
     float x0, x1, yLow, yHigh, z0, z1, radius, radiusLow;
 };
 
-// The corner of the box farthest in along each plane: if even that is out, so is every fish in
-// the box. The slack covers the fish's own test rounding otherwise.
-bool MaySee(const Box& b, const SeaView::Space& space) {
+// Along each plane, a slack that covers the rounding of the sums below and of the fish's own
+// test for any place in the box: a box inside it takes the same slack.
+void SlackOf(const Box& b, const SeaView::Space& space, std::array<float, 6>& slack) {
+    const float x = 2 * std::max(std::abs(b.x0), std::abs(b.x1));
+    const float y = 2 * std::max(std::abs(b.yLow), std::abs(b.yHigh));
+    const float z = 2 * std::max(std::abs(b.z0), std::abs(b.z1));
     for (int k = 0; k < space.planeCount; ++k) {
         const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float inmost = std::max(p.x * b.x0, p.x * b.x1) + std::max(p.y * b.yLow, p.y * b.yHigh) +
-                             std::max(p.z * b.z0, p.z * b.z1) + p.w +
-                             b.radius * space.worldReach[static_cast<size_t>(k)];
-        const float slack =
-            1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(b.x0) + std::abs(b.x1)) +
-                             std::abs(p.y) * (std::abs(b.yLow) + std::abs(b.yHigh)) +
-                             std::abs(p.z) * (std::abs(b.z0) + std::abs(b.z1)) + std::abs(p.w));
-        if (inmost < -slack) return false;
+        slack[static_cast<size_t>(k)] =
+            1e-3f + 1e-5f * (std::abs(p.x) * x + std::abs(p.y) * y + std::abs(p.z) * z + std::abs(p.w));
     }
-    return true;
 }
 
-// Bit k: every fish in the box is inside plane k, with room to spare (the same sums over
-// places nearer in).
-uint32_t InsideAll(const Box& b, const SeaView::Space& space) {
+// What a box's corners say of its fish. The corner farthest in along a plane: if even that is
+// out, so is every fish in the box. The corner farthest out: if even that is in, with room to
+// spare, so is every fish (bit k of `inside` for plane k).
+struct Look {
+    bool maySee = false;
     uint32_t inside = 0;
+};
+Look LookAt(const Box& b, const SeaView::Space& space, const std::array<float, 6>& slack) {
+    Look look;
     for (int k = 0; k < space.planeCount; ++k) {
         const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float outmost = std::min(p.x * b.x0, p.x * b.x1) + std::min(p.y * b.yLow, p.y * b.yHigh) +
-                              std::min(p.z * b.z0, p.z * b.z1) + p.w +
-                              b.radiusLow * space.worldReach[static_cast<size_t>(k)];
-        const float slack =
-            1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(b.x0) + std::abs(b.x1)) +
-                             std::abs(p.y) * (std::abs(b.yLow) + std::abs(b.yHigh)) +
-                             std::abs(p.z) * (std::abs(b.z0) + std::abs(b.z1)) + std::abs(p.w));
-        if (outmost > slack) inside |= 1u << k;
+        const float reach = space.worldReach[static_cast<size_t>(k)];
+        const float x0 = p.x * b.x0, x1 = p.x * b.x1;
+        const float y0 = p.y * b.yLow, y1 = p.y * b.yHigh;
+        const float z0 = p.z * b.z0, z1 = p.z * b.z1;
+        const float inmost = std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1) + p.w + b.radius * reach;
+        if (inmost < -slack[static_cast<size_t>(k)]) return look;
+        const float outmost =
+            std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1) + p.w + b.radiusLow * reach;
+        if (outmost > slack[static_cast<size_t>(k)]) look.inside |= 1u << k;
     }
-    return inside;
+    look.maySee = true;
+    return look;
 }
 
 Box BoxOf(const FieldTiles::Tile& t) {
@@ -186,29 +189,31 @@ Box BoxOf(const FieldTiles::Block& b) {
 
 }  // namespace
 
-bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const {
-    if (tile.fish.empty()) return false;
-    if (tile.stray) return true;
-    return MaySee(BoxOf(tile), space);
-}
-
 void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& out) {
     if (space.planeCount == 0 || Count() == 0) return;
     picked_.assign((fish_.size() + 63) / 64, 0);
     const auto& tiles = tiles_.Tiles();
-    if (int32_t t = tiles_.Stray(); t >= 0 && TileMaySee(tiles[static_cast<size_t>(t)], space))
-        PickTile(static_cast<size_t>(t), space, 0);
+    if (int32_t t = tiles_.Stray(); t >= 0) PickTile(static_cast<size_t>(t), space, 0);
     // Block by block: one out of view keeps all its tiles out, one wholly in takes all their
     // fish, and only those in between are looked at tile by tile.
     const uint32_t all = (1u << space.planeCount) - 1;
+    std::array<float, 6> slack{};
     for (const FieldTiles::Block& block : tiles_.Blocks()) {
         if (block.radius == 0) continue;  // no fish filed yet
         const Box box = BoxOf(block);
-        if (!MaySee(box, space)) continue;
-        const uint32_t inside = InsideAll(box, space);
-        for (int32_t t : block.tiles)
-            if (inside == all || TileMaySee(tiles[static_cast<size_t>(t)], space))
-                PickTile(static_cast<size_t>(t), space, inside);
+        SlackOf(box, space, slack);
+        const Look look = LookAt(box, space, slack);
+        if (!look.maySee) continue;
+        for (int32_t t : block.tiles) {
+            const FieldTiles::Tile& tile = tiles[static_cast<size_t>(t)];
+            if (tile.fish.empty()) continue;
+            if (look.inside == all) {
+                PickTile(static_cast<size_t>(t), space, all);
+                continue;
+            }
+            const Look tileLook = LookAt(BoxOf(tile), space, slack);
+            if (tileLook.maySee) PickTile(static_cast<size_t>(t), space, look.inside | tileLook.inside);
+        }
     }
     // Back into the order laid.
     for (size_t w = 0; w < picked_.size(); ++w)
@@ -219,10 +224,7 @@ void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& 
 void FieldFish::PickTile(size_t t, const SeaView::Space& space, uint32_t planesAll) {
     const FieldTiles::Tile& tile = tiles_.Tiles()[t];
     const TileData& d = data_[t];
-    // A test the whole tile passes with room to spare is passed by each of its fish.
-    const uint32_t all = (1u << space.planeCount) - 1;
-    if (!tile.stray && planesAll != all) planesAll |= InsideAll(BoxOf(tile), space);
-    if (planesAll == all) {
+    if (planesAll == (1u << space.planeCount) - 1) {
         for (int32_t index : tile.fish)
             picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);
         return;

@@ -63,7 +63,6 @@ private:
     void File(size_t index, Vec3 place);
     void Unfile(size_t index);
     void Compact();
-    bool TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const;
     // Marks the fish of tile `t` that pass the view test, one by one but for the planes of
     // `planesAll` (bit k: all of them are inside plane k).
     void PickTile(size_t t, const SeaView::Space& space, uint32_t planesAll);

@@ -10,6 +10,7 @@ namespace {
 // keeps a fish right at the view's edge from being passed over by a rounding difference.
 constexpr float kMargin = 1e-3f;  // units
 constexpr size_t kChunk = 64;     // fish tested at once, as many as a word of picked bits
+constexpr size_t kFewFish = 4;    // a tile's fish tested without a look at the tile first
 }  // namespace
 
 void FieldFish::Add(FishMovement* fish, Vec3 place, Slot& slot, float radius) {
@@ -209,6 +210,11 @@ void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& 
             if (tile.fish.empty()) continue;
             if (look.inside == all) {
                 PickTile(static_cast<size_t>(t), space, all);
+                continue;
+            }
+            // A look at the tile costs about what the test of a few fish does.
+            if (tile.fish.size() <= kFewFish) {
+                PickTile(static_cast<size_t>(t), space, look.inside);
                 continue;
             }
             const Look tileLook = LookAt(BoxOf(tile), space, slack);

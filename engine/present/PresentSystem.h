@@ -27,7 +27,11 @@ public:
     CameraCache cameras;
     Handle<Camera> mainCamera;
     // Kept in walk order between frames (see WalkOrder.h).
-    WalkOrdered cameraOrder, joystickOrder, canvasOrder;
+    WalkOrdered cameraOrder, joystickOrder;
+    // Only the canvases in screen mode (a field's fish each have a world canvas): also sorted
+    // again when a mode may have changed.
+    WalkOrdered screenCanvasOrder;
+    uint64_t screenCanvasEdits = ~0ull;
     // Rectangles and screen canvases, parents before children, each with its rectangle and its
     // canvas (found when the order is made: both lists change version when one comes or goes),
     // and where its parent stands in the order (-1: not in it). Made again when one comes or goes

@@ -67,13 +67,35 @@ bool CatchesPresses(const SceneObject& o) {
     return false;
 }
 
+// The canvases in screen mode, in walk order; kept while no canvas comes or goes, nothing is
+// reparented and no interface value (a mode among them) is edited.
+const std::vector<Component*>& ScreenModeCanvases(Scene& scene, present::WalkOrdered& cache,
+                                                  uint64_t& edits) {
+    const uint64_t version = scene.ComponentsVersion<Canvas>();
+    if (cache.scene != &scene || cache.listVersion != version ||
+        cache.reparentVersion != scene.ReparentVersion() || edits != InterfaceEdits::count) {
+        ComponentList<Canvas> list = scene.ComponentsOf<Canvas>();
+        cache.items.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->renderMode == Canvas::Mode::Screen) cache.items.push_back(list[i]);
+        present::SortInWalkOrder(cache.items);
+        cache.scene = &scene;
+        cache.listVersion = version;
+        cache.reparentVersion = scene.ReparentVersion();
+        edits = InterfaceEdits::count;
+    }
+    return cache.items;
+}
+
 // Shown screen canvases that are not inside another canvas, in drawing order.
 std::vector<Canvas*> ScreenCanvases(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
     present::WalkOrdered fresh;
+    uint64_t freshEdits = ~0ull;
     std::vector<Canvas*> out;
     const SceneObject* last = nullptr;
-    for (Component* comp : present::InWalkOrder<Canvas>(scene, sys ? sys->canvasOrder : fresh)) {
+    for (Component* comp : ScreenModeCanvases(scene, sys ? sys->screenCanvasOrder : fresh,
+                                              sys ? sys->screenCanvasEdits : freshEdits)) {
         SceneObject* o = &comp->Object();
         // The walk looked at an object's first canvas only.
         if (o == last) continue;

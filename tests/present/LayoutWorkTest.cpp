@@ -85,6 +85,22 @@ TEST(LayoutWork, AStillInterfaceIsNotLaidOut) {
     EXPECT_EQ(tag->Object().LocalPosition(), tagAt);
 }
 
+// Hit tests look through screen canvases only, and see one the moment its mode becomes screen.
+TEST(LayoutWork, AHitTestFollowsACanvasModeSwitch) {
+    Hud h;
+    Button* button = h.corner->Object().AddComponent<Button>();
+    const Vec2 at = (h.corner->ScreenRect().min + h.corner->ScreenRect().max) * 0.5f;
+    Canvas* canvas = h.canvas->GetComponent<Canvas>();
+    for (int round = 0; round < 2; ++round) {
+        canvas->renderMode = Canvas::Mode::World;
+        h.Frames(1);
+        EXPECT_EQ(HitTestButton(h.scene, at), nullptr);
+        canvas->renderMode = Canvas::Mode::Screen;
+        h.Frames(1);
+        EXPECT_EQ(HitTestButton(h.scene, at), button);
+    }
+}
+
 // Each change is laid out on the next frame: the result equals a pass over everything, and the
 // frames after it do no work.
 TEST(LayoutWork, EachChangeIsLaidOutOnTheFrameItHappens) {

@@ -56,6 +56,7 @@ public:
         };
         Seen seen;
         std::vector<uint8_t> dirty;  // by place in the order
+        std::vector<uint32_t> todo;  // the places of the dirty, in no order
         bool pending = true;         // some are dirty
         std::vector<Handle<SceneObject>> placed;
         uint64_t passes = 0, laidOut = 0;  // passes run and objects laid out in them (for tests)

@@ -238,6 +238,7 @@ void LayoutInterface(Scene& scene) {
         if (!o) continue;
         RectTransform* rt = o->GetComponent<RectTransform>();
         if (rt && rt->layoutSlot < n && cache.rect[rt->layoutSlot] == rt) {
+            if (!cache.dirty[rt->layoutSlot]) cache.todo.push_back(rt->layoutSlot);
             cache.dirty[rt->layoutSlot] = 1;
         } else if (present::IsScreenCanvas(*o)) {
             everything = true;
@@ -252,8 +253,16 @@ void LayoutInterface(Scene& scene) {
     // one pass, nothing looked up twice. A parent that is not in the order has no rectangle.
     // A rectangle's size comes only from watched values and the screen, which lay out
     // everything: a pass over some leaves every size as it was, and their children with it.
-    for (size_t i = 0; i < n; ++i) {
-        if (!cache.dirty[i]) continue;
+    // Only the dirty are visited: a pass over a few in a field of fish canvases reads no others.
+    std::vector<uint32_t> todo;
+    todo.swap(cache.todo);
+    if (everything) {
+        todo.resize(n);
+        for (size_t i = 0; i < n; ++i) todo[i] = static_cast<uint32_t>(i);
+    } else {
+        std::sort(todo.begin(), todo.end());
+    }
+    for (const uint32_t i : todo) {
         const int32_t p = cache.parent[i];
         SceneObject* o = cache.objects[i];
         ++cache.laidOut;
@@ -274,6 +283,7 @@ void LayoutInterface(Scene& scene) {
         // What it changed is read again by the next pass, as it was when every frame had one.
         cache.dirty[i] = wrote;
         cache.pending |= wrote;
+        if (wrote) cache.todo.push_back(i);
     }
 }
 

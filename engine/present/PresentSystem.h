@@ -55,9 +55,20 @@ public:
             bool operator==(const Seen&) const = default;
         };
         Seen seen;
-        std::vector<uint8_t> dirty;  // by place in the order
-        std::vector<uint32_t> todo;  // the places of the dirty, in no order
-        bool pending = true;         // some are dirty
+        std::vector<uint8_t> dirty;   // by place in the order
+        std::vector<uint32_t> todo;   // the places of the dirty, in no order
+        std::vector<uint8_t> screen;  // each one's canvas in screen mode, when the order was made
+        // The order before it was made again, while the kept are matched to their old places.
+        struct Was {
+            std::vector<SceneObject*> objects;
+            std::vector<RectTransform*> rect;
+            std::vector<int32_t> parent;
+            std::vector<uint8_t> screen;
+            std::vector<Rect> laid;
+            std::vector<uint8_t> dirty;
+        };
+        Was was;
+        bool pending = true;  // some are dirty
         std::vector<Handle<SceneObject>> placed;
         uint64_t passes = 0, laidOut = 0;  // passes run and objects laid out in them (for tests)
     };

@@ -200,13 +200,25 @@ void LayoutInterface(Scene& scene) {
                                                         device ? device->SafeInsetLow() : Vec2(0),
                                                         device ? device->SafeInsetHigh() : Vec2(0)};
     auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
-    bool everything = reorder || !(now == cache.seen);
-    if (!everything && !cache.pending && !scene.PlacedPending()) return;
+    // Rectangles and canvases come and gone (a fish laid or netted, with its lock's world canvas)
+    // lay out only what came or lost its parent's rectangle: the rest keep what they were laid at.
+    const bool incremental = reorder && now == cache.seen && cache.passes > 0;
+    bool everything = (reorder && !incremental) || !(now == cache.seen);
+    if (!everything && !reorder && !cache.pending && !scene.PlacedPending()) return;
     if (reorder) {
+        if (incremental) {
+            cache.was.objects.swap(cache.objects);
+            cache.was.rect.swap(cache.rect);
+            cache.was.parent.swap(cache.parent);
+            cache.was.screen.swap(cache.screen);
+            cache.was.laid.swap(cache.laid);
+            cache.was.dirty.swap(cache.dirty);
+        }
         LayoutOrder(scene, cache.objects);
         const size_t n = cache.objects.size();
         cache.rect.resize(n);
         cache.canvas.resize(n);
+        cache.screen.resize(n);
         cache.parent.assign(n, -1);
         cache.parentObject.resize(n);
         cache.laid.assign(n, Rect{});
@@ -215,15 +227,46 @@ void LayoutInterface(Scene& scene) {
             SceneObject* o = cache.objects[i];
             cache.rect[i] = o->GetComponent<RectTransform>();
             cache.canvas[i] = o->GetComponent<Canvas>();
+            cache.screen[i] = screenCanvas(cache.canvas[i]);
             cache.parentObject[i] = o->Parent();
             at[o] = static_cast<int32_t>(i);
-            if (cache.rect[i]) cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
+            if (cache.rect[i]) {
+                cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
+                cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
+            }
         }
         for (size_t i = 0; i < n; ++i)
             if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
         cache.rects = rects;
         cache.canvases = canvases;
         cache.reparent = scene.ReparentVersion();
+        if (incremental) {
+            // Kept: the same rectangle on the same object, the same mode, under the same kept
+            // parent (or none); its rectangle as last laid, and still dirty if it was.
+            const auto& was = cache.was;
+            cache.dirty.assign(n, 0);
+            cache.todo.clear();
+            std::vector<int32_t> before(n, -1);  // each one's place in the old order
+            for (size_t i = 0; i < n; ++i) {
+                const RectTransform* rt = cache.rect[i];
+                const uint32_t j = rt ? rt->layoutSlotWas : UINT32_MAX;
+                const int32_t p = cache.parent[i];
+                const bool kept = j < was.objects.size() && was.rect[j] == rt &&
+                                  was.objects[j] == cache.objects[i] && was.screen[j] == cache.screen[i] &&
+                                  (p < 0 ? was.parent[j] < 0
+                                         : before[static_cast<size_t>(p)] >= 0 &&
+                                               before[static_cast<size_t>(p)] == was.parent[j]);
+                if (kept) {
+                    before[i] = static_cast<int32_t>(j);
+                    cache.laid[i] = was.laid[j];
+                    cache.dirty[i] = was.dirty[j];
+                } else {
+                    cache.dirty[i] = 1;
+                    cache.objects[i]->LogPlacement(cache.screen[i]);
+                }
+                if (cache.dirty[i]) cache.todo.push_back(static_cast<uint32_t>(i));
+            }
+        }
     }
     const size_t n = cache.objects.size();
     if (everything) {

@@ -179,6 +179,13 @@ TEST(LayoutWork, EachChangeIsLaidOutOnTheFrameItHappens) {
          },
          [](Hud& h) { return h.scene.Find("/Overlay")->GetComponent<RectTransform>()->sizeDelta.get(); },
          {1080, 1920}},
+        {"a rectangle gone, its child kept",
+         [](Hud& h) {
+             h.scene.Destroy(h.window);
+             h.Frames(1);  // gone at the frame's end
+         },
+         [](Hud& h) { return Vec2(h.inWindow->Object().LocalPosition()); },
+         {10, 10}},
         {"a canvas made a world canvas",
          [](Hud& h) {
              h.canvas->GetComponent<Canvas>()->renderMode = Canvas::Mode::World;

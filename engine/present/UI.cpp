@@ -196,8 +196,8 @@ void LayoutInterface(Scene& scene) {
     }
     const Screen* device = scene.TryService<Screen>();
     const Vec2 screen = present::ScreenSize(scene);
-    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count, screen,
-                                                        device ? device->SafeInsetLow() : Vec2(0),
+    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones,
+                                                        screen, device ? device->SafeInsetLow() : Vec2(0),
                                                         device ? device->SafeInsetHigh() : Vec2(0)};
     auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
     // Rectangles and canvases come and gone (a fish laid or netted, with its lock's world canvas)

@@ -85,6 +85,27 @@ TEST(LayoutWork, AStillInterfaceIsNotLaidOut) {
     EXPECT_EQ(tag->Object().LocalPosition(), tagAt);
 }
 
+// A fish laid with its lock's world canvas lays out its own rectangles, and the rest of the
+// interface keeps where it was laid, as a whole pass would leave it.
+TEST(LayoutWork, ACloneWithACanvasLaysOutOnlyItsOwnRectangles) {
+    Hud h;
+    SceneObject* fish = h.scene.CreateTemplate("Fish");
+    SceneObject* lock = h.scene.CreateObject("Lock", fish);
+    lock->AddComponent<Canvas>()->renderMode = Canvas::Mode::World;
+    lock->AddComponent<RectTransform>()->sizeDelta = Vec2(2, 1);
+    AddRect(h.scene, "bar", lock, {0, 0}, {1, 0}, {0, 0}, {0, 0.5f}, {0, 0.2f});
+    h.Frames(2);
+    const uint64_t laid = h.scene.Service<present::PresentSystem>().layout.laidOut;
+    SceneObject* laidFish = h.scene.Instantiate(*fish);
+    h.Frames(1);
+    EXPECT_EQ(h.scene.Service<present::PresentSystem>().layout.laidOut - laid, 2u);
+    const auto placed = h.Placement();
+    ++InterfaceEdits::count;
+    LayoutInterface(h.scene);
+    EXPECT_EQ(h.Placement(), placed);
+    EXPECT_EQ(Vec2(laidFish->Find("Lock/bar")->LocalPosition()), Vec2(-1, 0));
+}
+
 // Hit tests look through screen canvases only, and see one the moment its mode becomes screen.
 TEST(LayoutWork, AHitTestFollowsACanvasModeSwitch) {
     Hud h;

@@ -10,6 +10,7 @@ namespace {
 // keeps a fish right at the view's edge from being passed over by a rounding difference.
 constexpr float kMargin = 1e-3f;  // units
 constexpr size_t kChunk = 64;     // fish tested at once, as many as a word of picked bits
+constexpr size_t kFewFish = 4;    // a tile's fish tested without a look at the tile first
 }  // namespace
 
 void FieldFish::Add(FishMovement* fish, Vec3 place, Slot& slot, float radius) {
@@ -49,8 +50,7 @@ void FieldFish::Place(Slot slot, Vec3 place) {
     d.x[k] = place.x;
     d.y[k] = place.y;
     d.z[k] = place.z;
-    tile.yLow = std::min(tile.yLow, place.y);
-    tile.yHigh = std::max(tile.yHigh, place.y);
+    if (place.y < tile.yLow || place.y > tile.yHigh) Widen(tile, place.y, radius_[at]);
 }
 
 Vec3 FieldFish::PlaceOf(Slot slot) const {
@@ -71,10 +71,20 @@ void FieldFish::File(size_t index, Vec3 place) {
     d.y.push_back(place.y);
     d.z.push_back(place.z);
     d.radius.push_back(radius_[index]);
-    tile.yLow = std::min(tile.yLow, place.y);
-    tile.yHigh = std::max(tile.yHigh, place.y);
-    tile.radius = std::max(tile.radius, radius_[index]);
-    tile.radiusLow = std::min(tile.radiusLow, radius_[index]);
+    Widen(tile, place.y, radius_[index]);
+}
+
+void FieldFish::Widen(FieldTiles::Tile& tile, float y, float radius) {
+    tile.yLow = std::min(tile.yLow, y);
+    tile.yHigh = std::max(tile.yHigh, y);
+    tile.radius = std::max(tile.radius, radius);
+    tile.radiusLow = std::min(tile.radiusLow, radius);
+    if (tile.block < 0) return;
+    FieldTiles::Block& b = tiles_.Blocks()[static_cast<size_t>(tile.block)];
+    b.yLow = std::min(b.yLow, y);
+    b.yHigh = std::max(b.yHigh, y);
+    b.radius = std::max(b.radius, radius);
+    b.radiusLow = std::min(b.radiusLow, radius);
 }
 
 void FieldFish::Unfile(size_t index) {
@@ -122,56 +132,104 @@ void FieldFish::Compact() {
     dead_ = 0;
 }
 
-bool FieldFish::TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const {
-    if (tile.fish.empty()) return false;
-    if (tile.stray) return true;
-    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
-    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
-    // The corner of the tile's box farthest in along each plane: if even that is out, so is
-    // every fish of the tile.
+namespace {
+
+// A box over the ground, its height and the radii of the fish in it.
+struct Box {
+    float x0, x1, yLow, yHigh, z0, z1, radius, radiusLow;
+};
+
+// Along each plane, a slack that covers the rounding of the sums below and of the fish's own
+// test for any place in the box: a box inside it takes the same slack.
+void SlackOf(const Box& b, const SeaView::Space& space, std::array<float, 6>& slack) {
+    const float x = 2 * std::max(std::abs(b.x0), std::abs(b.x1));
+    const float y = 2 * std::max(std::abs(b.yLow), std::abs(b.yHigh));
+    const float z = 2 * std::max(std::abs(b.z0), std::abs(b.z1));
     for (int k = 0; k < space.planeCount; ++k) {
         const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float inmost = std::max(p.x * x0, p.x * x1) + std::max(p.y * tile.yLow, p.y * tile.yHigh) +
-                             std::max(p.z * z0, p.z * z1) + p.w +
-                             tile.radius * space.worldReach[static_cast<size_t>(k)];
-        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
-                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
-                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
-        if (inmost < -slack) return false;
+        slack[static_cast<size_t>(k)] =
+            1e-3f + 1e-5f * (std::abs(p.x) * x + std::abs(p.y) * y + std::abs(p.z) * z + std::abs(p.w));
     }
-    return true;
 }
+
+// What a box's corners say of its fish. The corner farthest in along a plane: if even that is
+// out, so is every fish in the box. The corner farthest out: if even that is in, with room to
+// spare, so is every fish (bit k of `inside` for plane k).
+struct Look {
+    bool maySee = false;
+    uint32_t inside = 0;
+};
+Look LookAt(const Box& b, const SeaView::Space& space, const std::array<float, 6>& slack) {
+    Look look;
+    for (int k = 0; k < space.planeCount; ++k) {
+        const Vec4 p = space.planes[static_cast<size_t>(k)];
+        const float reach = space.worldReach[static_cast<size_t>(k)];
+        const float x0 = p.x * b.x0, x1 = p.x * b.x1;
+        const float y0 = p.y * b.yLow, y1 = p.y * b.yHigh;
+        const float z0 = p.z * b.z0, z1 = p.z * b.z1;
+        const float inmost = std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1) + p.w + b.radius * reach;
+        if (inmost < -slack[static_cast<size_t>(k)]) return look;
+        const float outmost =
+            std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1) + p.w + b.radiusLow * reach;
+        if (outmost > slack[static_cast<size_t>(k)]) look.inside |= 1u << k;
+    }
+    look.maySee = true;
+    return look;
+}
+
+Box BoxOf(const FieldTiles::Tile& t) {
+    const float x0 = t.XLow(), z0 = t.ZLow();
+    return {x0, x0 + FieldTiles::kSize, t.yLow, t.yHigh, z0, z0 + FieldTiles::kSize, t.radius, t.radiusLow};
+}
+
+Box BoxOf(const FieldTiles::Block& b) {
+    const float x0 = b.XLow(), z0 = b.ZLow();
+    const float side = FieldTiles::Block::kSide;
+    return {x0, x0 + side, b.yLow, b.yHigh, z0, z0 + side, b.radius, b.radiusLow};
+}
+
+}  // namespace
 
 void FieldFish::InView(const SeaView::Space& space, std::vector<FishMovement*>& out) {
     if (space.planeCount == 0 || Count() == 0) return;
     picked_.assign((fish_.size() + 63) / 64, 0);
     const auto& tiles = tiles_.Tiles();
-    for (size_t t = 0; t < tiles.size(); ++t)
-        if (TileMaySee(tiles[t], space)) PickTile(t, space);
+    if (int32_t t = tiles_.Stray(); t >= 0) PickTile(static_cast<size_t>(t), space, 0);
+    // Block by block: one out of view keeps all its tiles out, one wholly in takes all their
+    // fish, and only those in between are looked at tile by tile.
+    const uint32_t all = (1u << space.planeCount) - 1;
+    std::array<float, 6> slack{};
+    for (const FieldTiles::Block& block : tiles_.Blocks()) {
+        if (block.radius == 0) continue;  // no fish filed yet
+        const Box box = BoxOf(block);
+        SlackOf(box, space, slack);
+        const Look look = LookAt(box, space, slack);
+        if (!look.maySee) continue;
+        for (int32_t t : block.tiles) {
+            const FieldTiles::Tile& tile = tiles[static_cast<size_t>(t)];
+            if (tile.fish.empty()) continue;
+            if (look.inside == all) {
+                PickTile(static_cast<size_t>(t), space, all);
+                continue;
+            }
+            // A look at the tile costs about what the test of a few fish does.
+            if (tile.fish.size() <= kFewFish) {
+                PickTile(static_cast<size_t>(t), space, look.inside);
+                continue;
+            }
+            const Look tileLook = LookAt(BoxOf(tile), space, slack);
+            if (tileLook.maySee) PickTile(static_cast<size_t>(t), space, look.inside | tileLook.inside);
+        }
+    }
     // Back into the order laid.
     for (size_t w = 0; w < picked_.size(); ++w)
         for (uint64_t bits = picked_[w]; bits; bits &= bits - 1)
             out.push_back(fish_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
 }
 
-void FieldFish::PickTile(size_t t, const SeaView::Space& space) {
+void FieldFish::PickTile(size_t t, const SeaView::Space& space, uint32_t planesAll) {
     const FieldTiles::Tile& tile = tiles_.Tiles()[t];
     const TileData& d = data_[t];
-    // A test the whole tile passes with room to spare is passed by each of its fish: the same
-    // sums over places nearer in.
-    const float x0 = tile.XLow(), x1 = x0 + FieldTiles::kSize;
-    const float z0 = tile.ZLow(), z1 = z0 + FieldTiles::kSize;
-    uint32_t planesAll = 0;  // bit k: every fish of the tile is inside plane k
-    for (int k = 0; k < space.planeCount && !tile.stray; ++k) {
-        const Vec4 p = space.planes[static_cast<size_t>(k)];
-        const float outmost = std::min(p.x * x0, p.x * x1) + std::min(p.y * tile.yLow, p.y * tile.yHigh) +
-                              std::min(p.z * z0, p.z * z1) + p.w +
-                              tile.radiusLow * space.worldReach[static_cast<size_t>(k)];
-        const float slack = 1e-3f + 1e-5f * (std::abs(p.x) * (std::abs(x0) + std::abs(x1)) +
-                                             std::abs(p.y) * (std::abs(tile.yLow) + std::abs(tile.yHigh)) +
-                                             std::abs(p.z) * (std::abs(z0) + std::abs(z1)) + std::abs(p.w));
-        if (outmost > slack) planesAll |= 1u << k;
-    }
     if (planesAll == (1u << space.planeCount) - 1) {
         for (int32_t index : tile.fish)
             picked_[static_cast<size_t>(index) / 64] |= uint64_t(1) << (index % 64);

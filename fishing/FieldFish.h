@@ -63,9 +63,11 @@ private:
     void File(size_t index, Vec3 place);
     void Unfile(size_t index);
     void Compact();
-    bool TileMaySee(const FieldTiles::Tile& tile, const SeaView::Space& space) const;
-    // Marks the fish of tile `t` that pass the view test, one by one.
-    void PickTile(size_t t, const SeaView::Space& space);
+    // Marks the fish of tile `t` that pass the view test, one by one but for the planes of
+    // `planesAll` (bit k: all of them are inside plane k).
+    void PickTile(size_t t, const SeaView::Space& space, uint32_t planesAll);
+    // Its bounds and its block's take in a fish at height `y` of `radius`.
+    void Widen(FieldTiles::Tile& tile, float y, float radius);
     template <class Visit>
     void TilesNear(Vec3 here, float worldPerLocal, const float& bound, Visit&& visit) const;
 
@@ -74,8 +76,8 @@ private:
     std::vector<float> radius_;
     std::vector<Filed> filed_;
     FieldTiles tiles_;
-    std::vector<TileData> data_;          // by tile
-    std::vector<uint64_t> picked_;        // this pass's fish, a bit each in the order laid
+    std::vector<TileData> data_;    // by tile
+    std::vector<uint64_t> picked_;  // this pass's fish, a bit each in the order laid
     size_t dead_ = 0;
 };
 

@@ -46,6 +46,18 @@ int32_t FieldTiles::TileAt(Vec3 p) {
     Tile& made = tiles_.emplace_back();
     made.cellX = x;
     made.cellZ = z;
+    // Rounded down, as the cells are.
+    const int bx = x >= 0 ? x / kBlock : -((-x + kBlock - 1) / kBlock);
+    const int bz = z >= 0 ? z / kBlock : -((-z + kBlock - 1) / kBlock);
+    const int64_t key = (static_cast<int64_t>(bx) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(bz));
+    auto [it, fresh] = blockAt_.try_emplace(key, static_cast<int32_t>(blocks_.size()));
+    if (fresh) {
+        Block& b = blocks_.emplace_back();
+        b.cellX = bx * kBlock;
+        b.cellZ = bz * kBlock;
+    }
+    made.block = it->second;
+    blocks_[static_cast<size_t>(it->second)].tiles.push_back(t);
     grid_[static_cast<size_t>(z - lowZ_) * static_cast<size_t>(width_) + static_cast<size_t>(x - lowX_)] = t;
     return t;
 }
@@ -74,6 +86,8 @@ bool FieldTiles::Grow(int x, int z) {
 void FieldTiles::Clear() {
     tiles_.clear();
     grid_.clear();
+    blocks_.clear();
+    blockAt_.clear();
     lowX_ = lowZ_ = width_ = depth_ = 0;
     stray_ = -1;
 }

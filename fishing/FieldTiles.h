@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -26,6 +27,19 @@ public:
         float radius = 0, radiusLow = 1e30f;  // the largest and the smallest
         float XLow() const { return static_cast<float>(cellX) * kSize; }
         float ZLow() const { return static_cast<float>(cellZ) * kSize; }
+        int32_t block = -1;  // the block it lies in (none for the stray tile)
+    };
+    // Tiles in squares of kBlock x kBlock, so that a question about a region (what is in view)
+    // passes over a block it cannot touch without reading its tiles. Bounds as the tiles'.
+    static constexpr int kBlock = 4;  // tiles along a block's side
+    struct Block {
+        std::vector<int32_t> tiles;
+        int cellX = 0, cellZ = 0;  // its first tile's cell
+        float yLow = 1e30f, yHigh = -1e30f;
+        float radius = 0, radiusLow = 1e30f;
+        float XLow() const { return static_cast<float>(cellX) * kSize; }
+        float ZLow() const { return static_cast<float>(cellZ) * kSize; }
+        static constexpr float kSide = kSize * kBlock;
     };
 
     // The tile (an index into Tiles) a fish at `p` lies in, made if need be.
@@ -35,6 +49,8 @@ public:
     // The grid cell over (x, z); false for a place too far out for the grid.
     static bool CellOf(float x, float z, int& cellX, int& cellZ);
 
+    std::vector<Block>& Blocks() { return blocks_; }
+    const std::vector<Block>& Blocks() const { return blocks_; }
     std::vector<Tile>& Tiles() { return tiles_; }
     const std::vector<Tile>& Tiles() const { return tiles_; }
     int32_t Stray() const { return stray_; }
@@ -50,7 +66,9 @@ private:
     bool Grow(int cellX, int cellZ);
 
     std::vector<Tile> tiles_;
-    std::vector<int32_t> grid_;  // width_ x depth_ cells, each a tile or -1
+    std::vector<Block> blocks_;
+    std::unordered_map<int64_t, int32_t> blockAt_;  // by block cell, packed
+    std::vector<int32_t> grid_;                     // width_ x depth_ cells, each a tile or -1
     int lowX_ = 0, lowZ_ = 0, width_ = 0, depth_ = 0;
     int32_t stray_ = -1;
 };

@@ -24,9 +24,9 @@ public:
 
     virtual void StartUp() {}
     virtual void FirstFrame() {}
-    virtual void FrameStep() { skip_ |= kFrame; }
-    virtual void LateFrameStep() { skip_ |= kLate; }
-    virtual void PhysicsStep() { skip_ |= kPhysics; }
+    virtual void FrameStep() { Skip(kFrame); }
+    virtual void LateFrameStep() { Skip(kLate); }
+    virtual void PhysicsStep() { Skip(kPhysics); }
     // The other collider of the overlapping pair.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) { skip_ |= kStay; }
@@ -64,11 +64,17 @@ protected:
 private:
     friend class Scene;
     friend class RoutineScheduler;
+    // Only a class that does not override a step comes here, so the whole class skips it.
+    void Skip(uint8_t bit) {
+        skip_ |= bit;
+        Kind().skips |= bit;
+    }
     std::vector<RoutineId> routines_;
     size_t compactAt_ = 8;
     uint64_t order_ = 0;  // creation order in the scene (from 1), which its step lists keep
     uint8_t skip_ = 0;
     uint8_t listed_ = 0;  // the step lists it stands in, by bit of RunnableIndex
+    uint8_t parked_ = 0;  // the step lists it left while its object was hidden, by the same bits
     bool resting_ = false;
     bool wakeQueued_ = false;
     bool awoken_ = false;

@@ -27,6 +27,9 @@ public:
     void Learn(uint32_t index, bool yes);
     // The registry's entry for this class, once a clone has looked it up.
     const void* registryEntry = nullptr;
+    // Behaviour step callbacks (Behaviour::kFrame...) some object of this class was found not to
+    // override: every other object of it leaves those step lists unvisited, shown or not.
+    uint8_t skips = 0;
 
 private:
     explicit ComponentKind(const std::type_info& type) : type_(&type) {}

@@ -161,6 +161,8 @@ public:
     }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
+    // Behaviours standing in the list of one step (Behaviour::kFrame, kLate or kPhysics), for tests.
+    size_t StepListed(uint8_t skipBit) const { return runnable_[RunnableIndex(skipBit)].size(); }
 
     // The scene's components of class T, kept up to date from the first call on.
     template <class T>
@@ -276,6 +278,10 @@ private:
     std::vector<Behaviour*> runnable_[3];
     // Woken since the last pass: they go back into the lists they left, in creation order.
     std::vector<Behaviour*> woken_;
+    // Parked behaviours shown again since the lists last took back the woken: each with the lists
+    // it left, so that a pass under way still calls it where it stood.
+    std::vector<std::pair<Behaviour*, uint8_t>> unparked_;
+    void Unpark(Behaviour* b);
     uint64_t nextOrder_ = 1;
     void TakeBackWoken();
     // Behaviour's skip bits: kPhysics (4), kFrame (1), kLate (2).

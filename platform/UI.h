@@ -76,6 +76,7 @@ public:
 
     // Its place in the engine's layout order (kept by the engine; none while not in it).
     uint32_t layoutSlot = UINT32_MAX;
+    uint32_t layoutSlotWas = UINT32_MAX;  // its place in the order before, while the order is made again
 
 private:
     Vec2 AnchorPointInParent() const;

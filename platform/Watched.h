@@ -16,6 +16,9 @@ struct WatchedEdits {
 // the physics and the draw list look again.
 struct InterfaceEdits {
     static inline uint64_t count = 1;
+    // Those of count made by a clone to its own new components: layout lays out whatever came
+    // anyway, so these alone lay out nothing else.
+    static inline uint64_t ofClones = 0;
 };
 
 // A value read like a plain one, whose changes are counted (see WatchedEdits). Assigning the value

@@ -275,6 +275,7 @@ void Scene::AwakeTree(SceneObject* obj) {
             if (auto* b = o->components_[i]->As<Behaviour>()) {
                 if (!b->awoken_) Awake(b);
                 b->Wake();  // shown again: whatever it rested on may have changed
+                Unpark(b);
             }
     }
 }
@@ -294,6 +295,16 @@ void Scene::StartPending() {
     startQueue_.swap(waiting);
 }
 
+void Scene::Unpark(Behaviour* b) {
+    if (!b->parked_) return;
+    unparked_.emplace_back(b, b->parked_);
+    b->parked_ = 0;
+    if (!b->wakeQueued_) {
+        b->wakeQueued_ = true;
+        woken_.push_back(b);
+    }
+}
+
 void Scene::TakeBackWoken() {
     std::sort(woken_.begin(), woken_.end(),
               [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
@@ -304,8 +315,10 @@ void Scene::TakeBackWoken() {
         const uint8_t skipBit = k == 0 ? Behaviour::kPhysics : k == 1 ? Behaviour::kFrame : Behaviour::kLate;
         back.clear();
         for (Behaviour* b : woken_)
-            if (b->Alive() && !b->resting_ && !(b->listed_ & bit) && !(b->skip_ & skipBit)) {
+            if (b->Alive() && !b->resting_ && !(b->listed_ & bit) &&
+                !((b->skip_ | b->Kind().skips) & skipBit)) {
                 b->listed_ |= bit;
+                b->parked_ &= static_cast<uint8_t>(~bit);
                 back.push_back(b);
             }
         if (back.empty()) continue;
@@ -316,6 +329,7 @@ void Scene::TakeBackWoken() {
     }
     for (Behaviour* b : woken_) b->wakeQueued_ = false;
     woken_.clear();
+    unparked_.clear();
 }
 
 template <class F>
@@ -329,16 +343,46 @@ void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
     std::vector<Behaviour*>& list = runnable_[index];
     const size_t n = list.size();
     size_t kept = 0;
+    // Those shown during the pass that stood in this list when they were hidden, up to (not
+    // including) the place `before` of the list: called where they would have stood.
+    auto unparkedBefore = [&](uint64_t after, uint64_t before) {
+        for (size_t u = 0; u < unparked_.size(); ++u) {
+            auto& [b, lists] = unparked_[u];
+            if (!(lists & bit) || b->order_ <= after || b->order_ >= before) continue;
+            // Called in order: the first one left of those due.
+            size_t first = u;
+            for (size_t v = u + 1; v < unparked_.size(); ++v)
+                if ((unparked_[v].second & bit) && unparked_[v].first->order_ > after &&
+                    unparked_[v].first->order_ < unparked_[first].first->order_)
+                    first = v;
+            Behaviour* next = unparked_[first].first;
+            unparked_[first].second &= static_cast<uint8_t>(~bit);
+            if (!((next->skip_ | next->Kind().skips) & skipBit) && !next->resting_ && next->started_ &&
+                next->IsActiveAndEnabled())
+                f(next);
+            u = static_cast<size_t>(-1);  // the call may have shown more
+        }
+    };
+    uint64_t visited = 0;  // the order of the last behaviour the pass came to
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if ((b->skip_ & skipBit) || b->resting_) {
+        if (!unparked_.empty()) unparkedBefore(visited, b->order_);
+        visited = b->order_;
+        // A hidden object of a class that never takes this step would never learn it by itself.
+        if (((b->skip_ | b->Kind().skips) & skipBit) || b->resting_) {
             b->listed_ &= static_cast<uint8_t>(~bit);
             continue;
         }
-        list[kept++] = b;
         // Behaviours and their objects lie apart in memory: ask for them a few ahead.
         if (i + 8 < n) __builtin_prefetch(list[i + 8]);
         if (i + 4 < n) __builtin_prefetch(list[i + 4]->object_);
+        // Hidden, it waits outside the list until shown (Unpark).
+        if (!b->Object().ActiveInHierarchy()) {
+            b->listed_ &= static_cast<uint8_t>(~bit);
+            b->parked_ |= bit;
+            continue;
+        }
+        list[kept++] = b;
         if (!b->started_ || !b->IsActiveAndEnabled()) continue;
         f(b);
         if (b->skip_ & skipBit) {
@@ -346,6 +390,7 @@ void Scene::ForEachRunnable(uint8_t skipBit, F&& f) {
             --kept;
         }
     }
+    if (!unparked_.empty()) unparkedBefore(visited, ~0ull);
     list.erase(list.begin() + static_cast<long>(kept), list.begin() + static_cast<long>(n));
 }
 
@@ -485,6 +530,7 @@ void Scene::RunDeferredDestroys() {
     std::erase_if(awakeQueue_, gone);
     std::erase_if(startQueue_, gone);
     std::erase_if(woken_, gone);
+    std::erase_if(unparked_, [](const std::pair<Behaviour*, uint8_t>& u) { return !u.first->Alive(); });
     for (Component* c : deadComponents) {
         if (c->Object().Alive() == false) continue;  // freed with its object below
         auto& list = c->Object().components_;

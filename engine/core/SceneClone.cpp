@@ -124,7 +124,9 @@ SceneObject* Scene::Clone(const SceneObject& original, SceneObject* parent) {
         map.sorted = map.pairs;
         std::sort(map.sorted.begin(), map.sorted.end());
     }
+    const uint64_t edits = InterfaceEdits::count;
     CopyAllFields(map);
+    InterfaceEdits::ofClones += InterfaceEdits::count - edits;
     return root;
 }
 

@@ -27,7 +27,11 @@ public:
     CameraCache cameras;
     Handle<Camera> mainCamera;
     // Kept in walk order between frames (see WalkOrder.h).
-    WalkOrdered cameraOrder, joystickOrder, canvasOrder;
+    WalkOrdered cameraOrder, joystickOrder;
+    // Only the canvases in screen mode (a field's fish each have a world canvas): also sorted
+    // again when a mode may have changed.
+    WalkOrdered screenCanvasOrder;
+    uint64_t screenCanvasEdits = ~0ull;
     // Rectangles and screen canvases, parents before children, each with its rectangle and its
     // canvas (found when the order is made: both lists change version when one comes or goes),
     // and where its parent stands in the order (-1: not in it). Made again when one comes or goes
@@ -51,8 +55,20 @@ public:
             bool operator==(const Seen&) const = default;
         };
         Seen seen;
-        std::vector<uint8_t> dirty;  // by place in the order
-        bool pending = true;         // some are dirty
+        std::vector<uint8_t> dirty;   // by place in the order
+        std::vector<uint32_t> todo;   // the places of the dirty, in no order
+        std::vector<uint8_t> screen;  // each one's canvas in screen mode, when the order was made
+        // The order before it was made again, while the kept are matched to their old places.
+        struct Was {
+            std::vector<SceneObject*> objects;
+            std::vector<RectTransform*> rect;
+            std::vector<int32_t> parent;
+            std::vector<uint8_t> screen;
+            std::vector<Rect> laid;
+            std::vector<uint8_t> dirty;
+        };
+        Was was;
+        bool pending = true;  // some are dirty
         std::vector<Handle<SceneObject>> placed;
         uint64_t passes = 0, laidOut = 0;  // passes run and objects laid out in them (for tests)
     };

@@ -67,13 +67,35 @@ bool CatchesPresses(const SceneObject& o) {
     return false;
 }
 
+// The canvases in screen mode, in walk order; kept while no canvas comes or goes, nothing is
+// reparented and no interface value (a mode among them) is edited.
+const std::vector<Component*>& ScreenModeCanvases(Scene& scene, present::WalkOrdered& cache,
+                                                  uint64_t& edits) {
+    const uint64_t version = scene.ComponentsVersion<Canvas>();
+    if (cache.scene != &scene || cache.listVersion != version ||
+        cache.reparentVersion != scene.ReparentVersion() || edits != InterfaceEdits::count) {
+        ComponentList<Canvas> list = scene.ComponentsOf<Canvas>();
+        cache.items.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->renderMode == Canvas::Mode::Screen) cache.items.push_back(list[i]);
+        present::SortInWalkOrder(cache.items);
+        cache.scene = &scene;
+        cache.listVersion = version;
+        cache.reparentVersion = scene.ReparentVersion();
+        edits = InterfaceEdits::count;
+    }
+    return cache.items;
+}
+
 // Shown screen canvases that are not inside another canvas, in drawing order.
 std::vector<Canvas*> ScreenCanvases(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
     present::WalkOrdered fresh;
+    uint64_t freshEdits = ~0ull;
     std::vector<Canvas*> out;
     const SceneObject* last = nullptr;
-    for (Component* comp : present::InWalkOrder<Canvas>(scene, sys ? sys->canvasOrder : fresh)) {
+    for (Component* comp : ScreenModeCanvases(scene, sys ? sys->screenCanvasOrder : fresh,
+                                              sys ? sys->screenCanvasEdits : freshEdits)) {
         SceneObject* o = &comp->Object();
         // The walk looked at an object's first canvas only.
         if (o == last) continue;
@@ -174,17 +196,29 @@ void LayoutInterface(Scene& scene) {
     }
     const Screen* device = scene.TryService<Screen>();
     const Vec2 screen = present::ScreenSize(scene);
-    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count, screen,
-                                                        device ? device->SafeInsetLow() : Vec2(0),
+    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones,
+                                                        screen, device ? device->SafeInsetLow() : Vec2(0),
                                                         device ? device->SafeInsetHigh() : Vec2(0)};
     auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
-    bool everything = reorder || !(now == cache.seen);
-    if (!everything && !cache.pending && !scene.PlacedPending()) return;
+    // Rectangles and canvases come and gone (a fish laid or netted, with its lock's world canvas)
+    // lay out only what came or lost its parent's rectangle: the rest keep what they were laid at.
+    const bool incremental = reorder && now == cache.seen && cache.passes > 0;
+    bool everything = (reorder && !incremental) || !(now == cache.seen);
+    if (!everything && !reorder && !cache.pending && !scene.PlacedPending()) return;
     if (reorder) {
+        if (incremental) {
+            cache.was.objects.swap(cache.objects);
+            cache.was.rect.swap(cache.rect);
+            cache.was.parent.swap(cache.parent);
+            cache.was.screen.swap(cache.screen);
+            cache.was.laid.swap(cache.laid);
+            cache.was.dirty.swap(cache.dirty);
+        }
         LayoutOrder(scene, cache.objects);
         const size_t n = cache.objects.size();
         cache.rect.resize(n);
         cache.canvas.resize(n);
+        cache.screen.resize(n);
         cache.parent.assign(n, -1);
         cache.parentObject.resize(n);
         cache.laid.assign(n, Rect{});
@@ -193,15 +227,46 @@ void LayoutInterface(Scene& scene) {
             SceneObject* o = cache.objects[i];
             cache.rect[i] = o->GetComponent<RectTransform>();
             cache.canvas[i] = o->GetComponent<Canvas>();
+            cache.screen[i] = screenCanvas(cache.canvas[i]);
             cache.parentObject[i] = o->Parent();
             at[o] = static_cast<int32_t>(i);
-            if (cache.rect[i]) cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
+            if (cache.rect[i]) {
+                cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
+                cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
+            }
         }
         for (size_t i = 0; i < n; ++i)
             if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
         cache.rects = rects;
         cache.canvases = canvases;
         cache.reparent = scene.ReparentVersion();
+        if (incremental) {
+            // Kept: the same rectangle on the same object, the same mode, under the same kept
+            // parent (or none); its rectangle as last laid, and still dirty if it was.
+            const auto& was = cache.was;
+            cache.dirty.assign(n, 0);
+            cache.todo.clear();
+            std::vector<int32_t> before(n, -1);  // each one's place in the old order
+            for (size_t i = 0; i < n; ++i) {
+                const RectTransform* rt = cache.rect[i];
+                const uint32_t j = rt ? rt->layoutSlotWas : UINT32_MAX;
+                const int32_t p = cache.parent[i];
+                const bool kept = j < was.objects.size() && was.rect[j] == rt &&
+                                  was.objects[j] == cache.objects[i] && was.screen[j] == cache.screen[i] &&
+                                  (p < 0 ? was.parent[j] < 0
+                                         : before[static_cast<size_t>(p)] >= 0 &&
+                                               before[static_cast<size_t>(p)] == was.parent[j]);
+                if (kept) {
+                    before[i] = static_cast<int32_t>(j);
+                    cache.laid[i] = was.laid[j];
+                    cache.dirty[i] = was.dirty[j];
+                } else {
+                    cache.dirty[i] = 1;
+                    cache.objects[i]->LogPlacement(cache.screen[i]);
+                }
+                if (cache.dirty[i]) cache.todo.push_back(static_cast<uint32_t>(i));
+            }
+        }
     }
     const size_t n = cache.objects.size();
     if (everything) {
@@ -216,6 +281,7 @@ void LayoutInterface(Scene& scene) {
         if (!o) continue;
         RectTransform* rt = o->GetComponent<RectTransform>();
         if (rt && rt->layoutSlot < n && cache.rect[rt->layoutSlot] == rt) {
+            if (!cache.dirty[rt->layoutSlot]) cache.todo.push_back(rt->layoutSlot);
             cache.dirty[rt->layoutSlot] = 1;
         } else if (present::IsScreenCanvas(*o)) {
             everything = true;
@@ -230,8 +296,16 @@ void LayoutInterface(Scene& scene) {
     // one pass, nothing looked up twice. A parent that is not in the order has no rectangle.
     // A rectangle's size comes only from watched values and the screen, which lay out
     // everything: a pass over some leaves every size as it was, and their children with it.
-    for (size_t i = 0; i < n; ++i) {
-        if (!cache.dirty[i]) continue;
+    // Only the dirty are visited: a pass over a few in a field of fish canvases reads no others.
+    std::vector<uint32_t> todo;
+    todo.swap(cache.todo);
+    if (everything) {
+        todo.resize(n);
+        for (size_t i = 0; i < n; ++i) todo[i] = static_cast<uint32_t>(i);
+    } else {
+        std::sort(todo.begin(), todo.end());
+    }
+    for (const uint32_t i : todo) {
         const int32_t p = cache.parent[i];
         SceneObject* o = cache.objects[i];
         ++cache.laidOut;
@@ -252,6 +326,7 @@ void LayoutInterface(Scene& scene) {
         // What it changed is read again by the next pass, as it was when every frame had one.
         cache.dirty[i] = wrote;
         cache.pending |= wrote;
+        if (wrote) cache.todo.push_back(i);
     }
 }
 

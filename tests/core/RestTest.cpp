@@ -46,6 +46,43 @@ struct RestScene {
 
 using Log = std::vector<std::string>;
 
+// Takes frame steps only.
+class FrameOnly : public Behaviour {
+public:
+    int* steps = nullptr;
+    void FrameStep() override { ++*steps; }
+};
+
+TEST(Rest, HiddenObjectsAndClassesThatTakeNoStepLeaveTheStepLists) {
+    Scene scene;
+    int steps = 0;
+    std::vector<SceneObject*> hidden;
+    for (int i = 0; i < 50; ++i) {
+        SceneObject* o = scene.CreateObject("hidden");
+        o->AddComponent<FrameOnly>()->steps = &steps;
+        o->SetActive(false);
+        hidden.push_back(o);
+    }
+    scene.CreateObject("shown")->AddComponent<FrameOnly>()->steps = &steps;
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_EQ(steps, 3);
+    // The shown one found out for its class: the hidden ones, never called, are gone too.
+    EXPECT_EQ(scene.StepListed(Behaviour::kLate), 0u);
+    EXPECT_EQ(scene.StepListed(Behaviour::kPhysics), 0u);
+    // Hidden, they wait outside the frame list too, until shown.
+    EXPECT_EQ(scene.StepListed(Behaviour::kFrame), 1u);
+    hidden[7]->SetActive(true);
+    scene.Step(kFrame);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(scene.StepListed(Behaviour::kFrame), 2u);
+    FrameOnly* late = scene.CreateObject("late")->AddComponent<FrameOnly>();
+    late->steps = &steps;
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(scene.StepListed(Behaviour::kLate), 0u);
+}
+
 TEST(Rest, ARestingBehaviourGetsNoStepsUntilWokenAndComesBackInCreationOrder) {
     RestScene s;
     Sleeper* a = s.Add("A");
@@ -68,6 +105,42 @@ TEST(Rest, ARestingBehaviourGetsNoStepsUntilWokenAndComesBackInCreationOrder) {
     b->Wake();
     a->Wake();
     EXPECT_EQ(s.Frame(), (Log{"A", "B", "C", "A late", "B late", "C late"}));
+}
+
+// Shows or hides its targets from its frame step, once.
+class Shower : public Sleeper {
+public:
+    std::vector<std::pair<SceneObject*, bool>> show;
+    void FrameStep() override {
+        Sleeper::FrameStep();
+        for (auto [o, on] : show) o->SetActive(on);
+        show.clear();
+    }
+};
+
+TEST(Rest, OneShownDuringAPassIsCalledWhereItStandsInThatPass) {
+    RestScene s;
+    Sleeper* a = s.Add("A");
+    auto* b = s.scene.CreateObject("B")->AddComponent<Shower>();
+    b->log = &s.log;
+    Sleeper* c = s.Add("C");
+    Sleeper* d = s.Add("D");
+    s.Add("E");
+    s.Frame();
+    a->Object().SetActive(false);
+    c->Object().SetActive(false);
+    d->Object().SetActive(false);
+    EXPECT_EQ(s.Frame(), (Log{"B", "E", "B late", "E late"}));
+    EXPECT_EQ(s.Frame(), (Log{"B", "E", "B late", "E late"}));
+    // Shown behind B: called in this pass, in creation order; A, before B, waits for the next.
+    b->show = {{&d->Object(), true}, {&a->Object(), true}, {&c->Object(), true}};
+    EXPECT_EQ(s.Frame(), (Log{"B", "C", "D", "E", "A late", "B late", "C late", "D late", "E late"}));
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "C", "D", "E", "A late", "B late", "C late", "D late", "E late"}));
+    // Shown and hidden again within the pass: not called.
+    c->Object().SetActive(false);
+    s.Frame();
+    b->show = {{&c->Object(), true}, {&c->Object(), false}};
+    EXPECT_EQ(s.Frame(), (Log{"A", "B", "D", "E", "A late", "B late", "D late", "E late"}));
 }
 
 TEST(Rest, ItsOwnRoutineOrItsObjectShownAgainWakesIt) {

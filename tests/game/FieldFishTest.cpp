@@ -22,11 +22,13 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
     Random random(7);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
+        // A few tiles, or blocks of them wholly in view, wholly out and cut by the planes.
+        const float spread = round % 2 ? 60.0f : 8.0f;
         SeaView::Space space;
         space.planeCount = 6;
         for (int i = 0; i < 6; ++i) {
             Vec3 n(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
-            space.planes[i] = Vec4(n * random.Range(0.5f, 2.0f), random.Range(0.0f, 6.0f));
+            space.planes[i] = Vec4(n * random.Range(0.5f, 2.0f), random.Range(0.0f, spread * 0.75f));
             space.worldReach[i] = random.Range(0.5f, 2.0f);
         }
         // Stand-ins for the fish: the pass hands back the pointers it was given, never reading them.
@@ -36,7 +38,8 @@ TEST(FieldFish, PicksOutEveryFishThatSeesItselfInViewAndNoneFarOut) {
         std::vector<float> radius(slots.size());
         FieldFish field;
         auto place = [&](size_t i) {
-            places[i] = Vec3(random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f), random.Range(-8.0f, 8.0f));
+            places[i] =
+                Vec3(random.Range(-spread, spread), random.Range(-8.0f, 8.0f), random.Range(-spread, spread));
             if (i % 97 == 5) places[i].x = 1e7f;  // a stray, far off every tile
             field.Place(slots[i], places[i]);
         };

@@ -85,6 +85,43 @@ TEST(LayoutWork, AStillInterfaceIsNotLaidOut) {
     EXPECT_EQ(tag->Object().LocalPosition(), tagAt);
 }
 
+// A fish laid with its lock's world canvas lays out its own rectangles, and the rest of the
+// interface keeps where it was laid, as a whole pass would leave it.
+TEST(LayoutWork, ACloneWithACanvasLaysOutOnlyItsOwnRectangles) {
+    Hud h;
+    SceneObject* fish = h.scene.CreateTemplate("Fish");
+    SceneObject* lock = h.scene.CreateObject("Lock", fish);
+    lock->AddComponent<Canvas>()->renderMode = Canvas::Mode::World;
+    lock->AddComponent<RectTransform>()->sizeDelta = Vec2(2, 1);
+    AddRect(h.scene, "bar", lock, {0, 0}, {1, 0}, {0, 0}, {0, 0.5f}, {0, 0.2f});
+    h.Frames(2);
+    const uint64_t laid = h.scene.Service<present::PresentSystem>().layout.laidOut;
+    SceneObject* laidFish = h.scene.Instantiate(*fish);
+    h.Frames(1);
+    EXPECT_EQ(h.scene.Service<present::PresentSystem>().layout.laidOut - laid, 2u);
+    const auto placed = h.Placement();
+    ++InterfaceEdits::count;
+    LayoutInterface(h.scene);
+    EXPECT_EQ(h.Placement(), placed);
+    EXPECT_EQ(Vec2(laidFish->Find("Lock/bar")->LocalPosition()), Vec2(-1, 0));
+}
+
+// Hit tests look through screen canvases only, and see one the moment its mode becomes screen.
+TEST(LayoutWork, AHitTestFollowsACanvasModeSwitch) {
+    Hud h;
+    Button* button = h.corner->Object().AddComponent<Button>();
+    const Vec2 at = (h.corner->ScreenRect().min + h.corner->ScreenRect().max) * 0.5f;
+    Canvas* canvas = h.canvas->GetComponent<Canvas>();
+    for (int round = 0; round < 2; ++round) {
+        canvas->renderMode = Canvas::Mode::World;
+        h.Frames(1);
+        EXPECT_EQ(HitTestButton(h.scene, at), nullptr);
+        canvas->renderMode = Canvas::Mode::Screen;
+        h.Frames(1);
+        EXPECT_EQ(HitTestButton(h.scene, at), button);
+    }
+}
+
 // Each change is laid out on the next frame: the result equals a pass over everything, and the
 // frames after it do no work.
 TEST(LayoutWork, EachChangeIsLaidOutOnTheFrameItHappens) {
@@ -163,6 +200,13 @@ TEST(LayoutWork, EachChangeIsLaidOutOnTheFrameItHappens) {
          },
          [](Hud& h) { return h.scene.Find("/Overlay")->GetComponent<RectTransform>()->sizeDelta.get(); },
          {1080, 1920}},
+        {"a rectangle gone, its child kept",
+         [](Hud& h) {
+             h.scene.Destroy(h.window);
+             h.Frames(1);  // gone at the frame's end
+         },
+         [](Hud& h) { return Vec2(h.inWindow->Object().LocalPosition()); },
+         {10, 10}},
         {"a canvas made a world canvas",
          [](Hud& h) {
              h.canvas->GetComponent<Canvas>()->renderMode = Canvas::Mode::World;

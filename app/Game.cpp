@@ -12,6 +12,7 @@
 #include "app/Assets.h"
 #include "app/GameSounds.h"
 #include "app/OutputGuard.h"
+#include "app/SystemClock.h"
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/core/BoundedFile.h"
@@ -166,6 +167,9 @@ int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uin
         return kExitBrokenScene;
     }
     AddGameSounds(out->GetScene());
+    // A played game keeps the shop's time by the machine's clock; fixed runs by game time alone.
+    static SystemClock clock;
+    if (windowed) out->GetScene().Provide<WallClock>(&clock);
     return kExitOk;
 }
 
@@ -321,11 +325,13 @@ int RunGame(const CommandLine& flags) {
     uint64_t seed = flags.seedGiven || fixed
                         ? flags.seed
                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    AwayStandIn away{flags.away};  // outlives the scene that reads it
     std::unique_ptr<Runtime> runtime;
     if (int launched = Launch(scenePath, std::move(store), seed, !fixed, runtime); launched != kExitOk)
         return launched;
     Scene& scene = runtime->GetScene();
     if (!script.events.empty()) scene.Service<Input>().PlayScript(std::move(script));
+    if (flags.awayGiven) scene.Provide<AwayStandIn>(&away);
 
     Watchers w;
     if (flags.autoplay && flags.guided) {

@@ -24,7 +24,7 @@ constexpr double kZonesEvery = 0.5;   // seconds between looks for shown zones
 constexpr double kPanelPause = 0.45;  // seconds between taps on the station's panel
 
 const char* const kZoneTags[] = {"boatZone",       "TankStoreArea", "fishStoreArea", "tankSpawnArea",
-                                 "landExpandArea", "FishSellArea",  "MoneyStash"};
+                                 "landExpandArea", "FishSellArea",  "MoneyStash",    "cashierPad"};
 
 void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
     if (!o->ActiveSelf()) return;

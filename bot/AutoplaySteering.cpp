@@ -106,7 +106,8 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
     std::vector<Circle> avoid;
     for (auto& h : zones_) {
         if (!h || !h->ActiveInHierarchy() || h.Get() == t.zone.Get()) continue;
-        if (h->tag == "boatZone" || h->tag == "tankSpawnArea" || h->tag == "landExpandArea")
+        if (h->tag == "boatZone" || h->tag == "tankSpawnArea" || h->tag == "landExpandArea" ||
+            h->tag == "cashierPad")
             avoid.push_back(AroundZone(*h, aboard ? 2.0f : 0.8f));
     }
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();

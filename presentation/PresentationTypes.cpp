@@ -4,6 +4,7 @@
 #include "presentation/SightLine.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "presentation/WelcomeBack.h"
 #include "presentation/WaterScroll.h"
 #include "state/GameTypes.h"
 
@@ -11,6 +12,7 @@ namespace netful {
 
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
+    registry.Add<WelcomeBack>("WelcomeBack");
     registry.Add<Guidance>("Guidance");
     registry.Add<SaveWarning>("SaveWarning");
     registry.Add<SightLine>("SightLine");

@@ -15,6 +15,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/Cashier.h"
 #include "shop/CustomerManager.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
@@ -50,7 +51,7 @@ void ShowCarriedCount(Scene& scene, bool shown) {
 
 // The pads that take coins while the player stands on them.
 bool IsPad(const std::string& tag) {
-    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad";
+    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad" || tag == "cashierPad";
 }
 
 void PlayMountBoat(Scene& scene) {
@@ -128,6 +129,8 @@ void PlayerCollision::OnTriggerStay(Collider& other) {
     if (tag == "landExpandArea") StayLandExpandArea(other);
     if (tag == "deliveryBoatPad")
         if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
+    if (tag == "cashierPad")
+        if (Cashier* cashier = Instance<Cashier>()) cashier->PayAtPad();
     // What is still due, as the step just left it.
     ShowPadRing();
 }

@@ -12,6 +12,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -323,6 +324,8 @@ void RepairSaveOnce(Scene& scene) {
     gm->saveChecked = true;
     std::string line = RepairSave(scene);
     if (Notices* notices = scene.TryService<Notices>(); notices && !line.empty()) notices->Tell(line);
+    // The time away is sold from the repaired save, before any behaviour restores from it.
+    if (TimeAway* away = scene.Instance<TimeAway>()) away->Settle();
 }
 
 }  // namespace netful

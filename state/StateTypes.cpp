@@ -3,6 +3,7 @@
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -10,6 +11,7 @@ void RegisterStateTypes(TypeRegistry& registry) {
     registry.Add<GameManager>("GameManager");
     registry.Add<FishManager>("FishManager");
     registry.Add<LevelManager>("LevelManager");
+    registry.Add<TimeAway>("TimeAway");
 }
 
 }  // namespace netful

@@ -6,9 +6,11 @@
 
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -21,6 +23,29 @@ constexpr size_t kKeptViolations = 50;
 
 std::string Indexed(const std::string& base, size_t i) {
     return base + std::to_string(i);
+}
+
+// What the launch sold for time away: never more fish than the tanks held, nor more time than the
+// cap, nor more customers than came in the time counted, nor anything for a clock set back.
+template <class Fault>
+void CheckAway(const TimeAway& away, Fault&& fault) {
+    const AwaySales& paid = away.paid;
+    if (paid.secondsCounted < 0 || paid.secondsCounted > away.awayCapSeconds)
+        fault("away time", "time away counted " + std::to_string(paid.secondsCounted) + " s, past the cap of " +
+                               std::to_string(away.awayCapSeconds) + " s");
+    if (away.awayClaimed <= 0 && paid.customers > 0)
+        fault("away backwards", "a clock " + std::to_string(away.awayClaimed) + " s away sold " +
+                                    std::to_string(paid.customers) + " fish");
+    if (static_cast<long long>(paid.customers) * away.secondsPerCustomer > paid.secondsCounted)
+        fault("away customers", std::to_string(paid.customers) + " customers in " +
+                                    std::to_string(paid.secondsCounted) + " s away, one every " +
+                                    std::to_string(away.secondsPerCustomer) + " s");
+    for (size_t i = 0; i < paid.sold.size(); ++i) {
+        int had = i < away.stockBefore.size() ? away.stockBefore[i] : 0;
+        if (paid.sold[i] > had || paid.rareSold[i] > paid.sold[i])
+            fault(Indexed("away stock", i), "time away sold " + std::to_string(paid.sold[i]) + " fish from tank " +
+                                                std::to_string(i) + ", which held " + std::to_string(had));
+    }
 }
 
 }  // namespace
@@ -48,6 +73,7 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
         if (v < 0) fault("negative " + name, name + " is " + std::to_string(v) + ", below 0");
     };
 
+    if (const TimeAway* away = scene.Instance<TimeAway>()) CheckAway(*away, fault);
     notNegative("coinAmount", gm->coinAmount);
     notNegative("playerLevel", gm->playerLevel);
     notNegative("playerCurrentItem", gm->playerCurrentItem);
@@ -158,6 +184,10 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
             stored(Indexed(shop.tankStatusKey, i), 0, shop.tankStatus[i]);
         for (size_t i = 0; i < shop.tankPrice.size(); ++i)
             stored(Indexed(shop.tankPriceKey, i), 0, shop.tankPrice[i]);
+        if (const Cashier* cashier = scene.Instance<Cashier>()) {
+            stored(cashier->hiredKey, 0, cashier->hired ? 1 : 0);
+            if (!cashier->hired) stored(cashier->priceKey, cashier->price, cashier->price);
+        }
         if (delivery) {
             for (size_t i = 0; i < delivery->cargo.size(); ++i)
                 stored(Indexed(delivery->cargoKey, i), 0, delivery->cargo[i]);

@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/Trig.h"
 #include "presentation/UIManager.h"
+#include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
@@ -35,7 +36,7 @@ const char* const kConditions[] = {"always",       "stationOpen",      "stationS
                                    "moneyAtStash", "customersWaiting", "customersComing",
                                    "canStock",     "trolleyLoaded",    "noTank",
                                    "oneTank",      "tankOnSale",       "canBuyTank",
-                                   "landOnSale",   "canBuyLand"};
+                                   "landOnSale",   "canBuyLand",       "canHireCashier"};
 const char* const kTargets[] = {"tankPad", "stockTank", "nearestFish", "btnRight", "btnCross", "none"};
 
 std::vector<std::string> SplitPlus(const std::string& s) {
@@ -84,7 +85,7 @@ struct Guidance::Facts {
     bool stationOpen = false, stationShowsSmaller = false, atSea = false, full = false, carrying = false;
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
-    bool canBuyLand = false, oneTank = false;
+    bool canBuyLand = false, oneTank = false, cashierOnSale = false, canHireCashier = false;
     int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};           // the player's mover
@@ -92,7 +93,7 @@ struct Guidance::Facts {
         long long k = 0;
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
-                       landOnSale, canBuyLand, oneTank, fish != nullptr})
+                       landOnSale, canBuyLand, oneTank, cashierOnSale, canHireCashier, fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -201,7 +202,13 @@ Guidance::Facts Guidance::Read() const {
             !biggestInUse && (gm->playerLevel >= biggerBoatAfterTanks || gm->landExpansionStatus == 1);
     }
     if (SceneObject* notes = gm->moneyStashCollectArea.Get()) f.moneyAtStash = notes->ChildCount() > 0;
-    if (cm) {
+    const Cashier* cashier = scene.Instance<Cashier>();
+    if (cashier) {
+        f.cashierOnSale = cashier->OnSale() && cashier->pad && cashier->pad->ActiveInHierarchy();
+        f.canHireCashier = f.cashierOnSale && gm->coinAmount >= cashier->price;
+    }
+    // A hired cashier serves the line: the player need not.
+    if (cm && !(cashier && cashier->hired)) {
         for (const auto& h : cm->customers) {
             if (!h) continue;
             const CustomerController& c = *h;
@@ -289,6 +296,7 @@ bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const
                  : n == "canBuyTank"          ? f.canBuyTank || (paying && f.tankOnSale)
                  : n == "landOnSale"          ? f.landOnSale
                  : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
+                 : n == "canHireCashier"      ? f.canHireCashier || (paying && f.cashierOnSale)
                                               : false;
         if (v == negate) return false;
     }

@@ -12,7 +12,7 @@
 #include "app/Assets.h"
 #include "app/GameSounds.h"
 #include "app/OutputGuard.h"
-#include "app/SystemClock.h"
+#include "engine/core/SystemClock.h"
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/core/BoundedFile.h"

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <climits>
 
+#include "fishing/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
+#include "shop/TankStats.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
 #include "state/SaveRepair.h"
 
 namespace netful {
@@ -38,6 +41,7 @@ void TimeAway::Reflect(Fields& f) {
     f("awayCapSeconds", awayCapSeconds);
     f("secondsPerCustomer", secondsPerCustomer);
     f("stampEvery", stampEvery);
+    f("backAfterSeconds", backAfterSeconds);
 }
 
 void TimeAway::ReflectState(Fields& f) {
@@ -60,6 +64,8 @@ std::string TimeAway::CheckDesign() const {
         return "field secondsPerCustomer: " + std::to_string(secondsPerCustomer) +
                "; customers come at most once a second (1 or more)";
     if (!(stampEvery > 0)) return "field stampEvery: " + std::to_string(stampEvery) + "; give seconds above 0";
+    if (backAfterSeconds < 1)
+        return "field backAfterSeconds: " + std::to_string(backAfterSeconds) + "; give 1 or more seconds";
     return {};
 }
 
@@ -149,14 +155,18 @@ void TimeAway::FirstFrame() {
 Routine TimeAway::LayNotes() {
     // A frame on, once the game state has its stash and the interface its panels.
     co_await Wait(0);
-    if (paid.customers < 1) co_return;
+    Welcome();
+}
+
+void TimeAway::Welcome() {
+    if (paid.customers < 1) return;
     if (WelcomeBack* welcome = Instance<WelcomeBack>()) {
         welcome->Show(paid.secondsCounted, paid.customers, paid.coins);
         welcomeShown = welcome->Shown();
     }
     GameManager* gm = Instance<GameManager>();
     if (!gm || paid.coins < 1 || !gm->moneyStackPrefab || !gm->moneyStackStartPos || !gm->moneyStashCollectArea)
-        co_return;
+        return;
     int layers = std::clamp(paid.coins / kCoinsPerLayer + 1, 1, kMostLayers);
     StartRoutine(gm->CreateMoneyStack(gm->moneyStackStartPos, layers, 0));
 }
@@ -165,7 +175,66 @@ void TimeAway::FrameStep() {
     sinceStamp_ += GameTime().deltaTime;
     if (sinceStamp_ < stampEvery) return;
     sinceStamp_ = 0;
-    Stamp(Now());
+    int64_t now = Now();
+    if (now - lastStamp_ >= backAfterSeconds) SellWhileStopped(now - lastStamp_);
+    Stamp(now);
+}
+
+void TimeAway::SellWhileStopped(int64_t seconds) {
+    Scene& scene = GetScene();
+    const Cashier* cashier = scene.Instance<Cashier>();
+    FishManager* fm = scene.Instance<FishManager>();
+    GameManager* gm = scene.Instance<GameManager>();
+    LevelManager* lm = scene.Instance<LevelManager>();
+    if (!cashier || !cashier->hired || !fm || !gm || !lm) return;
+    // What is in the glass now: a fish a customer already carries is that customer's to pay for.
+    AwayStock stock;
+    AwayRules rules;
+    std::vector<TankStats*> tanks;
+    for (size_t t = 0; t < fm->tankFishCounts.size(); ++t) {
+        TankStats* tank = t < lm->tankPrefabs.size() && lm->tankPrefabs[t] ? lm->tankPrefabs[t]->GetComponent<TankStats>()
+                                                                            : nullptr;
+        tanks.push_back(tank);
+        int fish = 0, rare = 0;
+        for (const auto& f : tank ? tank->items : std::vector<Handle<SceneObject>>{})
+            if (f && !f->Destroying()) {
+                ++fish;
+                const FishStats* stats = f->GetComponent<FishStats>();
+                rare += stats && stats->isRare ? 1 : 0;
+            }
+        stock.tankFish.push_back(fish);
+        stock.tankRare.push_back(rare);
+        rules.prices.push_back(fm->FishPrice(static_cast<int>(t), false));
+    }
+    rules.rarePriceFactor = fm->rarePriceFactor;
+    rules.secondsPerCustomer = secondsPerCustomer;
+    rules.capSeconds = awayCapSeconds;
+    awayClaimed = seconds;
+    stockBefore = stock.tankFish;
+    paid = SellWhileAway(stock, rules, seconds);
+    if (paid.customers < 1) return;
+    for (size_t t = 0; t < tanks.size(); ++t) {
+        int ordinary = paid.sold[t] - paid.rareSold[t], rare = paid.rareSold[t];
+        // Newest first, the ordinary ones before the rare, as the sum above sold them.
+        for (size_t i = tanks[t] ? tanks[t]->items.size() : 0; i-- > 0 && (ordinary > 0 || rare > 0);) {
+            Handle<SceneObject> fish = tanks[t]->items[i];
+            if (!fish || fish->Destroying()) continue;
+            const FishStats* stats = fish->GetComponent<FishStats>();
+            bool isRare = stats && stats->isRare;
+            int& left = isRare ? rare : ordinary;
+            if (left < 1) continue;
+            left -= 1;
+            tanks[t]->items.erase(tanks[t]->items.begin() + static_cast<std::ptrdiff_t>(i));
+            fm->TakeFromTank(static_cast<int>(t), isRare);
+            fm->CountSold(static_cast<int>(t), isRare);
+            scene.Destroy(fish.Get());
+        }
+    }
+    fm->SetTankFishCount();
+    gm->coinAmount = SaturatingAdd(scene, "coins", gm->coinAmount, paid.coins);
+    gm->coinsAtStash = SaturatingAdd(scene, "coins", gm->coinsAtStash, paid.coins);
+    gm->SetCoin();
+    Welcome();
 }
 
 }  // namespace netful

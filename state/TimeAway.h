@@ -22,6 +22,9 @@ public:
     int awayCapSeconds = 7200;     // time away past this counts for nothing
     int secondsPerCustomer = 60;   // a customer comes this often while away, with nobody restocking
     float stampEvery = 1;          // seconds of play between stamps
+    // A clock that jumps this far between two stamps was stopped (a page hidden, a phone asleep):
+    // the shop sold meanwhile, as after a launch.
+    int backAfterSeconds = 60;
 
     // What this launch paid for time away (all 0 when nothing).
     int64_t awayClaimed = 0;  // what the clock (or --away) said, before the cap
@@ -42,11 +45,15 @@ public:
     void Settle();
     // The stamp as it stands now.
     int64_t Now();
+    // Back after `seconds` with the game still loaded: the tanks' fish are sold from the scene.
+    void SellWhileStopped(int64_t seconds);
 
     static constexpr int64_t kStampEpoch = 1735689600;  // 2025-01-01 UTC
 
 private:
     Routine LayNotes();
+    // The card and the notes at the stash for what `paid` sold.
+    void Welcome();
     void Stamp(int64_t at);
 
     int64_t launchedAt_ = 0;  // the stamp at launch

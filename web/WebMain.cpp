@@ -13,6 +13,7 @@
 #include "app/Frame.h"
 #include "app/GameSounds.h"
 #include "backend/GlRenderer.h"
+#include "engine/core/SystemClock.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SlotPreferences.h"
 #include "engine/runtime/Runtime.h"
@@ -181,6 +182,9 @@ bool WebGame::Start(std::string& error) {
         return false;
     }
     Scene& scene = runtime_->GetScene();
+    // The shop's time away, at this load and after the page was hidden a while, by the clock.
+    static SystemClock clock;
+    scene.Provide<WallClock>(&clock);
     screen_ = scene.TryService<Screen>();
     player_ = scene.Find("/Player");
     if (!canvas_.Open("#canvas", scene.TryService<Input>(), screen_, error)) return false;

@@ -145,5 +145,25 @@ TEST_F(TimeAwayIsland, ASaveWithNoStampPaysNothingAndIsStampedFromNowOn) {
     EXPECT_EQ(Stored("lastSeenTimeKey"), kLastSeen + 3605);
 }
 
+// A page hidden for half an hour, the game still loaded: the fish in the glass are sold as after a
+// launch, and the customers already on their way for them find the tanks empty and pay nothing.
+TEST_F(TimeAwayIsland, BackAfterThePageWasHiddenTheFishInTheGlassAreSoldOnce) {
+    clock.now = kLastSeen;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    fx.Run(1.5);
+    EXPECT_EQ(away->paid.customers, 0);
+    clock.now += 1800;
+    fx.Run(1.1);
+    EXPECT_EQ(away->paid.customers, 16);
+    EXPECT_EQ(gm->coinAmount, 100 + 3000);
+    EXPECT_EQ(Stored("coinAmountKey"), 3100);
+    EXPECT_EQ(Stored("tankFishCountsKey0"), 0);
+    EXPECT_EQ(Stored("lastSeenTimeKey"), kLastSeen + 1800);
+    EXPECT_TRUE(Welcome().Shown());
+    fx.Run(60);
+    EXPECT_EQ(gm->coinAmount, 3100) << "no fish is sold twice";
+    EXPECT_EQ(fx.GetScene().Instance<Cashier>()->served, 0);
+}
+
 }  // namespace
 }  // namespace netful

@@ -256,10 +256,12 @@ int RunReplay(const CommandLine& flags) {
 
     auto store = std::make_unique<MemoryPreferences>();
     for (const auto& [key, value] : rec.store) store->SetInt(key, value);
+    AwayStandIn away{rec.away};  // outlives the scene that reads it
     std::unique_ptr<Runtime> runtime;
     if (int code = Launch(scenePath, std::move(store), rec.seed, false, runtime); code != kExitOk)
         return code;
     Scene& scene = runtime->GetScene();
+    if (rec.awayGiven) scene.Provide<AwayStandIn>(&away);
     Watchers w;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     InputReplayer replay(rec);
@@ -348,6 +350,8 @@ int RunGame(const CommandLine& flags) {
         header.sceneHash = FileHash(scenePath);
         header.seed = seed;
         header.store = std::move(startingSave);
+        header.awayGiven = flags.awayGiven;
+        header.away = flags.away;
         w.recorder = std::make_unique<InputRecorder>();
         std::string error;
         if (!w.recorder->Open(flags.record, header, error)) {

@@ -86,5 +86,32 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
     fs::remove_all(dir);
 }
 
+// A game recorded after time away replays to the same end: the recording keeps the time away.
+TEST(AwayBinary, AGameRecordedAfterTimeAwayReplaysToTheSameState) {
+    fs::path dir = fs::temp_directory_path() / ("netful-away-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string save = (dir / "save.db").string(), rec = (dir / "game.rec").string();
+    {
+        auto opened = SqlitePreferences::Open(save);
+        ASSERT_TRUE(opened.store) << opened.message;
+        for (auto [key, value] :
+             {std::pair{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1},
+              {"tankFishCountsKey0", 6}, {"cashierHiredKey", 1}, {"lastSeenTimeKey", 5000}})
+            opened.store->SetInt(key, value);
+        opened.store->EndFrame();
+    }
+    testing::Outcome played = testing::RunBinary(
+        NETFUL_BINARY, {"--headless", "--autoplay", "--seconds", "20", "--save", save, "--away", "300", "--record", rec},
+        dir);
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(testing::ReadFile(rec).find("\naway 300\n"), std::string::npos);
+    testing::Outcome replayed = testing::RunBinary(NETFUL_BINARY, {"--replay", rec, "--report"}, dir);
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find("replay: ends in the recorded state"), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.out.find("\"customers\":5"), std::string::npos) << replayed.out;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace netful

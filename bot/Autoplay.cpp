@@ -9,6 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "presentation/WelcomeBack.h"
 #include "state/GameManager.h"
 
 // The bot's frame: the zones it knows of, the goals it has given up on a while, the taps it
@@ -112,6 +113,12 @@ void Autoplay::BeforeFrame(Scene& scene) {
     double now = scene.GetTime().time;
     RefreshZones(scene);
 
+    // Back to a shop that kept selling: the card is closed as a person closes it.
+    if (WelcomeBack* welcome = scene.Instance<WelcomeBack>(); welcome && welcome->Shown()) {
+        doing_ = "close the welcome";
+        Tap(scene, welcome->btnCollect.Get());
+        return;
+    }
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();
     if (su && su->upgrading) {
         RunStationPanel(scene);

@@ -9,6 +9,7 @@
 #include "engine/runtime/SceneFixture.h"
 #include "platform/UI.h"
 #include "platform/WallClock.h"
+#include "presentation/Guidance.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
 #include "state/GameManager.h"
@@ -79,6 +80,10 @@ TEST_F(TimeAwayIsland, TenMinutesAwaySellTenFishOnceWithTheStampInTheSameFrame) 
     EXPECT_EQ(Welcome().txtAway->text, "Away 10 min");
     EXPECT_EQ(Welcome().txtCoins->text, "+1125");
     EXPECT_EQ(Welcome().txtSold->text, "Your cashier sold 10 fish");
+    fx.Step();
+    auto* guide = fx.GetScene().Instance<Guidance>();
+    EXPECT_EQ(guide->StepText(), "Collect your earnings");
+    EXPECT_TRUE(guide->TargetIsButton());
     Welcome().btnCollect->Click();
     EXPECT_FALSE(Welcome().Shown());
 

@@ -384,13 +384,11 @@ void DrawPicture(std::string_view name, Cell& c) {
     }
 }
 
-const char* const kNames[] = {"Coin",      "LevelBadge", "Gear",         "Book",           "Speaker",
-                              "Phone",     "ArrowLeft",  "ArrowRight",   "Cross",          "Hand",
-                              "MaxLoad",   "Banknote",   "JoystickBase", "JoystickHandle", "Fish1",
-                              "Fish2",     "Fish3",      "Fish4",        "Fish5",          "Fish6",
-                              "Fish7",     "Fish8",      "Stock",        "Trolley",        "Land",
-                              "EdgeArrow", "PadRing",    "Ring",         "DeliveryBoat",   "Lock",
-                              "Cashier",   "Button"};
+const char* const kNames[] = {
+    "Coin",  "LevelBadge", "Gear",    "Book",     "Speaker",      "Phone",          "ArrowLeft", "ArrowRight",
+    "Cross", "Hand",       "MaxLoad", "Banknote", "JoystickBase", "JoystickHandle", "Fish1",     "Fish2",
+    "Fish3", "Fish4",      "Fish5",   "Fish6",    "Fish7",        "Fish8",          "Stock",     "Trolley",
+    "Land",  "EdgeArrow",  "PadRing", "Ring",     "DeliveryBoat", "Lock",           "Cashier",   "Button"};
 
 }  // namespace
 

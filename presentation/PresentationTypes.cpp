@@ -4,8 +4,8 @@
 #include "presentation/SightLine.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
-#include "presentation/WelcomeBack.h"
 #include "presentation/WaterScroll.h"
+#include "presentation/WelcomeBack.h"
 #include "state/GameTypes.h"
 
 namespace netful {

@@ -37,9 +37,10 @@ void WelcomeBack::StartUp() {
 void WelcomeBack::FirstFrame() {
     panel->SetActive(false);
     Handle<WelcomeBack> self(this);
-    if (btnCollect) btnCollect->AddListener([self] {
-        if (self) self->BtnCollectCB();
-    });
+    if (btnCollect)
+        btnCollect->AddListener([self] {
+            if (self) self->BtnCollectCB();
+        });
 }
 
 std::string WelcomeBack::AwayText(int64_t seconds) {
@@ -55,8 +56,7 @@ void WelcomeBack::Show(int64_t secondsAway, int fishSold, int coins) {
     if (fishSold < 1 && coins < 1) return;
     if (txtAway) txtAway->text = "Away " + AwayText(secondsAway);
     if (txtCoins) txtCoins->text = "+" + std::to_string(coins);
-    if (txtSold)
-        txtSold->text = "Your cashier sold " + std::to_string(fishSold) + " fish";
+    if (txtSold) txtSold->text = "Your cashier sold " + std::to_string(fishSold) + " fish";
     panel->SetActive(true);
     TweensOf(*panel).PunchScale(*panel, Vec3(0.15f), kPopTime, 6, 1);
     if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlipping);

@@ -15,10 +15,10 @@ struct AwayStock {
 };
 
 struct AwayRules {
-    std::vector<int> prices;         // coins an ordinary fish of each species pays
-    int rarePriceFactor = 1;         // a rare fish pays this many times its species' price
-    int secondsPerCustomer = 10;     // seconds between customers, as they come in play (1 or more)
-    int64_t capSeconds = 2 * 3600;   // time away past this counts for nothing
+    std::vector<int> prices;        // coins an ordinary fish of each species pays
+    int rarePriceFactor = 1;        // a rare fish pays this many times its species' price
+    int secondsPerCustomer = 10;    // seconds between customers, as they come in play (1 or more)
+    int64_t capSeconds = 2 * 3600;  // time away past this counts for nothing
 };
 
 struct AwaySales {

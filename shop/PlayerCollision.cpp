@@ -51,7 +51,8 @@ void ShowCarriedCount(Scene& scene, bool shown) {
 
 // The pads that take coins while the player stands on them.
 bool IsPad(const std::string& tag) {
-    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad" || tag == "cashierPad";
+    return tag == "tankSpawnArea" || tag == "landExpandArea" || tag == "deliveryBoatPad" ||
+           tag == "cashierPad";
 }
 
 void PlayMountBoat(Scene& scene) {

@@ -63,7 +63,8 @@ std::string TimeAway::CheckDesign() const {
     if (secondsPerCustomer < 1)
         return "field secondsPerCustomer: " + std::to_string(secondsPerCustomer) +
                "; customers come at most once a second (1 or more)";
-    if (!(stampEvery > 0)) return "field stampEvery: " + std::to_string(stampEvery) + "; give seconds above 0";
+    if (!(stampEvery > 0))
+        return "field stampEvery: " + std::to_string(stampEvery) + "; give seconds above 0";
     if (backAfterSeconds < 1)
         return "field backAfterSeconds: " + std::to_string(backAfterSeconds) + "; give 1 or more seconds";
     return {};
@@ -165,7 +166,8 @@ void TimeAway::Welcome() {
         welcomeShown = welcome->Shown();
     }
     GameManager* gm = Instance<GameManager>();
-    if (!gm || paid.coins < 1 || !gm->moneyStackPrefab || !gm->moneyStackStartPos || !gm->moneyStashCollectArea)
+    if (!gm || paid.coins < 1 || !gm->moneyStackPrefab || !gm->moneyStackStartPos ||
+        !gm->moneyStashCollectArea)
         return;
     int layers = std::clamp(paid.coins / kCoinsPerLayer + 1, 1, kMostLayers);
     StartRoutine(gm->CreateMoneyStack(gm->moneyStackStartPos, layers, 0));
@@ -192,8 +194,9 @@ void TimeAway::SellWhileStopped(int64_t seconds) {
     AwayRules rules;
     std::vector<TankStats*> tanks;
     for (size_t t = 0; t < fm->tankFishCounts.size(); ++t) {
-        TankStats* tank = t < lm->tankPrefabs.size() && lm->tankPrefabs[t] ? lm->tankPrefabs[t]->GetComponent<TankStats>()
-                                                                            : nullptr;
+        TankStats* tank = t < lm->tankPrefabs.size() && lm->tankPrefabs[t]
+                              ? lm->tankPrefabs[t]->GetComponent<TankStats>()
+                              : nullptr;
         tanks.push_back(tank);
         int fish = 0, rare = 0;
         for (const auto& f : tank ? tank->items : std::vector<Handle<SceneObject>>{})

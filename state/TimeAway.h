@@ -19,9 +19,9 @@ public:
 
     // Seconds since kStampEpoch, so that the stamp fits a stored int until about 2093.
     std::string lastSeenTimeKey = "lastSeenTimeKey";
-    int awayCapSeconds = 7200;     // time away past this counts for nothing
-    int secondsPerCustomer = 60;   // a customer comes this often while away, with nobody restocking
-    float stampEvery = 1;          // seconds of play between stamps
+    int awayCapSeconds = 7200;    // time away past this counts for nothing
+    int secondsPerCustomer = 60;  // a customer comes this often while away, with nobody restocking
+    float stampEvery = 1;         // seconds of play between stamps
     // A clock that jumps this far between two stamps was stopped (a page hidden, a phone asleep):
     // the shop sold meanwhile, as after a launch.
     int backAfterSeconds = 60;

@@ -31,8 +31,8 @@ template <class Fault>
 void CheckAway(const TimeAway& away, Fault&& fault) {
     const AwaySales& paid = away.paid;
     if (paid.secondsCounted < 0 || paid.secondsCounted > away.awayCapSeconds)
-        fault("away time", "time away counted " + std::to_string(paid.secondsCounted) + " s, past the cap of " +
-                               std::to_string(away.awayCapSeconds) + " s");
+        fault("away time", "time away counted " + std::to_string(paid.secondsCounted) +
+                               " s, past the cap of " + std::to_string(away.awayCapSeconds) + " s");
     if (away.awayClaimed <= 0 && paid.customers > 0)
         fault("away backwards", "a clock " + std::to_string(away.awayClaimed) + " s away sold " +
                                     std::to_string(paid.customers) + " fish");
@@ -43,8 +43,9 @@ void CheckAway(const TimeAway& away, Fault&& fault) {
     for (size_t i = 0; i < paid.sold.size(); ++i) {
         int had = i < away.stockBefore.size() ? away.stockBefore[i] : 0;
         if (paid.sold[i] > had || paid.rareSold[i] > paid.sold[i])
-            fault(Indexed("away stock", i), "time away sold " + std::to_string(paid.sold[i]) + " fish from tank " +
-                                                std::to_string(i) + ", which held " + std::to_string(had));
+            fault(Indexed("away stock", i), "time away sold " + std::to_string(paid.sold[i]) +
+                                                " fish from tank " + std::to_string(i) + ", which held " +
+                                                std::to_string(had));
     }
 }
 

@@ -151,8 +151,8 @@ std::string ReportJson(const RunSummary& s) {
     std::snprintf(buf, sizeof buf,
                   ",\"cashier\":{\"hired\":%s,\"hiredAt\":%s,\"served\":%d},"
                   "\"away\":{\"claimed\":%lld,\"counted\":%lld,\"customers\":%d,\"coins\":%d}}",
-                  s.cashierHired ? "true" : "false", hiredAt.c_str(), s.cashierServed, s.awayClaimed, s.awayCounted,
-                  s.awayCustomers, s.awayCoins);
+                  s.cashierHired ? "true" : "false", hiredAt.c_str(), s.cashierServed, s.awayClaimed,
+                  s.awayCounted, s.awayCustomers, s.awayCoins);
     out += buf;
     return out;
 }

@@ -34,10 +34,15 @@ protected:
 
     // Two tanks bought, 8 fish in each (two of the second rare), 100 coins, last seen at kLastSeen.
     void SetUp() override {
-        for (auto [key, value] :
-             {std::pair{"sessioncountkey", 3}, {"playerLevelKey", 2}, {"tankStatusKey0", 1},
-              {"tankStatusKey1", 1}, {"tankFishCountsKey0", 8}, {"tankFishCountsKey1", 8},
-              {"tankRareFishCountsKey1", 2}, {"coinAmountKey", 100}, {"cashierHiredKey", 1}})
+        for (auto [key, value] : {std::pair{"sessioncountkey", 3},
+                                  {"playerLevelKey", 2},
+                                  {"tankStatusKey0", 1},
+                                  {"tankStatusKey1", 1},
+                                  {"tankFishCountsKey0", 8},
+                                  {"tankFishCountsKey1", 8},
+                                  {"tankRareFishCountsKey1", 2},
+                                  {"coinAmountKey", 100},
+                                  {"cashierHiredKey", 1}})
             fx.Prefs().SetInt(key, value);
     }
     void Launch(bool first = true) {

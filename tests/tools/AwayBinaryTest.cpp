@@ -38,9 +38,12 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
         // Stocked as the bot might have left them: eight in each of two tanks, two of them rare.
         auto opened = SqlitePreferences::Open(botSave);
         ASSERT_TRUE(opened.store) << opened.message;
-        for (auto [key, value] : {std::pair{"tankFishCountsKey0", 8}, {"tankFishCountsKey1", 8},
-                                  {"tankRareFishCountsKey0", 0}, {"tankRareFishCountsKey1", 2},
-                                  {"tankFishCountsKey2", 0}, {"tankFishCountsKey3", 0}})
+        for (auto [key, value] : {std::pair{"tankFishCountsKey0", 8},
+                                  {"tankFishCountsKey1", 8},
+                                  {"tankRareFishCountsKey0", 0},
+                                  {"tankRareFishCountsKey1", 2},
+                                  {"tankFishCountsKey2", 0},
+                                  {"tankFishCountsKey3", 0}})
             opened.store->SetInt(key, value);
         opened.store->EndFrame();
     }
@@ -59,10 +62,10 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
         fs::create_directories(copy);
         fs::copy_file(botSave, copy / "save.db");
         std::string save = (copy / "save.db").string();
-        testing::Outcome o = testing::RunBinary(
-            NETFUL_BINARY,
-            {"--headless", "--seconds", "0.5", "--save", save, "--away", std::to_string(away), "--report", "--check"},
-            copy);
+        testing::Outcome o = testing::RunBinary(NETFUL_BINARY,
+                                                {"--headless", "--seconds", "0.5", "--save", save, "--away",
+                                                 std::to_string(away), "--report", "--check"},
+                                                copy);
         ASSERT_EQ(o.code, 0) << o.err;
         AwaySales want = SellWhileAway(stock, rules, away);
         EXPECT_NE(o.out.find("\"away\":{\"claimed\":" + std::to_string(away) +
@@ -95,14 +98,18 @@ TEST(AwayBinary, AGameRecordedAfterTimeAwayReplaysToTheSameState) {
     {
         auto opened = SqlitePreferences::Open(save);
         ASSERT_TRUE(opened.store) << opened.message;
-        for (auto [key, value] :
-             {std::pair{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1},
-              {"tankFishCountsKey0", 6}, {"cashierHiredKey", 1}, {"lastSeenTimeKey", 5000}})
+        for (auto [key, value] : {std::pair{"playerLevelKey", 2},
+                                  {"tankStatusKey0", 1},
+                                  {"tankStatusKey1", 1},
+                                  {"tankFishCountsKey0", 6},
+                                  {"cashierHiredKey", 1},
+                                  {"lastSeenTimeKey", 5000}})
             opened.store->SetInt(key, value);
         opened.store->EndFrame();
     }
     testing::Outcome played = testing::RunBinary(
-        NETFUL_BINARY, {"--headless", "--autoplay", "--seconds", "20", "--save", save, "--away", "300", "--record", rec},
+        NETFUL_BINARY,
+        {"--headless", "--autoplay", "--seconds", "20", "--save", save, "--away", "300", "--record", rec},
         dir);
     ASSERT_EQ(played.code, 0) << played.err;
     EXPECT_NE(testing::ReadFile(rec).find("\naway 300\n"), std::string::npos);

@@ -106,6 +106,7 @@ void TimeAway::Settle() {
     } else {
         launchedAt_ = stored;
     }
+    keepsTime_ = standIn || clock;
     awayClaimed = away;
 
     const Cashier* cashier = scene.Instance<Cashier>();
@@ -144,7 +145,7 @@ void TimeAway::Settle() {
         }
     }
     // In this same frame as the sale: a crash loses both or neither.
-    Stamp(launchedAt_);
+    if (keepsTime_) Stamp(launchedAt_);
 }
 
 void TimeAway::FirstFrame() {
@@ -174,6 +175,7 @@ void TimeAway::Welcome() {
 }
 
 void TimeAway::FrameStep() {
+    if (!keepsTime_) return;
     sinceStamp_ += GameTime().deltaTime;
     if (sinceStamp_ < stampEvery) return;
     sinceStamp_ = 0;

@@ -57,6 +57,9 @@ private:
     void Stamp(int64_t at);
 
     int64_t launchedAt_ = 0;  // the stamp at launch
+    // A clock or a stand-in for one: without either (headless runs) the stamp is left as it was,
+    // so a save played headless is not taken for one last seen in 2025.
+    bool keepsTime_ = false;
     int64_t lastStamp_ = 0;
     float sinceStamp_ = 0;
 };

@@ -25,10 +25,12 @@ std::map<std::string, int> Values(const std::string& save) {
 
 // The game's binary on `save`, away 600 s, killed at its `when`th write. True if it finished.
 bool LaunchKilledAt(const std::string& save, int when) {
-    std::string cmd = "strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=" +
-                      std::to_string(when) +
-                      " '" NETFUL_BINARY "' --headless --seconds 0.1 --away 600 --save '" + save +
-                      "' >/dev/null 2>&1";
+    // The leak check of a sanitized build cannot run under strace, and would fail every launch.
+    std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=pwrite64 -e "
+        "inject=pwrite64:signal=KILL:when=" +
+        std::to_string(when) + " '" NETFUL_BINARY "' --headless --seconds 0.1 --away 600 --save '" + save +
+        "' >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

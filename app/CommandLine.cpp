@@ -66,6 +66,8 @@ std::string Usage() {
            "  --dump-state FILE  write the final state of the scene to FILE\n"
            "  --screenshot FILE  draw the game offscreen (540 x 960, no display needed) at the time --at\n"
            "                     gives, write that frame to FILE as PNG and exit\n"
+           "  --away SECONDS     the time since the game was last seen, in place of the clock's (negative: a\n"
+           "                     clock set back)\n"
            "  --at S             game seconds of the screenshot (default 1)\n"
            "  --autoplay         the bot plays the game by itself (windowed or headless)\n"
            "  --guided           with --autoplay: the bot follows only the on-screen guidance\n"
@@ -79,6 +81,13 @@ std::string Usage() {
            "exit codes: 0 done, 1 failed, 2 bad flags, 3 broken scene, 4 save in use by another game,\n"
            "5 save cannot be opened\n";
 }
+
+namespace {
+
+// About 31,700 years: far past any cap, and well inside the clock's own range.
+constexpr uint64_t kMostAway = 1000000000000ULL;
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     std::vector<std::string> seen;
@@ -99,7 +108,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
         bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--save" || flag == "--seed" ||
                           flag == "--input" || flag == "--dump-state" || flag == "--screenshot" ||
-                          flag == "--at" || flag == "--record" || flag == "--replay";
+                          flag == "--at" || flag == "--record" || flag == "--replay" || flag == "--away";
         bool isSwitch = flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--no-save" ||
                         flag == "--autoplay" || flag == "--guided" || flag == "--report" || flag == "--check" ||
                         flag == "--save-dump";
@@ -163,6 +172,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 error = "--seconds takes game seconds from 0 to 604800, got '" + value + "'";
                 return false;
             }
+        } else if (flag == "--away") {
+            bool back = value[0] == '-';
+            uint64_t magnitude = 0;
+            if (!ParseWholeNumber(back ? value.substr(1) : value, magnitude, kMostAway)) {
+                error = "--away takes whole seconds from -" + std::to_string(kMostAway) + " to " +
+                        std::to_string(kMostAway) + ", got '" + value + "'";
+                return false;
+            }
+            out.awayGiven = true;
+            out.away = back ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
         } else if (flag == "--seed") {
             if (!ParseWholeNumber(value, out.seed)) {
                 error = "--seed takes a whole number from 0 to 18446744073709551615, got '" + value + "'";

@@ -35,6 +35,8 @@ struct CommandLine {
     bool saveDump = false;   // print the save's keys and values, then exit
     std::string record;      // where to write the input as it is played
     std::string replay;      // a recorded game to play back
+    bool awayGiven = false;  // --away: the time away stands in for the clock's
+    int64_t away = 0;        // seconds
 };
 
 // Reads the flags (argv[0] excluded). False with `error` naming the flag and what it takes.

@@ -16,6 +16,7 @@
 #include "bot/GuidedPlay.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Printable.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/WholeFile.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SaveFiles.h"
@@ -168,6 +169,9 @@ int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uin
         return kExitBrokenScene;
     }
     AddGameSounds(out->GetScene(), windowed);
+    // A played game keeps the shop's time by the machine's clock; fixed runs by game time alone.
+    static SystemClock clock;
+    if (windowed) out->GetScene().Provide<WallClock>(&clock);
     return kExitOk;
 }
 
@@ -256,10 +260,12 @@ int RunReplay(const CommandLine& flags) {
 
     auto store = std::make_unique<MemoryPreferences>();
     for (const auto& [key, value] : rec.store) store->SetInt(key, value);
+    AwayStandIn away{rec.away};  // outlives the scene that reads it
     std::unique_ptr<Runtime> runtime;
     if (int code = Launch(scenePath, std::move(store), rec.seed, false, runtime); code != kExitOk)
         return code;
     Scene& scene = runtime->GetScene();
+    if (rec.awayGiven) scene.Provide<AwayStandIn>(&away);
     Watchers w;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     if (flags.report) w.counter = std::make_unique<RunCounter>();
@@ -326,11 +332,13 @@ int RunGame(const CommandLine& flags) {
     uint64_t seed = flags.seedGiven || fixed
                         ? flags.seed
                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    AwayStandIn away{flags.away};  // outlives the scene that reads it
     std::unique_ptr<Runtime> runtime;
     if (int launched = Launch(scenePath, std::move(store), seed, !fixed, runtime); launched != kExitOk)
         return launched;
     Scene& scene = runtime->GetScene();
     if (!script.events.empty()) scene.Service<Input>().PlayScript(std::move(script));
+    if (flags.awayGiven) scene.Provide<AwayStandIn>(&away);
 
     Watchers w;
     if (flags.autoplay && flags.guided) {
@@ -348,6 +356,8 @@ int RunGame(const CommandLine& flags) {
         header.sceneHash = FileHash(scenePath);
         header.seed = seed;
         header.store = std::move(startingSave);
+        header.awayGiven = flags.awayGiven;
+        header.away = flags.away;
         w.recorder = std::make_unique<InputRecorder>();
         std::string error;
         if (!w.recorder->Open(flags.record, header, error)) {

@@ -146,4 +146,11 @@ std::vector<ClipFrames> CustomerClips() {
             {"Walk", Frames(customer, 8, [](float p) { return Walk(p, 30); }), 12}};
 }
 
+// The shop's own hand: the shop's amber shirt and a cap, so it reads at a glance as staff.
+std::vector<ClipFrames> CashierClips() {
+    Person cashier{
+        Solid(0xFFB300), Solid(0xF5C09A), Solid(0x5D4037), Solid(0x4E342E), Solid(0x263238), true, 1.0f};
+    return {{"", Frames(cashier, 4, Idle), 3}};
+}
+
 }  // namespace netful

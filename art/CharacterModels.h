@@ -9,5 +9,6 @@ namespace netful {
 
 std::vector<ClipFrames> PlayerClips();
 std::vector<ClipFrames> CustomerClips();
+std::vector<ClipFrames> CashierClips();
 
 }  // namespace netful

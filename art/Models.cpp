@@ -68,6 +68,7 @@ ModelCatalogue::ModelCatalogue() {
 
     Add(Describe("Player", Motion::Animator, 0.7f), PlayerClips());
     Add(Describe("Customer", Motion::Walker, 0.7f), CustomerClips());
+    Add(Describe("Cashier", Motion::Ambient, 0.7f), CashierClips());
 
     const char* boats[] = {"BoatSmall", "BoatMedium", "BoatLarge"};
     const char* nets[] = {"NetSmall", "NetMedium", "NetLarge"};

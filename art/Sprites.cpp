@@ -340,6 +340,20 @@ void DrawPicture(std::string_view name, Cell& c) {
         c.Ellipse({51, 50}, {14, 8}, 0, Hex(0xFF9800));
         c.Polygon({{36, 50}, {28, 42}, {28, 58}}, Hex(0xFF9800));
         c.Polygon({{95, 22}, {118, 34}, {95, 46}}, Hex(0x26A69A));
+    } else if (name == "Cashier") {
+        // Hire a cashier: a head and shoulders in the shop's amber apron, white with a dark edge.
+        for (int pass = 0; pass < 2; ++pass) {
+            float o = pass == 0 ? 5 : 0;
+            Color col = pass == 0 ? Hex(0x00574B, 0.6f) : white;
+            c.Circle({64, 38}, 24 + o, col);
+            c.RoundRect({26 - o, 66 - o}, {102 + o, 118 + o}, 20, col);
+        }
+        c.RoundRect({46, 74}, {82, 118}, 6, Hex(0xFFB300));
+        c.Ellipse({64, 20}, {26, 9}, 0, Hex(0xFFB300));
+    } else if (name == "Button") {
+        // A filled button: amber over its darker bottom edge.
+        c.RoundRect({4, 14}, {124, 124}, 34, Hex(0xC77C00));
+        c.RoundRect({4, 4}, {124, 112}, 34, Hex(0xFFB300));
     } else if (name == "Lock") {
         // Over a fish the net cannot take yet: a padlock.
         c.Circle({64, 66}, 60, kShade);
@@ -370,12 +384,11 @@ void DrawPicture(std::string_view name, Cell& c) {
     }
 }
 
-const char* const kNames[] = {"Coin",      "LevelBadge", "Gear",         "Book",           "Speaker",
-                              "Phone",     "ArrowLeft",  "ArrowRight",   "Cross",          "Hand",
-                              "MaxLoad",   "Banknote",   "JoystickBase", "JoystickHandle", "Fish1",
-                              "Fish2",     "Fish3",      "Fish4",        "Fish5",          "Fish6",
-                              "Fish7",     "Fish8",      "Stock",        "Trolley",        "Land",
-                              "EdgeArrow", "PadRing",    "Ring",         "DeliveryBoat",   "Lock"};
+const char* const kNames[] = {
+    "Coin",  "LevelBadge", "Gear",    "Book",     "Speaker",      "Phone",          "ArrowLeft", "ArrowRight",
+    "Cross", "Hand",       "MaxLoad", "Banknote", "JoystickBase", "JoystickHandle", "Fish1",     "Fish2",
+    "Fish3", "Fish4",      "Fish5",   "Fish6",    "Fish7",        "Fish8",          "Stock",     "Trolley",
+    "Land",  "EdgeArrow",  "PadRing", "Ring",     "DeliveryBoat", "Lock",           "Cashier",   "Button"};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "presentation/WelcomeBack.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 
@@ -27,7 +28,7 @@ constexpr double kPanelPause = 0.45;  // seconds between taps on the station's p
 // The zones the bot goes to.
 constexpr std::string_view kZoneTags[] = {tags::kBoatZone,      tags::kTankStoreArea,  tags::kFishStoreArea,
                                           tags::kTankSpawnArea, tags::kLandExpandArea, tags::kFishSellArea,
-                                          tags::kMoneyStash};
+                                          tags::kMoneyStash,    tags::kCashierPad};
 
 void Collect(SceneObject* o, std::vector<Handle<SceneObject>>& out) {
     if (!o->ActiveSelf()) return;
@@ -115,6 +116,12 @@ void Autoplay::BeforeFrame(Scene& scene) {
     double now = scene.GetTime().time;
     RefreshZones(scene);
 
+    // Back to a shop that kept selling: the card is closed as a person closes it.
+    if (WelcomeBack* welcome = scene.Instance<WelcomeBack>(); welcome && welcome->Shown()) {
+        doing_ = "close the welcome";
+        Tap(scene, welcome->btnCollect.Get());
+        return;
+    }
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();
     if (su && su->upgrading) {
         RunStationPanel(scene);

@@ -49,6 +49,7 @@ private:
         Unload,
         BuyTank,
         Expand,
+        Hire,
         WaitCustomers,
         Board,
         Fish,

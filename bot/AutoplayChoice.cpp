@@ -10,6 +10,7 @@
 #include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "shop/Cashier.h"
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
@@ -138,8 +139,14 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
         return make(Goal::BuyTank, tankPad, next, false, "buy tank " + std::to_string(next));
     };
     auto buyLand = [&] { return make(Goal::Expand, landPad, 0, false, "pay for the land"); };
-    bool onPad = wasInside_ && (goal_ == Goal::BuyTank || goal_ == Goal::Expand);
+    bool onPad = wasInside_ && (goal_ == Goal::BuyTank || goal_ == Goal::Expand || goal_ == Goal::Hire);
     int coins = gm.coinAmount;
+    // A cashier, as soon as the whole price is there: it sells while the bot is at sea.
+    SceneObject* hirePad = zoneTagged(tags::kCashierPad);
+    const Cashier* cashier = scene.Instance<Cashier>();
+    if (!cashier || !cashier->OnSale() || !usable(Goal::Hire, hirePad, 0)) hirePad = nullptr;
+    if (hirePad && ((onPad && goal_ == Goal::Hire) || coins >= cashier->price))
+        return make(Goal::Hire, hirePad, 0, false, "hire the cashier");
     if (coins > 0) {
         if (onPad && goal_ == Goal::BuyTank && tankPad) return buyTank();
         if (onPad && goal_ == Goal::Expand && landPad) return buyLand();

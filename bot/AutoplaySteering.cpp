@@ -107,7 +107,8 @@ void Autoplay::Steer(Scene& scene, GameManager& gm, const Target& t) {
     std::vector<Circle> avoid;
     for (auto& h : zones_) {
         if (!h || !h->ActiveInHierarchy() || h.Get() == t.zone.Get()) continue;
-        if (h->tag == tags::kBoatZone || h->tag == tags::kTankSpawnArea || h->tag == tags::kLandExpandArea)
+        if (h->tag == tags::kBoatZone || h->tag == tags::kTankSpawnArea || h->tag == tags::kLandExpandArea ||
+            h->tag == tags::kCashierPad)
             avoid.push_back(AroundZone(*h, aboard ? 2.0f : 0.8f));
     }
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();

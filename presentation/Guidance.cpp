@@ -16,6 +16,8 @@
 #include "platform/Screen.h"
 #include "platform/Trig.h"
 #include "presentation/UIManager.h"
+#include "presentation/WelcomeBack.h"
+#include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
@@ -38,8 +40,10 @@ const char* const kConditions[] = {"always",       "stationOpen",      "stationS
                                    "moneyAtStash", "customersWaiting", "customersComing",
                                    "canStock",     "trolleyLoaded",    "noTank",
                                    "oneTank",      "tankOnSale",       "canBuyTank",
-                                   "landOnSale",   "canBuyLand"};
-const char* const kTargets[] = {"tankPad", "stockTank", "nearestFish", "btnRight", "btnCross", "none"};
+                                   "landOnSale",   "canBuyLand",       "canHireCashier",
+                                   "welcomeOpen"};
+const char* const kTargets[] = {"tankPad",  "stockTank",  "nearestFish", "btnRight",
+                                "btnCross", "btnCollect", "none"};
 
 std::vector<std::string> SplitPlus(const std::string& s) {
     std::vector<std::string> out;
@@ -87,7 +91,8 @@ struct Guidance::Facts {
     bool stationOpen = false, stationShowsSmaller = false, atSea = false, full = false, carrying = false;
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
-    bool canBuyLand = false, oneTank = false;
+    bool canBuyLand = false, oneTank = false, cashierOnSale = false, canHireCashier = false;
+    bool welcomeOpen = false;
     int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};           // the player's mover
@@ -95,7 +100,8 @@ struct Guidance::Facts {
         long long k = 0;
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
-                       landOnSale, canBuyLand, oneTank, fish != nullptr})
+                       landOnSale, canBuyLand, oneTank, cashierOnSale, canHireCashier, welcomeOpen,
+                       fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -151,7 +157,7 @@ std::string Guidance::CheckDesign() const {
                        "; name an object of the scene";
         } else if (!KnownTarget(t)) {
             return "field stepTarget: step " + std::to_string(i) + ": '" + t +
-                   "' is neither a path nor one of tankPad, stockTank, nearestFish, btnRight, btnCross, none";
+                   "' is neither a path nor one of tankPad, stockTank, nearestFish, btnRight, btnCross, btnCollect, none";
         }
     }
     if (bobPeriod <= 0) return "field bobPeriod: must be above 0 (seconds)";
@@ -204,7 +210,14 @@ Guidance::Facts Guidance::Read() const {
             !biggestInUse && (gm->playerLevel >= biggerBoatAfterTanks || gm->landExpansionStatus == 1);
     }
     if (SceneObject* notes = gm->moneyStashCollectArea.Get()) f.moneyAtStash = notes->ChildCount() > 0;
-    if (cm) {
+    if (const WelcomeBack* welcome = scene.Instance<WelcomeBack>()) f.welcomeOpen = welcome->Shown();
+    const Cashier* cashier = scene.Instance<Cashier>();
+    if (cashier) {
+        f.cashierOnSale = cashier->OnSale() && cashier->pad && cashier->pad->ActiveInHierarchy();
+        f.canHireCashier = f.cashierOnSale && gm->coinAmount >= cashier->price;
+    }
+    // A hired cashier serves the line: the player need not.
+    if (cm && !(cashier && cashier->hired)) {
         for (const auto& h : cm->customers) {
             if (!h) continue;
             const CustomerController& c = *h;
@@ -299,6 +312,8 @@ bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const
                  : n == "canBuyTank"          ? f.canBuyTank || (paying && f.tankOnSale)
                  : n == "landOnSale"          ? f.landOnSale
                  : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
+                 : n == "canHireCashier"      ? f.canHireCashier || (paying && f.cashierOnSale)
+                 : n == "welcomeOpen"         ? f.welcomeOpen
                                               : false;
         if (v == negate) return false;
     }
@@ -329,9 +344,12 @@ bool Guidance::Resolve(const std::string& target, const Facts& f) {
         targetRadius_ = 1;
         targetMoves_ = true;
         return true;
-    } else if (target == "btnRight" || target == "btnCross") {
+    } else if (target == "btnRight" || target == "btnCross" || target == "btnCollect") {
         ShipUpgrade* su = scene.Instance<ShipUpgrade>();
-        Button* b = su ? (target == "btnRight" ? su->btnRight.Get() : su->btnCross.Get()) : nullptr;
+        WelcomeBack* welcome = scene.Instance<WelcomeBack>();
+        Button* b = target == "btnCollect" ? (welcome ? welcome->btnCollect.Get() : nullptr)
+                    : su                   ? (target == "btnRight" ? su->btnRight.Get() : su->btnCross.Get())
+                                           : nullptr;
         auto* rect = b ? b->Object().GetComponent<RectTransform>() : nullptr;
         if (!rect) return false;
         targetObject_ = &b->Object();

@@ -5,12 +5,14 @@
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/WaterScroll.h"
+#include "presentation/WelcomeBack.h"
 #include "state/GameTypes.h"
 
 namespace netful {
 
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
+    registry.Add<WelcomeBack>("WelcomeBack");
     registry.Add<Guidance>("Guidance");
     registry.Add<SaveWarning>("SaveWarning");
     registry.Add<SightLine>("SightLine");

@@ -18,6 +18,11 @@ struct Economy {
     int deliveryBoatPrice = 0;  // coins; sold once the land is paid
     int designedCapacity = 0;   // fish the boat carries before one is chosen at the station
     std::vector<int> boats;     // fish each boat of the station carries, by boat index
+    int cashierPrice = 0;       // coins; on sale from the second tank
+    // While the player is away the hired cashier sells one fish every awaySecondsPerCustomer of
+    // the time away, counting no more than awayCapSeconds of it.
+    int awayCapSeconds = 7200;
+    int awaySecondsPerCustomer = 60;
 
     static constexpr int kLastRevealingTank = 2;
 

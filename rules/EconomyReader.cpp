@@ -67,7 +67,8 @@ bool ReadBlock(const Json& block, Economy& out, std::string& error) {
     if (!block.is_object()) return r.Refuse("give an object of whole numbers");
     static const char* const kKnown[] = {"startCoins",       "marketPay",   "rareFactor", "tankCapacity",
                                          "tankPrices",       "tanksInTurn", "landPrice",  "deliveryBoatPrice",
-                                         "designedCapacity", "boats"};
+                                         "designedCapacity", "boats",       "cashierPrice", "awayCapSeconds",
+                                         "awaySecondsPerCustomer"};
     for (auto it = block.begin(); it != block.end(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known = known || it.key() == k;
@@ -79,7 +80,9 @@ bool ReadBlock(const Json& block, Economy& out, std::string& error) {
               r.Int("rareFactor", e.rareFactor, 1) && r.Int("tankCapacity", e.tankCapacity, 1) &&
               r.Ints("tankPrices", e.tankPrices, 0) && r.Bool("tanksInTurn", e.tanksInTurn) &&
               r.Int("landPrice", e.landPrice, 0) && r.Int("deliveryBoatPrice", e.deliveryBoatPrice, 0) &&
-              r.Int("designedCapacity", e.designedCapacity, 1) && r.Ints("boats", e.boats, 1);
+              r.Int("designedCapacity", e.designedCapacity, 1) && r.Ints("boats", e.boats, 1) &&
+              r.Int("cashierPrice", e.cashierPrice, 0) && r.Int("awayCapSeconds", e.awayCapSeconds, 0) &&
+              r.Int("awaySecondsPerCustomer", e.awaySecondsPerCustomer, 1);
     if (!ok) return false;
     // What a rare fish pays at the market must fit in the coins.
     if (static_cast<long long>(e.marketPay) * e.rareFactor > INT_MAX)

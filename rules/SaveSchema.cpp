@@ -10,7 +10,8 @@ const std::vector<SaveKey>& SaveSchema() {
         kLaunchesKey,     kBoatKey,       kDeliveryPriceKey, kDeliveryBoughtKey, kSoundOffKey,
         kVibrationOffKey, kTankBoughtKey, kTankPriceKey,     kSpeciesCarriedKey, kRareCarriedKey,
         kTankFishKey,     kTankRareKey,   kCaughtKey,        kRareCaughtKey,     kSoldKey,
-        kRareSoldKey,     kCargoKey,      kAshoreKey};
+        kRareSoldKey,     kCargoKey,      kAshoreKey,        kCashierHiredKey,   kCashierPriceKey,
+        kLastSeenKey};
     return kSchema;
 }
 
@@ -43,6 +44,8 @@ int AbsentValue(const SaveKey& key, const Rules& rules, size_t i) {
             return e.landPrice;
         case Absent::DesignDeliveryPrice:
             return e.deliveryBoatPrice;
+        case Absent::DesignCashierPrice:
+            return e.cashierPrice;
         case Absent::NoBoat:
             return -1;
     }

@@ -17,7 +17,15 @@ namespace netful {
 enum class KeyShape { One, PerSpecies, PerTank };
 
 // What an absent key reads as.
-enum class Absent { Zero, StartCoins, DesignTankPrice, DesignLandPrice, DesignDeliveryPrice, NoBoat };
+enum class Absent {
+    Zero,
+    StartCoins,
+    DesignTankPrice,
+    DesignLandPrice,
+    DesignDeliveryPrice,
+    DesignCashierPrice,
+    NoBoat
+};
 
 struct SaveKey {
     const char* key;
@@ -86,6 +94,14 @@ inline constexpr SaveKey kCargoKey{"deliveryCargoKey", KeyShape::PerSpecies,
 inline constexpr SaveKey kAshoreKey{"deliveryAshoreKey", KeyShape::PerSpecies,
                                     "fish it put on the trolley, still there", Absent::Zero,
                                     "at least 0; with the cargo, two loads in all"};
+inline constexpr SaveKey kCashierHiredKey{"cashierHiredKey", KeyShape::One, "1 once the cashier is hired",
+                                          Absent::Zero, "1 when its price is paid; else only 1 is hired"};
+inline constexpr SaveKey kCashierPriceKey{"cashierPriceKey", KeyShape::One, "coins still due on the cashier",
+                                          Absent::DesignCashierPrice,
+                                          "hired: 0; else 1 to the design price, or the design price"};
+inline constexpr SaveKey kLastSeenKey{"lastSeenTimeKey", KeyShape::One,
+                                      "the machine's clock at the last save, seconds from 2025", Absent::Zero,
+                                      "below 0 reads as 0"};
 
 // The whole table, in the order above.
 const std::vector<SaveKey>& SaveSchema();

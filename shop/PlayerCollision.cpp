@@ -15,6 +15,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "shop/Cashier.h"
 #include "shop/CustomerManager.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
@@ -51,7 +52,8 @@ void ShowCarriedCount(Scene& scene, bool shown) {
 
 // The pads that take coins while the player stands on them.
 bool IsPad(const std::string& tag) {
-    return tag == tags::kTankSpawnArea || tag == tags::kLandExpandArea || tag == tags::kDeliveryBoatPad;
+    return tag == tags::kTankSpawnArea || tag == tags::kLandExpandArea || tag == tags::kDeliveryBoatPad ||
+           tag == tags::kCashierPad;
 }
 
 void PlayMountBoat(Scene& scene) {
@@ -129,6 +131,8 @@ void PlayerCollision::OnTriggerStay(Collider& other) {
     if (tag == tags::kLandExpandArea) StayLandExpandArea(other);
     if (tag == tags::kDeliveryBoatPad)
         if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
+    if (tag == tags::kCashierPad)
+        if (Cashier* cashier = Instance<Cashier>()) cashier->PayAtPad();
     // What is still due, as the step just left it.
     ShowPadRing();
 }

@@ -58,6 +58,9 @@ public:
     // The notes at the stash fly to the player, and the coins are shown and stored. Called on
     // stepping in, and by a money stack laid while the player stands there.
     void CollectNotes();
+    // Every customer waiting in the line and not yet paid pays for its fish: the coins are stored,
+    // the notes laid at the stash, and the sale's amount shows over `counter`. Returns how many paid.
+    int ServeWaitingCustomers(SceneObject& counter);
     // Unloading: the top trolley fish flies to the tank of its level once the timer is due.
     void TrolleyToMarketRoutine();
 

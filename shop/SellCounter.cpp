@@ -31,11 +31,18 @@ constexpr float kSaleOver = 2.4f;     // units over the counter where it appears
 }  // namespace
 
 void PlayerCollision::EnterFishSellArea(Collider& other) {
+    // The counter lights only for a line to serve.
     if (!cm || cm->customersInQueue.empty()) return;
+    ServeWaitingCustomers(other.Object());
+    if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
+}
+
+int PlayerCollision::ServeWaitingCustomers(SceneObject& counter) {
+    if (!cm || cm->customersInQueue.empty()) return 0;
     int n = std::min(cm->customerCountInQueue, static_cast<int>(cm->customersInQueue.size()));
     // Copied: a money stack's first step runs at once and may touch the line.
     std::vector<Handle<SceneObject>> line = cm->customersInQueue;
-    bool sold = false;
+    int served = 0;
     int takings = 0;
     for (int i = 0; i < n; ++i) {
         if (!line[i]) continue;
@@ -53,12 +60,12 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size()))
             fm->TakeFromTank(c->targetTankID, f && f->isRare);
         if (fm && f) fm->CountSold(f->fishLevel - 1, f->isRare);
-        sold = true;
+        served += 1;
         StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
     }
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
-    if (sold) {
+    if (served > 0) {
         if (SoundManager* sm = Instance<SoundManager>()) {
             sm->PlaySFX(sm->coinFlipping);
             sm->Vibrate(sm->saleBuzz);
@@ -67,9 +74,9 @@ void PlayerCollision::EnterFishSellArea(Collider& other) {
         if (fm) fm->SetTankFishCount();
         // Seen arriving when the notes reach the player at the stash.
         gm->coinsAtStash = SaturatingAdd(GetScene(), "coins", gm->coinsAtStash, takings);
-        ShowSale(other.Object(), takings);
+        ShowSale(counter, takings);
     }
-    if (other.Object().ChildCount() > 0) other.Object().GetChild(0)->SetActive(true);
+    return served;
 }
 
 void PlayerCollision::LeaveFishSellArea(Collider& other) {

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/DeliveryBoat.h"
@@ -16,6 +17,7 @@ void RegisterShopTypes(TypeRegistry& registry) {
     registry.Add<CustomerManager>("CustomerManager");
     registry.Add<CustomerController>("CustomerController");
     registry.Add<DeliveryBoat>("DeliveryBoat");
+    registry.Add<Cashier>("Cashier");
 }
 
 }  // namespace netful

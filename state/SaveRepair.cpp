@@ -9,11 +9,13 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "rules/SaveSchema.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -205,6 +207,24 @@ DeliveryRecords RepairDelivery(Repairs& r, const Rules& rules, int limit) {
     return d;
 }
 
+// The cashier's last coin writes the price 0 with the hire; before that the price is somewhere
+// between nothing paid and all but the last coin.
+void RepairCashier(Repairs& r, const Cashier& cashier) {
+    bool pricePaid = r.Has(cashier.priceKey) && r.Get(cashier.priceKey, cashier.price) == 0;
+    int status = r.Get(cashier.hiredKey, 0);
+    if (status != 1 && pricePaid)
+        r.Set(cashier.hiredKey, "cashier status", 0, 1, "its price is paid");
+    else if (status != 0 && status != 1)
+        r.Set(cashier.hiredKey, "cashier status", 0, 0, "1 is hired");
+    bool hired = r.Get(cashier.hiredKey, 0) == 1;
+    if (r.Has(cashier.priceKey)) {
+        int price = r.Get(cashier.priceKey, cashier.price);
+        int good = hired ? 0 : (price <= 0 || price > cashier.price ? cashier.price : price);
+        r.Set(cashier.priceKey, "cashier price", cashier.price, good,
+              hired ? "the cashier is hired" : "the design price is " + std::to_string(cashier.price));
+    }
+}
+
 // The land pad's last coin writes the price 0 with the purchase; the delivery boat is sold only
 // on the paid land, and off the first map the land is what shows the third tank.
 void RepairLand(Repairs& r, const Rules& rules, const DeliveryRecords& delivery, bool tankOnLandBought) {
@@ -324,6 +344,11 @@ std::string RepairSave(Scene& scene) {
         }
         RepairRare(r, rules);
     }
+    if (const Cashier* cashier = scene.Instance<Cashier>()) RepairCashier(r, *cashier);
+    // The stamp counts seconds from 2025: below that no game ever wrote it.
+    if (const TimeAway* away = scene.Instance<TimeAway>();
+        away && r.Has(away->lastSeenTimeKey) && r.Get(away->lastSeenTimeKey, 0) < 0)
+        r.Set(away->lastSeenTimeKey, "last seen", 0, 0, "");
     return r.Line();
 }
 
@@ -335,6 +360,8 @@ void RepairSaveOnce(Scene& scene) {
     gm->saveChecked = true;
     std::string line = RepairSave(scene);
     if (Notices* notices = scene.TryService<Notices>(); notices && !line.empty()) notices->Tell(line);
+    // The time away is sold from the repaired save, before any behaviour restores from it.
+    if (TimeAway* away = scene.Instance<TimeAway>()) away->Settle();
 }
 
 }  // namespace netful

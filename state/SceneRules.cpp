@@ -9,10 +9,12 @@
 #include "platform/Scene.h"
 #include "rules/EconomyReader.h"
 #include "rules/SaveSchema.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -62,6 +64,11 @@ Economy FieldsEconomy(const Scene& scene, bool atLoad) {
         e.designedCapacity = gm->playerCapacity;
     }
     if (const DeliveryBoat* boat = Manager<DeliveryBoat>(scene, atLoad)) e.deliveryBoatPrice = boat->price;
+    if (const Cashier* cashier = Manager<Cashier>(scene, atLoad)) e.cashierPrice = cashier->price;
+    if (const TimeAway* away = Manager<TimeAway>(scene, atLoad)) {
+        e.awayCapSeconds = away->awayCapSeconds;
+        e.awaySecondsPerCustomer = away->secondsPerCustomer;
+    }
     if (const ShipUpgrade* station = Manager<ShipUpgrade>(scene, atLoad))
         e.boats.assign(station->boatObjects.size(), kUpgradedBoatCapacity);
     return e;
@@ -123,6 +130,13 @@ std::string CheckEconomyAgrees(const Scene& scene) {
     const DeliveryBoat* delivery = Manager<DeliveryBoat>(scene, true);
     same(delivery, "DeliveryBoat", "price", n(fields.deliveryBoatPrice), "deliveryBoatPrice",
          n(block.deliveryBoatPrice));
+    const Cashier* cashier = Manager<Cashier>(scene, true);
+    same(cashier, "Cashier", "price", n(fields.cashierPrice), "cashierPrice", n(block.cashierPrice));
+    const TimeAway* away = Manager<TimeAway>(scene, true);
+    same(away, "TimeAway", "awayCapSeconds", n(fields.awayCapSeconds), "awayCapSeconds",
+         n(block.awayCapSeconds));
+    same(away, "TimeAway", "secondsPerCustomer", n(fields.awaySecondsPerCustomer), "awaySecondsPerCustomer",
+         n(block.awaySecondsPerCustomer));
     // Every boat of the station carries the chosen boat's load.
     const ShipUpgrade* station = Manager<ShipUpgrade>(scene, true);
     differ(station, "ShipUpgrade", "boatObjects",

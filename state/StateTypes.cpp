@@ -6,6 +6,7 @@
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -20,6 +21,7 @@ void RegisterStateTypes(TypeRegistry& registry) {
                            return ReadEconomy(text, e, error) ? std::string() : error;
                        }});
     registry.AddSceneCheck({"economy agrees", CheckEconomyAgrees});
+    registry.Add<TimeAway>("TimeAway");
 }
 
 }  // namespace netful

@@ -19,13 +19,14 @@ inline constexpr std::string_view kFishStoreArea = "fishStoreArea";    // the tr
 inline constexpr std::string_view kTankSpawnArea = "tankSpawnArea";    // a tank's pad, paid standing on it
 inline constexpr std::string_view kLandExpandArea = "landExpandArea";  // the land's pad
 inline constexpr std::string_view kDeliveryBoatPad = "deliveryBoatPad";
+inline constexpr std::string_view kCashierPad = "cashierPad";      // hires the cashier
 inline constexpr std::string_view kFishSellArea = "FishSellArea";  // the counter the customers queue at
 inline constexpr std::string_view kMoneyStash = "MoneyStash";      // where the notes of a sale wait
 inline constexpr std::string_view kWater = "water";                // wading water: the player swims
 
 inline constexpr std::string_view kZoneTags[] = {
     kBoatZone,       kTankStoreArea,   kBbqStoreArea, kFishStoreArea, kTankSpawnArea,
-    kLandExpandArea, kDeliveryBoatPad, kFishSellArea, kMoneyStash,    kWater};
+    kLandExpandArea, kDeliveryBoatPad, kCashierPad,  kFishSellArea,  kMoneyStash, kWater};
 
 // What the fish and the boat meet.
 inline constexpr std::string_view kCollectible = "collectible";  // a fish still free to net

@@ -160,6 +160,13 @@ InputRecordingParse ParseInputRecording(const std::string& text) {
             if (!FromPrintableExactly(w[1], key))
                 return fail("stored key '" + w[1] + "' has a backslash that is neither \\\\ nor \\xNN");
             rec.store.emplace_back(std::move(key), static_cast<int>(negative ? -v : v));
+        } else if (kind == "away" && w.size() == 2) {
+            long long v = 0;
+            bool negative = !w[1].empty() && w[1][0] == '-';
+            if (!ReadWhole(negative ? w[1].substr(1) : w[1], v))
+                return fail("time away '" + w[1] + "' is not a whole number of seconds");
+            rec.awayGiven = true;
+            rec.away = negative ? -v : v;
         } else if (kind == "frames" && w.size() == 3) {
             long long n = 0;
             float dt = 0;
@@ -221,6 +228,7 @@ bool InputRecorder::Open(const std::string& path, const InputRecording& header, 
     out_ << "scene " << Hex(header.sceneHash) << " " << header.scenePath << "\n";
     out_ << "seed " << header.seed << "\n";
     for (const auto& [key, value] : header.store) out_ << "store " << KeyWord(key) << " " << value << "\n";
+    if (header.awayGiven) out_ << "away " << header.away << "\n";
     out_.flush();
     if (!out_) {
         error = "cannot write it";

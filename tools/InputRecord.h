@@ -9,6 +9,7 @@
 //   scene 91c2e0aa3f7d6b10 assets/scenes/island.json
 //   seed 7
 //   store coinAmountKey 340            # the save as the game found it
+//   away 600                           # --away, when the game was given it
 //   screen 0 1080 1920                 # from frame 0 on, the screen is 1080 by 1920
 //   frames 600 0.0166666675            # 600 frames of this many seconds
 //   down 12 0 540 600                  # in frame 12, pointer 0 went down at (540, 600)
@@ -45,6 +46,8 @@ struct InputRecording {
     std::string scenePath;
     uint64_t seed = 1;
     std::vector<std::pair<std::string, int>> store;  // sorted by key
+    bool awayGiven = false;                          // the time away the launch stood in for
+    long long away = 0;                              // seconds
     std::vector<float> frameTimes;                   // one per frame
     std::vector<ScreenSize> screens;                 // in frame order
     std::vector<Event> events;                       // in frame order

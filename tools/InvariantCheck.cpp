@@ -10,10 +10,12 @@
 #include "rules/Invariants.h"
 #include "rules/Queries.h"
 #include "rules/SaveSchema.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/SceneRules.h"
+#include "state/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -23,6 +25,34 @@ namespace {
 // Long enough for the landing to end and the catch to be stacked on the trolley.
 constexpr double kLandingSettles = 1.5;  // seconds after stepping off the boat
 constexpr size_t kKeptViolations = 50;
+
+std::string Indexed(const std::string& base, size_t i) {
+    return base + std::to_string(i);
+}
+
+// What the launch sold for time away: never more fish than the tanks held, nor more time than the
+// cap, nor more customers than came in the time counted, nor anything for a clock set back.
+template <class Fault>
+void CheckAway(const TimeAway& away, Fault&& fault) {
+    const AwaySales& paid = away.paid;
+    if (paid.secondsCounted < 0 || paid.secondsCounted > away.awayCapSeconds)
+        fault("away time", "time away counted " + std::to_string(paid.secondsCounted) +
+                               " s, past the cap of " + std::to_string(away.awayCapSeconds) + " s");
+    if (away.awayClaimed <= 0 && paid.customers > 0)
+        fault("away backwards", "a clock " + std::to_string(away.awayClaimed) + " s away sold " +
+                                    std::to_string(paid.customers) + " fish");
+    if (static_cast<long long>(paid.customers) * away.secondsPerCustomer > paid.secondsCounted)
+        fault("away customers", std::to_string(paid.customers) + " customers in " +
+                                    std::to_string(paid.secondsCounted) + " s away, one every " +
+                                    std::to_string(away.secondsPerCustomer) + " s");
+    for (size_t i = 0; i < paid.sold.size(); ++i) {
+        int had = i < away.stockBefore.size() ? away.stockBefore[i] : 0;
+        if (paid.sold[i] > had || paid.rareSold[i] > paid.sold[i])
+            fault(Indexed("away stock", i), "time away sold " + std::to_string(paid.sold[i]) +
+                                                " fish from tank " + std::to_string(i) + ", which held " +
+                                                std::to_string(had));
+    }
+}
 
 }  // namespace
 
@@ -54,6 +84,7 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
     const GameState state = ReadGameState(scene);
     for (auto& f : Invariants(state, rules)) fault(std::move(f.key), std::move(f.message));
 
+    if (const TimeAway* away = scene.Instance<TimeAway>()) CheckAway(*away, fault);
     notNegative("playerLevel", gm->playerLevel);
     notNegative("playerCurrentItem", gm->playerCurrentItem);
     notNegative("trolleyFishCount", gm->trolleyFishCount);
@@ -141,6 +172,10 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
             for (size_t i = 0; i < KeyEntries(key, rules); ++i)
                 if (auto it = game.find(KeyText(key, i)); it != game.end())
                     stored(it->first, AbsentValue(key, rules, i), it->second);
+        if (const Cashier* cashier = scene.Instance<Cashier>()) {
+            stored(cashier->hiredKey, 0, cashier->hired ? 1 : 0);
+            if (!cashier->hired) stored(cashier->priceKey, cashier->price, cashier->price);
+        }
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include "boat/ShipUpgrade.h"
 #include "platform/Scene.h"
+#include "shop/Cashier.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -105,6 +107,17 @@ RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, lo
     ShopView shop = ReadShop(scene);
     if (shop.hasTanks) s.tanksBought = shop.TanksBought();
     if (ShipUpgrade* su = scene.Instance<ShipUpgrade>()) s.boat = su->curBoatIndex;
+    if (const Cashier* cashier = scene.Instance<Cashier>()) {
+        s.cashierHired = cashier->hired;
+        s.cashierHiredAt = cashier->hiredAt;
+        s.cashierServed = cashier->served;
+    }
+    if (const TimeAway* away = scene.Instance<TimeAway>()) {
+        s.awayClaimed = away->awayClaimed;
+        s.awayCounted = away->paid.secondsCounted;
+        s.awayCustomers = away->paid.customers;
+        s.awayCoins = away->paid.coins;
+    }
     return s;
 }
 
@@ -129,7 +142,18 @@ std::string ReportJson(const RunSummary& s) {
                       s.tally.milestones[i].second);
         out += buf;
     }
-    out += "}}";
+    out += "}";
+    std::string hiredAt = "null";
+    if (s.cashierHiredAt >= 0) {
+        std::snprintf(buf, sizeof buf, "%.1f", s.cashierHiredAt);
+        hiredAt = buf;
+    }
+    std::snprintf(buf, sizeof buf,
+                  ",\"cashier\":{\"hired\":%s,\"hiredAt\":%s,\"served\":%d},"
+                  "\"away\":{\"claimed\":%lld,\"counted\":%lld,\"customers\":%d,\"coins\":%d}}",
+                  s.cashierHired ? "true" : "false", hiredAt.c_str(), s.cashierServed, s.awayClaimed,
+                  s.awayCounted, s.awayCustomers, s.awayCoins);
+    out += buf;
     return out;
 }
 

@@ -54,6 +54,16 @@ struct RunSummary {
     int boat = 0;
     RunTally tally;
     long long invariantViolations = 0;
+    // The cashier: hired at all, the game second it was hired this run (< 0: not this run), and
+    // the customers it served.
+    bool cashierHired = false;
+    double cashierHiredAt = -1;
+    int cashierServed = 0;
+    // What the launch paid for time away: the seconds claimed and counted, customers and coins.
+    long long awayClaimed = 0;
+    long long awayCounted = 0;
+    int awayCustomers = 0;
+    int awayCoins = 0;
 };
 
 // The state of the scene now, with the counts of the run so far.

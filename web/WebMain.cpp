@@ -13,6 +13,7 @@
 #include "app/Frame.h"
 #include "app/GameSounds.h"
 #include "backend/GlRenderer.h"
+#include "engine/core/SystemClock.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SlotPreferences.h"
 #include "engine/runtime/Runtime.h"
@@ -27,6 +28,7 @@
 #include "player/CameraController.h"
 #include "presentation/Guidance.h"
 #include "presentation/UIManager.h"
+#include "presentation/WelcomeBack.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "web/LocalStorageSlot.h"
@@ -181,6 +183,9 @@ bool WebGame::Start(std::string& error) {
         return false;
     }
     Scene& scene = runtime_->GetScene();
+    // The shop's time away, at this load and after the page was hidden a while, by the clock.
+    static SystemClock clock;
+    scene.Provide<WallClock>(&clock);
     screen_ = scene.TryService<Screen>();
     player_ = scene.Find("/Player");
     if (!canvas_.Open("#canvas", scene.TryService<Input>(), screen_, error)) return false;
@@ -352,6 +357,11 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
             json += "\"notice\":" + netful::Quoted(um->txtNotice->text) + ",";
         if (um->txtTrolleyLoad && um->txtTrolleyLoad->Object().ActiveInHierarchy())
             json += "\"trolleyLoad\":" + netful::Quoted(um->txtTrolleyLoad->text) + ",";
+    }
+    // The welcome card while it shows: what it says of the time away.
+    if (auto* welcome = scene.Instance<netful::WelcomeBack>(); welcome && welcome->Shown()) {
+        json += "\"welcome\":{\"away\":" + netful::Quoted(welcome->txtAway ? welcome->txtAway->text : "") +
+                ",\"coins\":" + netful::Quoted(welcome->txtCoins ? welcome->txtCoins->text : "") + "},";
     }
     netful::SceneObject* coinsText = scene.Find("/UI/Game/CoinBar/Coins");
     if (auto* t = coinsText ? coinsText->GetComponent<netful::Text>() : nullptr)

@@ -50,7 +50,7 @@ TEST_F(Binary, HelpListsEveryFlagAndExitsZero) {
     Outcome o = Run({"--help"});
     EXPECT_EQ(o.code, 0);
     for (const char* flag : {"--headless", "--scene", "--seconds", "--save", "--no-save", "--seed", "--input",
-                             "--screenshot", "--at", "--dump-state", "--help"})
+                             "--screenshot", "--at", "--dump-state", "--away", "--help"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
 }
 
@@ -76,6 +76,14 @@ TEST_F(Binary, BadFlagsExitTwoWithAMessage) {
         {{"--seconds", "0x10"}, "netful: --seconds takes game seconds from 0 to 604800, got '0x10'\n"},
         {{"--seconds", "1e999"}, "netful: --seconds takes game seconds from 0 to 604800, got '1e999'\n"},
         {{"--headless=yes"}, "netful: --headless takes no value\n"},
+        {{"--away", "5s"},
+         "netful: --away takes whole seconds from -1000000000000 to 1000000000000, got '5s'\n"},
+        {{"--away", "--5"},
+         "netful: --away takes whole seconds from -1000000000000 to 1000000000000, got '--5'\n"},
+        {{"--away", "-"},
+         "netful: --away takes whole seconds from -1000000000000 to 1000000000000, got '-'\n"},
+        {{"--away", "1000000000001"},
+         "netful: --away takes whole seconds from -1000000000000 to 1000000000000, got '1000000000001'\n"},
         {{"--save", "x.db", "--no-save"}, "netful: --save and --no-save contradict each other; give one\n"},
         {{"--at", "2"}, "netful: --at gives the time of a screenshot; add --screenshot FILE\n"},
         {{"--screenshot", "a.png", "--headless"},

@@ -13,6 +13,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
@@ -32,6 +33,7 @@ struct Dues {
     std::vector<int> tanks;
     int land = 0;
     int delivery = 0;
+    int cashier = 0;
     bool operator==(const Dues&) const = default;
 };
 
@@ -62,8 +64,9 @@ protected:
     }
 
     Dues Read() {
-        Dues d{lm->tankPrice, gm->expandPrice, 0};
+        Dues d{lm->tankPrice, gm->expandPrice, 0, 0};
         if (auto* delivery = fx.GetScene().Instance<DeliveryBoat>()) d.delivery = delivery->price;
+        if (auto* cashier = fx.GetScene().Instance<Cashier>()) d.cashier = cashier->price;
         return d;
     }
 
@@ -73,7 +76,7 @@ protected:
         std::vector<SceneObject*> pads;
         for (const auto& tank : lm->tankPrefabs)
             if (tank->GetChild(0)->ActiveInHierarchy()) pads.push_back(tank->GetChild(0));
-        for (SceneObject* pad : {gm->landExpandArea.Get(), fx.Find("/DeliveryPad")})
+        for (SceneObject* pad : {gm->landExpandArea.Get(), fx.Find("/DeliveryPad"), fx.Find("/CashierPad")})
             if (pad && pad->ActiveInHierarchy()) pads.push_back(pad);
         return pads;
     }
@@ -141,7 +144,9 @@ TEST_F(PadPassing, EveryPadsVolumeIsThePadAsDrawn) {
     for (SceneObject* root : fx.GetScene().Roots()) Collect(*root, all);
     int pads = 0;
     for (SceneObject* o : all) {
-        if (o->tag != "tankSpawnArea" && o->tag != "landExpandArea" && o->tag != "deliveryBoatPad") continue;
+        if (o->tag != "tankSpawnArea" && o->tag != "landExpandArea" && o->tag != "deliveryBoatPad" &&
+            o->tag != "cashierPad")
+            continue;
         SCOPED_TRACE(o->Path());
         ++pads;
         auto* box = o->GetComponent<BoxCollider>();
@@ -154,7 +159,7 @@ TEST_F(PadPassing, EveryPadsVolumeIsThePadAsDrawn) {
         EXPECT_NEAR(o->TransformPoint(box->center).x, base->Position().x, 0.05f);
         EXPECT_NEAR(o->TransformPoint(box->center).z, base->Position().z, 0.05f);
     }
-    EXPECT_EQ(pads, 6) << "four tanks, the land and the delivery boat";
+    EXPECT_EQ(pads, 7) << "four tanks, the land, the delivery boat and the cashier";
 }
 
 // Feet on the pad as drawn, near each of its edges (the third nearest the camera too), pay once

@@ -272,6 +272,12 @@ TEST(DesignChecks, RefuseAtLoadPricesAndCapacitiesPlayCouldNotMake) {
          "of Fish1 is 7500000000 coins, past the 2147483647 the coins can hold; lower it"},
         {"DeliveryBoat", "price", -2000,
          "/DeliveryBoat: component DeliveryBoat: field price: -2000; give 0 or more coins"},
+        {"Cashier", "price", -1500, "/Cashier: component Cashier: field price: -1500; give 0 or more coins"},
+        {"TimeAway", "awayCapSeconds", -1,
+         "/TimeAway: component TimeAway: field awayCapSeconds: -1; give 0 or more seconds"},
+        {"TimeAway", "secondsPerCustomer", 0,
+         "/TimeAway: component TimeAway: field secondsPerCustomer: 0; customers come at most once a second "
+         "(1 or more)"},
         {"FishStats", "fishPrice", -75,
          "/Fish1: component FishStats: field fishPrice: -75; give 0 or more coins"},
     };
@@ -288,7 +294,7 @@ TEST(DesignChecks, RefuseAtLoadPricesAndCapacitiesPlayCouldNotMake) {
 TEST(DesignChecks, AZoneWhoseTagNoRuleReadsIsRefusedNamingItAndTheKnownTags) {
     const std::string known =
         "give it one of boatZone, TankStoreArea, bbqstorearea, fishStoreArea, tankSpawnArea, landExpandArea, "
-        "deliveryBoatPad, FishSellArea, MoneyStash, water, or none";
+        "deliveryBoatPad, cashierPad, FishSellArea, MoneyStash, water, or none";
     auto zone = [](const char* tag, bool trigger, const char* layer) {
         return json{{"name", "Counter"},
                     {"tag", tag},

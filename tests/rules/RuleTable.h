@@ -26,7 +26,7 @@ inline Rules IslandRules() {
                                          "Fish" + n, true,
                                          RareForm{rareNames[s], "Fish" + std::to_string(s + 5), "Rare" + n}});
     }
-    r.economy = Economy{100, 150, 5, 8, {100, 2000, 8000, 15000}, true, 3000, 2000, 12, {50, 50, 50}};
+    r.economy = Economy{100, 150, 5, 8, {100, 2000, 8000, 15000}, true, 3000, 2000, 12, {50, 50, 50}, 1500, 7200, 60};
     return r;
 }
 

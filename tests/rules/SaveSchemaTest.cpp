@@ -53,7 +53,7 @@ TEST(SaveSchema, AnEmptySaveIsANewGame) {
 TEST(SaveSchema, KnowsEveryKeyTextAndNoOther) {
     Rules rules = IslandRules();
     std::vector<std::string> keys = StoredKeys(rules);
-    EXPECT_EQ(keys.size(), 11u + 2 * 4 + 10 * 4);
+    EXPECT_EQ(keys.size(), 14u + 2 * 4 + 10 * 4);
     for (const std::string& key : keys) EXPECT_NE(SchemaKeyOf(key), nullptr) << key;
     EXPECT_EQ(SchemaKeyOf("tankFishCountsKey12"), &SaveSchema()[15]);
     EXPECT_EQ(SchemaKeyOf("coinAmountKey"), &SaveSchema()[1]);

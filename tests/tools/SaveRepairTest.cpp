@@ -188,6 +188,30 @@ const Case kImpossible[] = {
          return Store{{"deliveryAshoreKey2", 0}};
      },
      "delivered fish 2 -6 -> 0"},
+    {"a cashier status that means nothing",
+     {{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1}, {"cashierHiredKey", 5}},
+     [](const Design&) {
+         return Store{{"cashierHiredKey", 0}};
+     },
+     "cashier status 5 -> 0 (1 is hired)"},
+    {"a cashier paid for but not hired",
+     {{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1}, {"cashierPriceKey", 0}},
+     [](const Design&) {
+         return Store{{"cashierHiredKey", 1}, {"cashierPriceKey", 0}};
+     },
+     "cashier status 0 -> 1 (its price is paid)"},
+    {"a cashier price past its design",
+     {{"cashierPriceKey", 90000}},
+     [](const Design&) {
+         return Store{{"cashierPriceKey", 1500}};
+     },
+     "cashier price 90000 -> 1500 (the design price is 1500)"},
+    {"a stamp before any game wrote one",
+     {{"lastSeenTimeKey", -30}},
+     [](const Design&) {
+         return Store{{"lastSeenTimeKey", 0}};
+     },
+     "last seen -30 -> 0"},
     {"a negative launch count",
      {{"sessioncountkey", -4}},
      [](const Design&) {

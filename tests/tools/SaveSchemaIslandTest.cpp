@@ -16,12 +16,14 @@
 #include "presentation/SoundManager.h"
 #include "rules/EconomyReader.h"
 #include "rules/SaveSchema.h"
+#include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
+#include "state/TimeAway.h"
 
 namespace netful {
 namespace {
@@ -65,6 +67,8 @@ TEST(SaveSchema, TheBehavioursStoreUnderTheSchemasKeyTexts) {
     const DeliveryBoat& boat = *scene.Instance<DeliveryBoat>();
     const ShipUpgrade& station = *scene.Instance<ShipUpgrade>();
     const SoundManager& sm = *scene.Instance<SoundManager>();
+    const Cashier& cashier = *scene.Instance<Cashier>();
+    const TimeAway& away = *scene.Instance<TimeAway>();
     const std::pair<const SaveKey*, std::string> pairs[] = {
         {&kLevelKey, gm.playerLevelKey},
         {&kCoinsKey, gm.coinAmountKey},
@@ -89,6 +93,9 @@ TEST(SaveSchema, TheBehavioursStoreUnderTheSchemasKeyTexts) {
         {&kRareSoldKey, fm.rareSoldCountsKey},
         {&kCargoKey, boat.cargoKey},
         {&kAshoreKey, boat.ashoreKey},
+        {&kCashierHiredKey, cashier.hiredKey},
+        {&kCashierPriceKey, cashier.priceKey},
+        {&kLastSeenKey, away.lastSeenTimeKey},
     };
     ASSERT_EQ(std::size(pairs), SaveSchema().size());
     for (const auto& [entry, stored] : pairs) EXPECT_EQ(stored, entry->key);

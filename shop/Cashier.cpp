@@ -1,0 +1,156 @@
+#include "shop/Cashier.h"
+
+#include <algorithm>
+
+#include "platform/DesignCheck.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
+#include "shop/CustomerController.h"
+#include "shop/CustomerManager.h"
+#include "shop/PlayerCollision.h"
+#include "state/GameManager.h"
+#include "state/SaveRepair.h"
+
+namespace netful {
+
+namespace {
+
+constexpr int kFlourishEvery = 10;  // coins of price between sounds
+constexpr float kPopTime = 0.35f;   // seconds of the cashier's pop as it takes payment
+
+void Show(const Handle<SceneObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+// What one step on a pad takes, as the other pads take it: 1, and more while much is still due.
+int StepCoins(int price) {
+    int coins = 1;
+    int left = price - 1;
+    for (auto [atLeast, more] : {std::pair{500, 2}, std::pair{1000, 3}, std::pair{5000, 5}})
+        if (left >= atLeast) {
+            coins += more;
+            left -= more;
+        }
+    return coins;
+}
+
+}  // namespace
+
+Cashier::~Cashier() {
+    GetScene().Unpublish(this);
+}
+
+void Cashier::Reflect(Fields& f) {
+    f("pad", pad);
+    f("model", model);
+    f("counter", counter);
+    f("price", price);
+    f("tanksBefore", tanksBefore);
+    f("serveDelay", serveDelay);
+}
+
+void Cashier::ReflectState(Fields& f) {
+    f("hired", hired);
+    f("price", price);
+    f("hiredAt", hiredAt);
+    f("served", served);
+    f("waited", waited_);
+}
+
+std::string Cashier::CheckDesign() const {
+    DesignProblems p;
+    p.Add(NeedInScene<GameManager>(*this, "GameManager", "the cashier is paid from the game state's coins"));
+    p.Add(NeedInScene<CustomerManager>(*this, "CustomerManager", "the cashier serves the customers' line"));
+    if (pad && (pad->ChildCount() < 2 || !pad->GetChild(1)->GetComponent<Text>()))
+        p.Add("field pad: " + pad->Path() + " needs the price Text on its child 1");
+    if (!counter) p.Add("field counter: null; name the sell area the cashier serves at");
+    if (price < 0) p.Add("field price: " + std::to_string(price) + "; give 0 or more coins");
+    if (serveDelay < 0) p.Add("field serveDelay: " + std::to_string(serveDelay) + "; give 0 or more seconds");
+    return p.Text();
+}
+
+void Cashier::StartUp() {
+    GetScene().Publish(this);
+}
+
+void Cashier::FirstFrame() {
+    RepairSaveOnce(GetScene());
+    Preferences& prefs = GetScene().Service<Preferences>();
+    hired = prefs.GetInt(hiredKey, 0) == 1;
+    price = std::max(0, prefs.GetInt(priceKey, price));
+    ShowPrice();
+    Show(pad, false);
+    Show(model, hired);
+}
+
+bool Cashier::OnSale() const {
+    const GameManager* gm = GetScene().Instance<GameManager>();
+    return !hired && gm && gm->playerLevel >= tanksBefore;
+}
+
+void Cashier::ShowPrice() {
+    if (pad && pad->ChildCount() > 1)
+        if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+}
+
+void Cashier::FrameStep() {
+    if (!hired) {
+        Show(pad, OnSale());
+        return;
+    }
+    CustomerManager* cm = Instance<CustomerManager>();
+    GameManager* gm = Instance<GameManager>();
+    if (!cm || !gm || !gm->player || !counter) return;
+    bool waiting = false;
+    for (const auto& o : cm->customersInQueue)
+        if (auto* c = o ? o->GetComponent<CustomerController>() : nullptr; c && !c->paid) waiting = true;
+    if (!waiting) {
+        waited_ = 0;
+        return;
+    }
+    // A moment at the counter before paying, so the line is seen to be served, not swallowed.
+    waited_ += GameTime().deltaTime;
+    if (waited_ < serveDelay) return;
+    waited_ = 0;
+    auto* pc = gm->player->GetComponent<PlayerCollision>();
+    if (!pc) return;
+    int paid = pc->ServeWaitingCustomers(*counter);
+    served += paid;
+    if (paid > 0 && model) TweensOf(*this).PunchScale(*model, Vec3(0.15f), kPopTime);
+}
+
+void Cashier::PayAtPad() {
+    GameManager* gm = Instance<GameManager>();
+    if (!gm || !OnSale() || gm->coinAmount < 1) return;
+    // Never more than the player has, nor more than is due.
+    int pay = std::min({StepCoins(price), gm->coinAmount, std::max(price, 0)});
+    gm->coinAmount -= pay;
+    price -= pay;
+    gm->SetCoin();
+    Preferences& prefs = GetScene().Service<Preferences>();
+    prefs.SetInt(priceKey, price);
+    ShowPrice();
+    SoundManager* sm = Instance<SoundManager>();
+    if (sm && price % kFlourishEvery == 0) sm->PlaySFX(sm->marketBuyProgression);
+    if (price <= 0) Hire();
+}
+
+void Cashier::Hire() {
+    hired = true;
+    hiredAt = static_cast<float>(GameTime().time);
+    GetScene().Service<Preferences>().SetInt(hiredKey, 1);
+    if (SoundManager* sm = Instance<SoundManager>()) {
+        sm->PlaySFX(sm->unlockMarket);
+        sm->Vibrate(sm->purchaseBuzz);
+    }
+    Show(pad, false);
+    Show(model, true);
+    if (model) TweensOf(*this).PunchScale(*model, Vec3(0.3f), kPopTime);
+    if (UIManager* um = Instance<UIManager>()) um->ShowNotice("The cashier serves your customers now");
+}
+
+}  // namespace netful

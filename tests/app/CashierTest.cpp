@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
+#include "platform/Input.h"
 #include "platform/UI.h"
 #include "shop/Cashier.h"
 #include "shop/CustomerManager.h"
@@ -89,6 +90,31 @@ TEST_F(CashierIsland, ServesEveryWaitingCustomerWhileThePlayerIsFarFromTheCounte
     EXPECT_EQ(gm->coinsAtStash, 225) << "the money waits at the stash to be collected";
     EXPECT_GT(gm->moneyStashCollectArea->ChildCount(), 0);
     EXPECT_EQ(fx.GetScene().Instance<CustomerManager>()->customerCountCurrent, 0);
+}
+
+// The player boards and sails out past the dock, thumb on the stick, while the customers the
+// launch ordered come to the counter: the cashier serves every one of them.
+TEST_F(CashierIsland, ServesTheLineWhileThePlayerIsOutAtSea) {
+    ASSERT_NO_FATAL_FAILURE(Launch(2, 100, true, 3));
+    StandOn(*gm->boatAreaL);
+    fx.Run(1.5);
+    ASSERT_TRUE(gm->inBoat) << "the player never boarded";
+    const Vec3 dock = gm->boatObject->Position();
+    Input& in = fx.GetScene().Service<Input>();
+    const Vec2 stick{540, 600};
+    in.Push({PointerPhase::Down, 0, stick});
+    fx.Step();
+    in.Push({PointerPhase::Move, 0, stick + Vec2(0, 200)});  // straight up the screen: out to sea
+    fx.Run(8);
+    in.Push({PointerPhase::Up, 0, stick + Vec2(0, 200)});
+    fx.Step();
+    ASSERT_TRUE(gm->inBoat);
+    ASSERT_GT(glm::length(gm->boatObject->Position() - dock), 10.0f) << "the boat never left the dock";
+    fx.Run(60);
+    EXPECT_TRUE(gm->inBoat) << "still at sea";
+    EXPECT_EQ(cashier->served, 3);
+    EXPECT_EQ(fx.Prefs().GetInt("soldCountsKey0", 0), 3);
+    EXPECT_EQ(gm->coinsAtStash, 3 * 75) << "the money waits at the stash";
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ bool PhysicsWorld::Shape(Collider& c, WorldShape& s) {
 
 void PhysicsWorld::Prefetch(uint32_t p) const {
     if (p == kNone) return;
-    __builtin_prefetch(&proxies_[p].shape);
+    __builtin_prefetch(&proxies_[p]);
     __builtin_prefetch(&boxes_[p]);
     __builtin_prefetch(&touched_[p]);
 }

@@ -42,17 +42,19 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    // A collider as placed.
-    struct Proxy {
-        Collider* collider = nullptr;
+    // A collider as placed. What moving a sphere and finding its pairs read and write (its
+    // owner, set, centre and radius) comes first, in one cache line: a swimmer's step touches
+    // that line alone of its proxy, where these lay over two or three.
+    struct alignas(64) Proxy {
         SceneObject* object = nullptr;
         SceneObject* body = nullptr;  // nearest ancestor (or self) with a Body or a CharacterMover
+        Collider* collider = nullptr;
         uint64_t id = 0;
-        physics::WorldShape shape;
         int layer = 0;
+        uint32_t dense = 0;  // place in its set
         bool trigger = false;
         bool live = false;
-        uint32_t dense = 0;  // place in its set
+        physics::WorldShape shape;  // a sphere's type, centre and radius end the first line
         // The behaviours of its object and body that take stays, as of the scene's behaviour list
         // version `stayersAt`: a stay costs a look at these, not at every component.
         uint64_t stayersAt = kStale;

@@ -21,11 +21,11 @@ struct WorldShape {
     enum Type : uint8_t { kSphere, kCapsule, kBox };
     Type type = kSphere;
     Vec3 center{0, 0, 0};
+    float radius = 0;  // sphere and capsule; a sphere reads nothing after it
     // Box: unit axes and half extents. Capsule: axis[0] is the unit direction of the segment and
     // half.x its half length.
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vec3 half{0, 0, 0};
-    float radius = 0;  // sphere and capsule
 };
 
 inline Aabb BoundsOf(const WorldShape& s) {

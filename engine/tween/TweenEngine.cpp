@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
@@ -14,6 +15,10 @@ namespace netful {
 // A tween ends when game time reaches its end within this tolerance, as routine waits do, so a
 // tween and a wait of the same length end in the same frame.
 static constexpr double kEndTolerance = 1e-6;
+
+static double EndsAfter(float duration, int loops) {
+    return loops > 0 ? static_cast<double>(duration) * loops : std::numeric_limits<double>::infinity();
+}
 
 TweenEngine& InstallTweens(Scene& scene) {
     TweenEngine* engine = scene.Own(std::make_unique<TweenEngine>(scene));
@@ -55,6 +60,7 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     t.startTime = scene_.GetTime().time;
     t.ease = desc.ease;
     t.loops = 1;
+    t.ends = EndsAfter(t.duration, t.loops);
     t.loopType = LoopType::Restart;
     c.vibrato = desc.vibrato;
     c.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
@@ -89,6 +95,7 @@ void TweenEngine::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
 void TweenEngine::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
     if (Slot* t = Find(slot, generation)) {
         t->loops = loops < 0 ? -1 : std::max(1, loops);
+        t->ends = EndsAfter(t->duration, t->loops);
         t->loopType = type;
     }
 }
@@ -166,6 +173,28 @@ bool TweenEngine::TargetGone(const Slot& t) {
     return !t.life.Alive() || t.object->Destroying();
 }
 
+// The common case, the whole of Advance for it: a running move with no per-frame action, before
+// its last frame, on a target still there. Runs no code of the game, so nothing can move the slots.
+// False when it is not that case, leaving the tween to Advance.
+inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
+    double elapsed = now - t.startTime;
+    if (t.duration <= 0 || elapsed + kEndTolerance >= t.ends) return false;
+    SceneObject& o = *t.object;
+    if (!t.life.Alive() || o.Destroying()) return false;
+    double loops = std::max(0.0, elapsed) * t.perSecond;
+    int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
+    float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
+    bool back = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    float fraction = back ? 1 - u : u;
+    float p = EaseCurve(t.ease, fraction);
+    Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
+    if (o.Parent())
+        o.SetPosition(Vec3(v));
+    else
+        o.SetLocalPosition(Vec3(v));
+    return true;
+}
+
 void TweenEngine::AfterRoutines(Scene& scene, float) {
     double now = scene.GetTime().time;
     // Tweens added by actions during the pass wait for the next frame; ended ones are dropped in
@@ -191,29 +220,6 @@ void TweenEngine::AfterRoutines(Scene& scene, float) {
                   active_.end());
 }
 
-// The common case, the whole of Advance for it: a running move with no per-frame action, before
-// its last frame, on a target still there. Runs no code of the game, so nothing can move the slots.
-// False when it is not that case, leaving the tween to Advance.
-bool TweenEngine::AdvanceMove(Slot& t, double now) {
-    double elapsed = now - t.startTime;
-    if (t.duration <= 0 || (t.loops > 0 && elapsed + kEndTolerance >= static_cast<double>(t.duration) * t.loops))
-        return false;
-    SceneObject& o = *t.object;
-    if (!t.life.Alive() || o.Destroying()) return false;
-    double loops = std::max(0.0, elapsed) * t.perSecond;
-    int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
-    float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
-    bool back = t.loopType == LoopType::Yoyo && loop % 2 == 1;
-    float fraction = back ? 1 - u : u;
-    float p = EaseCurve(t.ease, fraction);
-    Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
-    if (o.Parent())
-        o.SetPosition(Vec3(v));
-    else
-        o.SetLocalPosition(Vec3(v));
-    return true;
-}
-
 void TweenEngine::Advance(uint32_t index, double now) {
     // Actions and getters may add tweens, which can move the slots: look the slot up again after
     // each of them.
@@ -231,8 +237,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
         t->state = State::Running;
     }
 
-    bool done = t->duration <= 0 ||
-                (t->loops > 0 && elapsed + kEndTolerance >= static_cast<double>(t->duration) * t->loops);
+    bool done = t->duration <= 0 || elapsed + kEndTolerance >= t->ends;
     float fraction;
     if (done) {
         bool endsBack = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;

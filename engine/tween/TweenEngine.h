@@ -49,6 +49,7 @@ private:
         Vec4 to{0};
         double startTime = 0;  // game seconds: creation time plus delay
         double perSecond = 0;  // loops per second: 1 / duration
+        double ends = 0;       // seconds after the start it completes at: duration times loops, or never
         SceneObject* object = nullptr;
         LifeRef life;
         float duration = 0;

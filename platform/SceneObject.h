@@ -171,9 +171,10 @@ private:
 
     Scene* scene_;
     uint32_t listedAt_ = 0;  // its place in the scene's list of objects
-    SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Beside the local position: setting a world position reads both.
+    SceneObject* parent_ = nullptr;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

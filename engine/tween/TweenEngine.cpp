@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/tween/EaseCurves.h"
 #include "engine/tween/Vibration.h"
@@ -15,6 +16,10 @@ namespace netful {
 // tween and a wait of the same length end in the same frame.
 static constexpr double kEndTolerance = 1e-6;
 
+static double EndsAfter(float duration, int loops) {
+    return loops > 0 ? static_cast<double>(duration) * loops : std::numeric_limits<double>::infinity();
+}
+
 TweenEngine& InstallTweens(Scene& scene) {
     TweenEngine* engine = scene.Own(std::make_unique<TweenEngine>(scene));
     scene.Provide<Tweens>(engine);
@@ -24,6 +29,7 @@ TweenEngine& InstallTweens(Scene& scene) {
 
 void TweenEngine::Reserve(size_t tweens) {
     slots_.reserve(tweens);
+    cold_.reserve(tweens);
     active_.reserve(tweens);
     freeSlots_.reserve(tweens);
 }
@@ -33,29 +39,32 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     if (freeSlots_.empty()) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        cold_.emplace_back();
         actions_.emplace_back();
     } else {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     }
     Slot& t = slots_[index];
+    Cold& c = cold_[index];
     t.kind = desc.kind;
     t.object = desc.object;
-    t.target = desc.target;
-    t.field = desc.field;
+    c.target = desc.target;
+    c.field = desc.field;
     t.life = desc.target->Life();
     t.to = desc.to;
-    t.up = desc.up;
+    c.up = desc.up;
     t.duration = std::max(0.0f, desc.duration);
     t.perSecond = t.duration > 0 ? 1.0 / t.duration : 0.0;
-    t.delay = 0;
+    c.delay = 0;
     t.startTime = scene_.GetTime().time;
     t.ease = desc.ease;
     t.loops = 1;
+    t.ends = EndsAfter(t.duration, t.loops);
     t.loopType = LoopType::Restart;
-    t.vibrato = desc.vibrato;
-    t.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
-    t.fadeOut = desc.fadeOut;
+    c.vibrato = desc.vibrato;
+    c.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
+    c.fadeOut = desc.fadeOut;
     t.hasUpdate = false;
     t.hasComplete = false;
     t.state = State::Waiting;
@@ -86,6 +95,7 @@ void TweenEngine::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
 void TweenEngine::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
     if (Slot* t = Find(slot, generation)) {
         t->loops = loops < 0 ? -1 : std::max(1, loops);
+        t->ends = EndsAfter(t->duration, t->loops);
         t->loopType = type;
     }
 }
@@ -94,8 +104,9 @@ void TweenEngine::SetDelay(uint32_t slot, uint32_t generation, float seconds) {
     Slot* t = Find(slot, generation);
     if (!t || t->state != State::Waiting) return;
     seconds = std::max(0.0f, seconds);
-    t->startTime += seconds - t->delay;
-    t->delay = seconds;
+    Cold& c = cold_[slot];
+    t->startTime += seconds - c.delay;
+    c.delay = seconds;
 }
 
 void TweenEngine::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> action) {
@@ -124,7 +135,7 @@ int TweenEngine::Kill(const Living& target) {
     int killed = 0;
     for (uint32_t index : active_) {
         Slot& t = slots_[index];
-        if (t.target == &target && (t.state == State::Waiting || t.state == State::Running)) {
+        if (cold_[index].target == &target && (t.state == State::Waiting || t.state == State::Running)) {
             End(t);
             ++killed;
         }
@@ -162,6 +173,28 @@ bool TweenEngine::TargetGone(const Slot& t) {
     return !t.life.Alive() || t.object->Destroying();
 }
 
+// The common case, the whole of Advance for it: a running move with no per-frame action, before
+// its last frame, on a target still there. Runs no code of the game, so nothing can move the slots.
+// False when it is not that case, leaving the tween to Advance.
+inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
+    double elapsed = now - t.startTime;
+    if (t.duration <= 0 || elapsed + kEndTolerance >= t.ends) return false;
+    SceneObject& o = *t.object;
+    if (!t.life.Alive() || o.Destroying()) return false;
+    double loops = std::max(0.0, elapsed) * t.perSecond;
+    int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
+    float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
+    bool back = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    float fraction = back ? 1 - u : u;
+    float p = EaseCurve(t.ease, fraction);
+    Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
+    if (o.Parent())
+        o.SetPosition(Vec3(v));
+    else
+        o.SetLocalPosition(Vec3(v));
+    return true;
+}
+
 void TweenEngine::AfterRoutines(Scene& scene, float) {
     double now = scene.GetTime().time;
     // Tweens added by actions during the pass wait for the next frame; ended ones are dropped in
@@ -170,6 +203,11 @@ void TweenEngine::AfterRoutines(Scene& scene, float) {
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         uint32_t index = active_[i];
+        if (Slot& t = slots_[index]; t.kind == TweenKind::Move && t.state == State::Running && !t.hasUpdate &&
+                                     AdvanceMove(t, now)) {
+            active_[kept++] = index;
+            continue;
+        }
         if (slots_[index].state == State::Waiting || slots_[index].state == State::Running)
             Advance(index, now);
         if (slots_[index].state == State::Ended)
@@ -199,8 +237,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
         t->state = State::Running;
     }
 
-    bool done = t->duration <= 0 ||
-                (t->loops > 0 && elapsed + kEndTolerance >= static_cast<double>(t->duration) * t->loops);
+    bool done = t->duration <= 0 || elapsed + kEndTolerance >= t->ends;
     float fraction;
     if (done) {
         bool endsBack = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;
@@ -227,6 +264,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
 
 void TweenEngine::Start(uint32_t index) {
     Slot& t = slots_[index];
+    Cold& c = cold_[index];
     SceneObject& o = *t.object;
     WakeOn(o);
     switch (t.kind) {
@@ -249,7 +287,7 @@ void TweenEngine::Start(uint32_t index) {
         case TweenKind::LookAt: {
             Quat from = o.Rotation();
             Vec3 dir = Vec3(t.to) - o.Position();
-            Quat to = glm::length(dir) < 1e-6f ? from : LookRotation(dir, t.up);
+            Quat to = glm::length(dir) < 1e-6f ? from : LookRotation(dir, c.up);
             t.from = Vec4(from.x, from.y, from.z, from.w);
             t.to = Vec4(to.x, to.y, to.z, to.w);
             break;
@@ -276,15 +314,15 @@ void TweenEngine::Start(uint32_t index) {
             vibrating_.resize(kept);
             vibrating_.push_back(Ref{index, t.generation});
             t.from = Vec4(rest, 0);
-            t.swings = SwingCount(t.vibrato, t.duration);
-            if (t.kind == TweenKind::ShakeScale) t.seed = scene_.GetRandom().NextU64();
+            c.swings = SwingCount(c.vibrato, t.duration);
+            if (t.kind == TweenKind::ShakeScale) c.seed = scene_.GetRandom().NextU64();
             break;
         }
         case TweenKind::FloatField:
-            t.from = Vec4(*static_cast<float*>(t.field));
+            t.from = Vec4(*static_cast<float*>(c.field));
             break;
         case TweenKind::ColorField:
-            t.from = *static_cast<Color*>(t.field);
+            t.from = *static_cast<Color*>(c.field);
             break;
         case TweenKind::Float: {
             float from = actions_[index].get ? actions_[index].get() : 0.0f;
@@ -300,9 +338,14 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
     float p = EaseCurve(t.ease, fraction);
     Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
     SceneObject& o = *t.object;
+    const Cold& c = cold_[index];
     switch (t.kind) {
         case TweenKind::Move:
-            o.SetPosition(Vec3(v));
+            // A parentless object's world position is its local one: skip the call that asks.
+            if (o.Parent())
+                o.SetPosition(Vec3(v));
+            else
+                o.SetLocalPosition(Vec3(v));
             break;
         case TweenKind::MoveX:
         case TweenKind::MoveY:
@@ -332,17 +375,17 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
             if (done) {
                 o.SetLocalScale(rest);
             } else if (t.kind == TweenKind::PunchScale) {
-                o.SetLocalScale(rest + PunchOffset(punch, t.swings, t.param, p));
+                o.SetLocalScale(rest + PunchOffset(punch, c.swings, c.param, p));
             } else {
-                o.SetLocalScale(rest + ShakeOffset(punch, t.swings, t.param, t.fadeOut, t.seed, p));
+                o.SetLocalScale(rest + ShakeOffset(punch, c.swings, c.param, c.fadeOut, c.seed, p));
             }
             break;
         }
         case TweenKind::FloatField:
-            *static_cast<float*>(t.field) = v.x;
+            *static_cast<float*>(c.field) = v.x;
             break;
         case TweenKind::ColorField:
-            *static_cast<Color*>(t.field) = v;
+            *static_cast<Color*>(c.field) = v;
             break;
         case TweenKind::Float: {
             if (actions_[index].set) actions_[index].set(v.x);
@@ -356,14 +399,15 @@ std::string TweenEngine::Describe() const {
     char buf[320];
     for (uint32_t index : active_) {
         const Slot& t = slots_[index];
+        const Cold& c = cold_[index];
         if (t.state != State::Waiting && t.state != State::Running) continue;
         std::snprintf(buf, sizeof buf,
                       " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
                       " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
                       static_cast<int>(t.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
-                      static_cast<double>(t.duration), static_cast<double>(t.delay), t.loops,
-                      static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(t.param),
-                      static_cast<unsigned long long>(t.seed), static_cast<double>(t.from.x),
+                      static_cast<double>(t.duration), static_cast<double>(c.delay), t.loops,
+                      static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(c.param),
+                      static_cast<unsigned long long>(c.seed), static_cast<double>(t.from.x),
                       static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
                       static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
                       static_cast<double>(t.to.w));

@@ -42,31 +42,35 @@ protected:
 private:
     enum class State : uint8_t { Free, Waiting, Running, Ended };
 
-    // What the per-frame update reads; the actions live apart so this stays compact.
+    // What the per-frame update of a running tween reads, kept to a couple of cache lines; what
+    // only starting, killing or the rarer kinds read lives apart in Cold.
     struct Slot {
         Vec4 from{0};
         Vec4 to{0};
         double startTime = 0;  // game seconds: creation time plus delay
         double perSecond = 0;  // loops per second: 1 / duration
+        double ends = 0;       // seconds after the start it completes at: duration times loops, or never
         SceneObject* object = nullptr;
-        const Living* target = nullptr;
-        void* field = nullptr;
         LifeRef life;
-        uint64_t seed = 0;  // shake
         float duration = 0;
-        float delay = 0;
-        float param = 0;  // punch: elasticity; shake: randomness; look-at: unused
         int loops = 1;
-        int swings = 0;  // punch and shake
         uint32_t generation = 1;
         TweenKind kind = TweenKind::Move;
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
         State state = State::Free;
-        bool fadeOut = false;
         bool hasUpdate = false;
         bool hasComplete = false;
+    };
+    struct Cold {
+        const Living* target = nullptr;
+        void* field = nullptr;
+        uint64_t seed = 0;  // shake
+        float delay = 0;
+        float param = 0;  // punch: elasticity; shake: randomness; look-at: unused
+        int swings = 0;   // punch and shake
         int vibrato = 10;
+        bool fadeOut = false;
         Vec3 up{0, 1, 0};
     };
     // A deque, so that an action can run in place while others add tweens.
@@ -83,6 +87,7 @@ private:
 
     Slot* Find(uint32_t slot, uint32_t generation);
     const Slot* Find(uint32_t slot, uint32_t generation) const;
+    bool AdvanceMove(Slot& t, double now);
     void Advance(uint32_t index, double now);
     void Start(uint32_t index);
     void Apply(uint32_t index, float fraction, bool done);
@@ -92,6 +97,7 @@ private:
 
     Scene& scene_;
     std::vector<Slot> slots_;
+    std::vector<Cold> cold_;
     std::deque<Actions> actions_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> active_;  // in creation order; ended ones are dropped on the next pass

@@ -9,6 +9,7 @@
 #include "platform/UI.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
@@ -24,18 +25,6 @@ constexpr float kPopTime = 0.35f;   // seconds of the cashier's pop as it takes 
 
 void Show(const Handle<SceneObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
-}
-
-// What one step on a pad takes, as the other pads take it: 1, and more while much is still due.
-int StepCoins(int price) {
-    int coins = 1;
-    int left = price - 1;
-    for (auto [atLeast, more] : {std::pair{500, 2}, std::pair{1000, 3}, std::pair{5000, 5}})
-        if (left >= atLeast) {
-            coins += more;
-            left -= more;
-        }
-    return coins;
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ void Cashier::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
     if (!gm || !OnSale() || gm->coinAmount < 1) return;
     // Never more than the player has, nor more than is due.
-    int pay = std::min({StepCoins(price), gm->coinAmount, std::max(price, 0)});
+    int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
     gm->coinAmount -= pay;
     price -= pay;
     gm->SetCoin();

@@ -12,6 +12,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "shop/ShopDisplays.h"
 #include "shop/Steering.h"
 #include "shop/TrolleyStack.h"
@@ -38,18 +39,6 @@ std::string Key(const std::string& base, size_t i) {
 
 void Show(const Handle<SceneObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
-}
-
-// What one step on a pad takes, as the tank pads take it: 1, and more while much is still due.
-int StepCoins(int price) {
-    int coins = 1;
-    int left = price - 1;
-    for (auto [atLeast, more] : {std::pair{500, 2}, std::pair{1000, 3}, std::pair{5000, 5}})
-        if (left >= atLeast) {
-            coins += more;
-            left -= more;
-        }
-    return coins;
 }
 
 }  // namespace
@@ -289,7 +278,7 @@ void DeliveryBoat::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
     if (!gm || bought || gm->landExpansionStatus != 1 || gm->coinAmount < 1) return;
     // Never more than the player has, nor more than is due.
-    int pay = std::min({StepCoins(price), gm->coinAmount, std::max(price, 0)});
+    int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
     gm->coinAmount -= pay;
     price -= pay;
     gm->SetCoin();

@@ -12,6 +12,7 @@
 #include "engine/prefs/SqlitePreferences.h"
 #include "rules/AwayEarnings.h"
 #include "tests/support/BinaryRun.h"
+#include "tests/support/SavedValues.h"
 #include "tools/SaveDump.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 namespace netful {
 namespace {
 
-std::map<std::string, int> Values(const std::string& save) {
-    SaveContents c = ReadSave(save);
-    EXPECT_TRUE(c.ok) << c.error;
-    return {c.values.begin(), c.values.end()};
-}
+using testing::SavedValues;
 
 TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
     fs::path dir = fs::temp_directory_path() / ("netful-away-" + std::to_string(::getpid()));
@@ -33,7 +30,7 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
     testing::Outcome played = testing::RunBinary(
         NETFUL_BINARY, {"--headless", "--autoplay", "--seconds", "900", "--save", botSave}, dir);
     ASSERT_EQ(played.code, 0) << played.err;
-    ASSERT_EQ(Values(botSave)["cashierHiredKey"], 1) << "the bot hires the cashier in its first 900 s";
+    ASSERT_EQ(SavedValues(botSave)["cashierHiredKey"], 1) << "the bot hires the cashier in its first 900 s";
     {
         // Stocked as the bot might have left them: eight in each of two tanks, two of them rare.
         auto opened = SqlitePreferences::Open(botSave);
@@ -47,7 +44,7 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
             opened.store->SetInt(key, value);
         opened.store->EndFrame();
     }
-    std::map<std::string, int> before = Values(botSave);
+    std::map<std::string, int> before = SavedValues(botSave);
     const AwayStock stock{{8, 8, 0, 0}, {0, 2, 0, 0}};
     // The island's prices, rare factor, customers while away and cap.
     AwayRules rules;
@@ -75,7 +72,7 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
                   std::string::npos)
             << o.out;
         EXPECT_NE(o.out.find("\"invariantViolations\":0"), std::string::npos) << o.err;
-        std::map<std::string, int> after = Values(save);
+        std::map<std::string, int> after = SavedValues(save);
         EXPECT_EQ(after["coinAmountKey"], before["coinAmountKey"] + want.coins);
         int sold = 0;
         for (int t = 0; t < 2; ++t) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/prefs/SqlitePreferences.h"
+#include "tests/support/SavedValues.h"
 #include "tools/SaveDump.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +18,7 @@ namespace fs = std::filesystem;
 namespace netful {
 namespace {
 
-std::map<std::string, int> Values(const std::string& save) {
-    SaveContents c = ReadSave(save);
-    EXPECT_TRUE(c.ok) << c.error;
-    return {c.values.begin(), c.values.end()};
-}
+using testing::SavedValues;
 
 // The game's binary on `save`, away 600 s, killed at its `when`th write. True if it finished.
 bool LaunchKilledAt(const std::string& save, int when) {
@@ -65,7 +62,7 @@ TEST(AwayKill, AKilledLaunchHoldsAllOfThePaymentOrNoneOfIt) {
         const std::string save = (dir / "run" / "save.db").string();
         fs::copy_file(pristine, save);
         finished = LaunchKilledAt(save, when);
-        std::map<std::string, int> v = Values(save);
+        std::map<std::string, int> v = SavedValues(save);
         bool paid = v["lastSeenTimeKey"] >= 5600;
         if (!finished) (paid ? killedAfter : killedBefore) += 1;
         EXPECT_EQ(v["coinAmountKey"], paid ? 100 + 1125 : 100);

@@ -48,7 +48,13 @@ self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const copies = await Promise.all(Object.entries(files).map(async ([name, want]) => [name, await fetchChecked(name, want)]));
     const cache = await caches.open(cacheName);
-    await Promise.all(copies.map(([name, response]) => cache.put(name, response)));
+    try {
+      await Promise.all(copies.map(([name, response]) => cache.put(name, response)));
+    } catch (e) {
+      // A cache half filled is never left behind: the next try starts from nothing.
+      await caches.delete(cacheName);
+      throw e;
+    }
     await self.skipWaiting();
   })());
 });

@@ -118,8 +118,8 @@ function downloads(requests, from = 0) {
 
 const wire = (requests, from = 0) => requests.slice(from).reduce((sum, r) => sum + r.bytes, 0);
 
-async function untilCached(page, test) {
-  for (let i = 0; i < 600; ++i) {
+async function untilCached(page, test, frames = 3000) {
+  for (let i = 0; i < frames / 5; ++i) {
     const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
     const builds = await cachedBuilds(page);
     if (controlled && test(builds)) return builds;
@@ -276,9 +276,11 @@ test("a new build replaces the kept one whole, and the old one is deleted", asyn
     for (let i = 0; i < 10 && !builds; ++i) {
       try {
         await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-        builds = await untilCached(page, (b) => Object.keys(b).join() === next);
+        builds = await untilCached(page, (b) => Object.keys(b).join() === next, 1200);
       } catch (e) {
-        // A page still loading when the new build took over starts again on it.
+        // A page still loading when the new build took over starts again on it; an install that
+        // did not finish is tried again, as the browser does at a later visit.
+        if (/never settled/.test(String(e))) continue;
         if (!/context was destroyed|navigat/i.test(String(e))) throw e;
         await started(page);
       }

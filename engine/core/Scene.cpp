@@ -497,6 +497,8 @@ void Scene::RunDeferredDestroys() {
             if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             Untrack(c);
             c->MarkDead();
+            // What the stopping started on it ends too: no routine outlives its behaviour.
+            if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             deadComponents.push_back(c);
         }
         auto roots = std::move(destroyQueue_);
@@ -518,6 +520,11 @@ void Scene::RunDeferredDestroys() {
                 }
                 o->MarkDead();
             }
+            // Stopping one behaviour's routines may have started another's on the same tree: no
+            // routine outlives its behaviour.
+            for (auto* o : tree)
+                for (auto& c : o->components_)
+                    if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             auto& siblings =
                 root->parent_ ? root->parent_->children_ : (root->isTemplate_ ? templates_ : roots_);
             siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());

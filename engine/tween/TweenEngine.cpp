@@ -51,7 +51,8 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     t.object = desc.object;
     c.target = desc.target;
     c.field = desc.field;
-    t.life = desc.target->Life();
+    t.lifeAt = LifeTable::GenerationAt(desc.target->LifeSlot());
+    t.lifeGeneration = desc.target->LifeGeneration();
     t.to = desc.to;
     c.up = desc.up;
     t.duration = std::max(0.0f, desc.duration);
@@ -68,6 +69,7 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     t.hasUpdate = false;
     t.hasComplete = false;
     t.state = State::Waiting;
+    Settle(t);
     if (desc.kind == TweenKind::Float) {
         actions_[index].get = std::move(desc.get);
         actions_[index].set = std::move(desc.set);
@@ -119,6 +121,7 @@ void TweenEngine::SetOnComplete(uint32_t slot, uint32_t generation, std::functio
 void TweenEngine::SetOnUpdate(uint32_t slot, uint32_t generation, std::function<void()> action) {
     if (Slot* t = Find(slot, generation)) {
         t->hasUpdate = static_cast<bool>(action);
+        Settle(*t);
         actions_[slot].onUpdate = std::move(action);
     }
 }
@@ -145,6 +148,7 @@ int TweenEngine::Kill(const Living& target) {
 
 void TweenEngine::End(Slot& t) {
     t.state = State::Ended;
+    t.plainMove = false;
     if (++t.generation == 0) t.generation = 1;  // 0 is the empty handle
     --live_;
 }
@@ -152,7 +156,7 @@ void TweenEngine::End(Slot& t) {
 void TweenEngine::Free(uint32_t index) {
     Slot& t = slots_[index];
     t.state = State::Free;
-    t.life = LifeRef{};
+    t.lifeAt = nullptr;
     Actions& a = actions_[index];
     a.onComplete = nullptr;
     a.onUpdate = nullptr;
@@ -170,7 +174,7 @@ void WakeOn(SceneObject& o) {
 }  // namespace
 
 bool TweenEngine::TargetGone(const Slot& t) {
-    return !t.life.Alive() || t.object->Destroying();
+    return !TargetAlive(t) || t.object->Destroying();
 }
 
 // The common case, the whole of Advance for it: a running move with no per-frame action, before
@@ -178,13 +182,16 @@ bool TweenEngine::TargetGone(const Slot& t) {
 // False when it is not that case, leaving the tween to Advance.
 inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
     double elapsed = now - t.startTime;
-    if (t.duration <= 0 || elapsed + kEndTolerance >= t.ends) return false;
+    if (elapsed + kEndTolerance >= t.ends) return false;
     SceneObject& o = *t.object;
-    if (!t.life.Alive() || o.Destroying()) return false;
-    double loops = std::max(0.0, elapsed) * t.perSecond;
+    // A live tween's target life is always a real one: only the generation is asked.
+    if (*t.lifeAt != t.lifeGeneration || o.Destroying()) return false;
+    // Elapsed time is never more than a hair below zero here, and such a hair's loops, truncated
+    // to none, leave a fraction below zero that the clamp makes zero, as zero elapsed would.
+    double loops = elapsed * t.perSecond;
     int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
     float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
-    bool back = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    bool back = t.loopType == LoopType::Yoyo && (loop & 1);
     float fraction = back ? 1 - u : u;
     float p = EaseCurve(t.ease, fraction);
     Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
@@ -195,24 +202,35 @@ inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
     return true;
 }
 
+bool TweenEngine::AdvanceOther(uint32_t index, double now) {
+    if (slots_[index].state == State::Waiting || slots_[index].state == State::Running) Advance(index, now);
+    if (slots_[index].state != State::Ended) return true;
+    Free(index);
+    return false;
+}
+
 void TweenEngine::AfterRoutines(Scene& scene, float) {
-    double now = scene.GetTime().time;
+    const double now = scene.GetTime().time;
     // Tweens added by actions during the pass wait for the next frame; ended ones are dropped in
-    // place, keeping the creation order of the rest.
-    size_t count = active_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t index = active_[i];
-        if (Slot& t = slots_[index]; t.kind == TweenKind::Move && t.state == State::Running && !t.hasUpdate &&
-                                     AdvanceMove(t, now)) {
-            active_[kept++] = index;
-            continue;
-        }
-        if (slots_[index].state == State::Waiting || slots_[index].state == State::Running)
-            Advance(index, now);
-        if (slots_[index].state == State::Ended)
-            Free(index);
-        else
+    // place, keeping the creation order of the rest. Until the first ends, nothing is written back.
+    const size_t count = active_.size();
+    size_t i = 0;
+    // Read through pointers of their own: a move writes only scene objects, which the compiler
+    // cannot tell from the lists; anything else may move the lists, and they are read again.
+    const uint32_t* ids = active_.data();
+    Slot* slots = slots_.data();
+    for (; i < count; ++i) {
+        const uint32_t index = ids[i];
+        if (Slot& t = slots[index]; t.plainMove && AdvanceMove(t, now)) continue;
+        if (!AdvanceOther(index, now)) break;
+        ids = active_.data();
+        slots = slots_.data();
+    }
+    if (i == count) return;
+    size_t kept = i;
+    for (++i; i < count; ++i) {
+        const uint32_t index = active_[i];
+        if (Slot& t = slots_[index]; (t.plainMove && AdvanceMove(t, now)) || AdvanceOther(index, now))
             active_[kept++] = index;
     }
     active_.erase(std::copy(active_.begin() + static_cast<long>(count), active_.end(),
@@ -235,6 +253,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
         Start(index);
         if (!(t = Find(index, generation))) return;
         t->state = State::Running;
+        Settle(*t);
     }
 
     bool done = t->duration <= 0 || elapsed + kEndTolerance >= t->ends;
@@ -257,7 +276,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
     }
     if (!done) return;
     bool complete = t->hasComplete;
-    if (t->life.Alive()) WakeOn(*t->object);
+    if (TargetAlive(*t)) WakeOn(*t->object);
     End(*t);
     if (complete) actions_[index].onComplete();
 }
@@ -412,7 +431,7 @@ std::string TweenEngine::Describe() const {
                       static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
                       static_cast<double>(t.to.w));
         out += "tween ";
-        out += t.life.Alive() && t.object ? t.object->Path() : std::string("(gone)");
+        out += TargetAlive(t) && t.object ? t.object->Path() : std::string("(gone)");
         out += buf;
     }
     return out;

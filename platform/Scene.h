@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -116,12 +117,14 @@ public:
     // Services: engine parts reached by interface type (Tweens, Physics, Input, Preferences, ...).
     template <class T>
     void Provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const size_t s = SingletonSlot<std::remove_cv_t<T>>();
+        if (s >= services_.size()) services_.resize(s + 1, nullptr);
+        services_[s] = service;
     }
     template <class T>
     T* TryService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t s = SingletonSlot<std::remove_cv_t<T>>();
+        return s < services_.size() ? static_cast<T*>(services_[s]) : nullptr;
     }
     // The service; aborts with a message naming it when none was provided.
     template <class T>
@@ -161,6 +164,8 @@ public:
     }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
+    // One past the highest place an object holds in the scene's list (SceneObject::ListedAt).
+    size_t ObjectPlaces() const { return objects_.size(); }
     // Behaviours standing in the list of one step (Behaviour::kFrame, kLate or kPhysics), for tests.
     size_t StepListed(uint8_t skipBit) const { return runnable_[RunnableIndex(skipBit)].size(); }
 
@@ -213,7 +218,7 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
-    // A small dense number per manager class (a type id, not game state).
+    // A small dense number per manager or service class (a type id, not game state).
     static size_t NextSingletonSlot();
     template <class T>
     static size_t SingletonSlot() {
@@ -295,7 +300,7 @@ private:
         Handle<SceneObject> obj;
     };
     std::vector<Delayed> delayedDestroys_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by class, as the managers
     std::vector<System*> systems_;
     std::vector<Component*> singletons_;
     std::vector<std::shared_ptr<void>> owned_;

@@ -1,8 +1,6 @@
 #include "platform/UI.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/present/PresentSystem.h"
 #include "engine/present/UiSpace.h"
@@ -163,9 +161,13 @@ void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
     for (auto& [d, o] : byDepth) d = Depth(*o);
     std::stable_sort(byDepth.begin(), byDepth.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_set<SceneObject*> seen;
+    // An object with both, or with two rectangles, comes once, where it first comes.
+    std::vector<bool> seen(scene.ObjectPlaces());
     for (auto& [d, o] : byDepth)
-        if (seen.insert(o).second) out.push_back(o);
+        if (!seen[o->ListedAt()]) {
+            seen[o->ListedAt()] = true;
+            out.push_back(o);
+        }
 }
 
 }  // namespace
@@ -222,21 +224,22 @@ void LayoutInterface(Scene& scene) {
         cache.parent.assign(n, -1);
         cache.parentObject.resize(n);
         cache.laid.assign(n, Rect{});
-        std::unordered_map<const SceneObject*, int32_t> at;
+        // Each object's place in the order, by its place in the scene's list.
+        std::vector<int32_t> at(scene.ObjectPlaces(), -1);
         for (size_t i = 0; i < n; ++i) {
             SceneObject* o = cache.objects[i];
             cache.rect[i] = o->GetComponent<RectTransform>();
             cache.canvas[i] = o->GetComponent<Canvas>();
             cache.screen[i] = screenCanvas(cache.canvas[i]);
             cache.parentObject[i] = o->Parent();
-            at[o] = static_cast<int32_t>(i);
+            at[o->ListedAt()] = static_cast<int32_t>(i);
             if (cache.rect[i]) {
                 cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
                 cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
             }
         }
         for (size_t i = 0; i < n; ++i)
-            if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
+            if (const SceneObject* up = cache.objects[i]->Parent()) cache.parent[i] = at[up->ListedAt()];
         cache.rects = rects;
         cache.canvases = canvases;
         cache.reparent = scene.ReparentVersion();

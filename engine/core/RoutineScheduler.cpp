@@ -214,20 +214,25 @@ inline void RoutineScheduler::Resume(uint32_t slot, Routine::Handle h) {
     Routine::promise_type& p = h.promise();
     if (p.owner->Resting()) p.owner->Wake();
     p.waiting = false;
-    running_ = slot;
     h.resume();
-    running_ = -1;
-    if (h.done() || p.killPending) Free(slot);
+    if (h.done() || p.killPending) [[unlikely]]
+        Release(slot);
 }
 
 void RoutineScheduler::Free(uint32_t slot) {
     Slot& s = slots_[slot];
     if (!s.live) return;
-    if (static_cast<int64_t>(slot) == running_) {
-        // Stopped from inside its own step: the frame goes once the step returns.
+    // A live routine not waiting is running: it stopped itself, or one it started (or one that
+    // one started) stopped it. Its frame goes once its step returns.
+    if (!s.h.promise().waiting) {
         s.h.promise().killPending = true;
         return;
     }
+    Release(slot);
+}
+
+void RoutineScheduler::Release(uint32_t slot) {
+    Slot& s = slots_[slot];
     Routine::Handle h = s.h;
     s.live = false;
     s.h = nullptr;
@@ -295,7 +300,9 @@ void RoutineScheduler::RunDue() {
             Keyed k;
             if (Key(all[i], k)) (k.wake <= now ? due_ : kept_).push_back(k);
         }
-        for (const Keyed& k : kept_) Append(b, k.wake, false) = k.e;
+        // Put back as they were: in wake order, and then in the order they began, if they came so.
+        for (const Keyed& k : kept_) Append(b, k.wake, true) = k.e;
+        if (!sorted) b.sorted = false;
         waiting_ -= size - kept_.size();
         if (!sorted) std::sort(due_.begin(), due_.end(), InWakeOrder{});
     }

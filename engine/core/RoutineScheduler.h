@@ -144,7 +144,10 @@ private:
     void Cascade(int64_t span);
     void Rebase(int64_t target);
     void Resume(uint32_t slot, Routine::Handle h);
+    // Ends the routine, or marks it to end once its step returns if it is running.
     void Free(uint32_t slot);
+    // Ends a routine not running now.
+    void Release(uint32_t slot);
     bool ActsOnGone(const Slot& s) const;
 
     const Time& time_;  // the scene's clock, read by every wait
@@ -169,7 +172,6 @@ private:
     uint64_t seq_ = 0;
     uint64_t frameSeq_ = 0;  // the first wait begun in this frame: from it on, none may end in it
     size_t live_ = 0;
-    int64_t running_ = -1;  // slot being resumed now
 };
 
 }  // namespace netful

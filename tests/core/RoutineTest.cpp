@@ -188,6 +188,33 @@ TEST(Routine, ARoutineStartedWhileAllAreStoppedRuns) {
     EXPECT_EQ(s->log, (std::vector<std::string>{"late"}));
 }
 
+// A routine that starts another (whose first step runs inside the start) and then stops them
+// all, itself too: its own step goes on to its end, and nothing of either steps again.
+TEST(Routine, ARoutineThatStartsAnotherThenStopsItselfFinishesItsStep) {
+    struct Restarter : Behaviour {
+        std::vector<std::string> log;
+        Routine Other() {
+            log.push_back("other");
+            co_await Wait(0.1f);
+            log.push_back("never");
+        }
+        Routine First() {
+            co_await Wait(0.1f);
+            StartRoutine(Other());
+            StopAllRoutines();
+            log.push_back("first goes on");
+            co_await Wait(0.1f);
+            log.push_back("never");
+        }
+    };
+    Scene scene;
+    auto* r = scene.CreateObject("R")->AddComponent<Restarter>();
+    r->StartRoutine(r->First());
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"other", "first goes on"}));
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
 // The same start, on a behaviour of an object being destroyed whose routines were already
 // stopped: the new routine ends with the object, in that frame, and never steps again.
 TEST(Routine, ARoutineStartedOnABehaviourBeingDestroyedEndsWithIt) {

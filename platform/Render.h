@@ -69,7 +69,7 @@ private:
         std::string name;
         Bounds bounds;
     };
-    static constexpr size_t kRecent = 64;
+    static constexpr size_t kRecent = 256;
     mutable std::array<Recent, kRecent> recent_;
 };
 

@@ -70,7 +70,9 @@ void RenderAssets::DefineMaterial(std::string name, std::vector<std::string> tex
 }
 
 Bounds RenderAssets::MeshBounds(std::string_view mesh) const {
-    Recent& r = recent_[(reinterpret_cast<uintptr_t>(mesh.data()) >> 3) % kRecent];
+    // Where the name lies, spread over the table by a multiplicative hash.
+    const uint64_t at = reinterpret_cast<uintptr_t>(mesh.data()) * 0x9E3779B97F4A7C15ull;
+    Recent& r = recent_[(at >> 56) % kRecent];
     if (r.at == mesh.data() && r.name == mesh) return r.bounds;
     auto it = meshes_.find(std::string(mesh));
     r.at = mesh.data();

@@ -93,7 +93,8 @@ private:
     Slot* Find(uint32_t slot, uint32_t generation);
     const Slot* Find(uint32_t slot, uint32_t generation) const;
     static void Settle(Slot& t) {
-        t.plainMove = t.kind == TweenKind::Move && t.state == State::Running && !t.hasUpdate && t.duration > 0;
+        t.plainMove =
+            t.kind == TweenKind::Move && t.state == State::Running && !t.hasUpdate && t.duration > 0;
     }
     bool AdvanceMove(Slot& t, double now);
     // Advances a tween other than a plain move's common frame; false when it ended and was freed.

@@ -280,10 +280,14 @@ struct Keeper : Behaviour {
         const auto mark = static_cast<unsigned char>(i);
         const float seconds = 0.02f * static_cast<float>(i % 7);
         switch (i % 4) {
-            case 0: return StartRoutine(Hold<8>(mark, seconds));
-            case 1: return StartRoutine(Hold<90>(mark, seconds));
-            case 2: return StartRoutine(Hold<300>(mark, seconds));
-            default: return StartRoutine(Hold<700>(mark, seconds));
+            case 0:
+                return StartRoutine(Hold<8>(mark, seconds));
+            case 1:
+                return StartRoutine(Hold<90>(mark, seconds));
+            case 2:
+                return StartRoutine(Hold<300>(mark, seconds));
+            default:
+                return StartRoutine(Hold<700>(mark, seconds));
         }
     }
 };

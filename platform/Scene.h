@@ -293,6 +293,7 @@ private:
     static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startWaiting_;  // room for those still waiting, kept between frames
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     struct Delayed {

@@ -281,7 +281,9 @@ void Scene::AwakeTree(SceneObject* obj) {
 }
 
 void Scene::StartPending() {
-    std::vector<Behaviour*> waiting;
+    if (startQueue_.empty()) return;
+    std::vector<Behaviour*>& waiting = startWaiting_;
+    waiting.clear();
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
         if (!b->Alive() || b->started_) continue;

@@ -10,12 +10,16 @@
 namespace netful {
 
 Bounds Bounds::Transformed(const Mat4& m) const {
+    // Each corner goes through the matrix as m * Vec4(corner, 1) takes it, (c0 x + c1 y) +
+    // (c2 z + c3 1): the same numbers, with each column's product by the corner's two values
+    // along it made once rather than once a corner.
+    const Vec4 x[2] = {m[0] * (center.x + -extents.x), m[0] * (center.x + extents.x)};
+    const Vec4 y[2] = {m[1] * (center.y + -extents.y), m[1] * (center.y + extents.y)};
+    const Vec4 z[2] = {m[2] * (center.z + -extents.z) + m[3], m[2] * (center.z + extents.z) + m[3]};
     Vec3 lo(std::numeric_limits<float>::max());
     Vec3 hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner = center + Vec3(i & 1 ? extents.x : -extents.x, i & 2 ? extents.y : -extents.y,
-                                    i & 4 ? extents.z : -extents.z);
-        Vec3 w = Vec3(m * Vec4(corner, 1));
+        const Vec3 w = Vec3((x[i & 1] + y[(i >> 1) & 1]) + z[(i >> 2) & 1]);
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
     }

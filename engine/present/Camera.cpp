@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
@@ -37,6 +38,24 @@ Mat4 Camera::ViewMatrix() const {
     Mat4 world = glm::translate(Mat4(1), o.Position()) * glm::mat4_cast(o.Rotation());
     // Our frame looks along +Z; OpenGL's camera looks along -Z, so mirror Z (right stays right).
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+Mat4 Camera::ViewProjection(float aspect) const {
+    const SceneObject& o = Object();
+    Made now;
+    now.position = o.Position();
+    now.rotation = o.Rotation();
+    now.fieldOfView = fieldOfView;
+    now.nearClip = nearClip;
+    now.farClip = farClip;
+    now.aspect = aspect;
+    // Compared as bits: the same bits give the same matrix, and a zero's sign is kept apart.
+    if (!madeOnce_ || std::memcmp(&now, &made_, sizeof now) != 0) {
+        viewProjection_ = ProjectionMatrix(aspect) * ViewMatrix();
+        made_ = now;
+        madeOnce_ = true;
+    }
+    return viewProjection_;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -25,6 +25,24 @@ protected:
 
 }  // namespace
 
+// Asked again and again, the view-projection is worked out once, and anew whenever the camera
+// moves or turns, its lens changes or the aspect does.
+TEST_F(CameraView, ViewProjectionFollowsTheCameraItsLensAndTheAspect) {
+    auto fresh = [&](float aspect) { return cam->ProjectionMatrix(aspect) * cam->ViewMatrix(); };
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    camObject->SetPosition({1, 2, -3});
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    camObject->SetEulerAngles({10, 30, 0});
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    cam->fieldOfView = 45;
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    cam->farClip = 50;
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    EXPECT_EQ(cam->ViewProjection(0.75f), fresh(0.75f));
+    EXPECT_NE(cam->ViewProjection(0.75f), cam->ViewProjection(0.5f));
+}
+
 TEST_F(CameraView, SeesWhatLiesInsideTheFrustumAtThePortraitAspect) {
     // Camera at the origin looking along +Z with 60 degrees vertical: at 9:16 the half width
     // is about 18 degrees.

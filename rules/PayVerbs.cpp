@@ -29,10 +29,9 @@ int PadStepCoins(int price) {
     return coins;
 }
 
-Events PayIntoTank(GameState& state, const Rules&) {
+Events PayIntoTank(GameState& state, const Rules&, int t) {
     int& coins = state.wallet.coins;
-    const int t = state.tanks.Owned();
-    if (coins < 1 || !state.tanks.Valid(t)) return {};
+    if (coins < 1 || t != state.tanks.Owned() || !state.tanks.Valid(t)) return {};
     Tank& tank = state.tanks.list[static_cast<size_t>(t)];
     Events events;
     const int before = coins;

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform/Physics.h"
-#include "platform/Preferences.h"
-#include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/SoundManager.h"
+#include "rules/Verbs.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
 #include "shop/TankStats.h"
@@ -22,14 +21,6 @@ namespace netful {
 
 namespace {
 
-// Price thresholds and what each adds to a step, tested on the price already lowered.
-struct Tier {
-    int atLeast;
-    int coins;
-};
-constexpr Tier kTiers[] = {{500, 2}, {1000, 3}, {5000, 5}};
-constexpr int kFlourishEvery = 10;         // coins of price between flourishes
-constexpr int kLastRevealingTank = 2;      // map 0 opens tanks up to the fourth
 constexpr float kUnlockFXLife = 2;         // seconds
 constexpr float kFlourishLife = 0.3f;      // seconds
 constexpr float kFlourishAcross = 0.25f;   // seconds to the pad
@@ -74,31 +65,21 @@ void PlayerCollision::ShowPadRing() {
 }
 
 void PlayerCollision::StayTankSpawnArea(Collider& other) {
-    if (gm->coinAmount < 1) return;
-    int level = gm->playerLevel;
-    if (level < 0 || level >= static_cast<int>(lm->tankPrice.size())) return;
     SceneObject& pad = other.Object();
-    int& price = lm->tankPrice[level];
-    Preferences& prefs = GetScene().Service<Preferences>();
-    auto pay = [&](int coins) {
-        gm->coinAmount -= coins;  // at least 1 before the step, and a step takes at most 11
-        price = SaturatingAdd(GetScene(), "prices", price, -coins);
-        prefs.SetInt(lm->tankPriceKey + std::to_string(level), price);
-        ShowLabel(pad, price);
-        gm->SetCoin();
-    };
-    pay(1);
-    for (const Tier& tier : kTiers)
-        if (price >= tier.atLeast) pay(tier.coins);
-    if (gm->coinAmount < 0) {
-        gm->coinAmount = 0;
-        gm->SetCoin();
+    // A pad pays into its own tank; one outside a tank pays into the tank on sale.
+    const TankStats* stats = pad.GetComponentInParent<TankStats>();
+    const int tank = stats ? stats->tankID : gm->playerLevel;
+    for (const Event& e : gm->Do(PayIntoTank, tank)) {
+        if (e.kind == EventKind::PaidIntoTank) {
+            if (tank < static_cast<int>(lm->tankPrice.size())) ShowLabel(pad, lm->tankPrice[tank]);
+            gm->ShowCoins();
+        } else if (e.kind == EventKind::PriceAtTen) {
+            if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->marketBuyProgression);
+            MoneyFlourish(pad);
+        } else if (e.kind == EventKind::TankBought) {
+            UnlockTank(pad, tank);
+        }
     }
-    if (price % kFlourishEvery == 0) {
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->marketBuyProgression);
-        MoneyFlourish(pad);
-    }
-    if (price <= 0) UnlockTank(pad, level);
 }
 
 // The buy pad lies where its tank stands, so a tank built now would hold the player inside its
@@ -121,10 +102,7 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     tank.GetChild(1)->SetActive(true);
     ShakeTankPart(*tank.GetChild(1));
     StepOutOfTank(*tank.GetChild(1));
-    lm->tankStatus[level] = 1;
-    lm->SetTankStatus();
-    gm->playerLevel += 1;
-    gm->SetPlayerLevel();
+    gm->ShowPlayerLevel();
     Show(gm->fishStoreArea, true);
     // The second wall holds the unpaid land: once the land is paid it stays down.
     if (gm->playerLevel == 2) {
@@ -133,7 +111,7 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     }
     TankStats* stats = pad.GetComponentInParent<TankStats>();
     int next = gm->playerLevel;
-    if (lm->mapID == 0 && stats && stats->tankID <= kLastRevealingTank &&
+    if (lm->mapID == 0 && stats && stats->tankID <= Economy::kLastRevealingTank &&
         next < static_cast<int>(lm->tankPrefabs.size()))
         lm->RevealForSale(next);
     if (gm->tankUnlockFX) {
@@ -143,27 +121,23 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
 }
 
 void PlayerCollision::StayLandExpandArea(Collider& other) {
-    // A paid expansion takes nothing more.
-    if (gm->coinAmount < 1 || gm->landExpansionStatus == 1) return;
     SceneObject& pad = other.Object();
-    gm->coinAmount -= 1;
-    gm->expandPrice = SaturatingAdd(GetScene(), "prices", gm->expandPrice, -1);
-    ShowLabel(pad, gm->expandPrice);
-    gm->SetCoin();
-    Preferences& prefs = GetScene().Service<Preferences>();
-    prefs.SetInt(gm->expandPriceKey, gm->expandPrice);
-    if (gm->expandPrice % kFlourishEvery == 0) MoneyFlourish(pad);
-    if (gm->expandPrice <= 0) {
-        gm->landExpansionStatus = 1;
-        prefs.SetInt(gm->landExpansionStatusKey, 1);
-        if (SoundManager* sm = Instance<SoundManager>()) {
-            sm->PlaySFX(sm->unlockMarket);
-            sm->Vibrate(sm->purchaseBuzz);
+    for (const Event& e : gm->Do(PayForLand)) {
+        if (e.kind == EventKind::PaidForLand) {
+            ShowLabel(pad, gm->expandPrice);
+            gm->ShowCoins();
+        } else if (e.kind == EventKind::PriceAtTen) {
+            MoneyFlourish(pad);
+        } else if (e.kind == EventKind::LandBought) {
+            if (SoundManager* sm = Instance<SoundManager>()) {
+                sm->PlaySFX(sm->unlockMarket);
+                sm->Vibrate(sm->purchaseBuzz);
+            }
+            Show(gm->landWallV2, false);
+            if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
+            // Paid: nothing is left to stand on it for.
+            pad.SetActive(false);
         }
-        Show(gm->landWallV2, false);
-        if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
-        // Paid: nothing is left to stand on it for.
-        pad.SetActive(false);
     }
 }
 

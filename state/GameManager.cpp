@@ -187,8 +187,12 @@ void GameManager::GetPlayerLevel() {
     um->txtPlayerLevel->text = std::to_string(playerLevel);
 }
 
-void GameManager::SetPlayerLevel() {
+void GameManager::ShowPlayerLevel() {
     um->txtPlayerLevel->text = std::to_string(playerLevel);
+}
+
+void GameManager::SetPlayerLevel() {
+    ShowPlayerLevel();
     GetScene().Service<Preferences>().SetInt(playerLevelKey, playerLevel);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "rules/Rules.h"
+#include "state/Session.h"
 
 namespace netful {
 
@@ -83,6 +84,14 @@ public:
     bool saveChecked = false;
     // The rules as designed, read before the launch restores prices and the boat over them.
     Rules designRules;
+    // The game being played; every change of the game's state is one of its verbs.
+    Session session;
+
+    // Runs a verb of the rules on the game (see Session::Do).
+    template <class Verb, class... Args>
+    Events Do(Verb verb, const Args&... args) {
+        return session.Do(GetScene(), verb, args...);
+    }
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -92,6 +101,8 @@ public:
 
     void GetPlayerLevel();
     void SetPlayerLevel();
+    // Writes the level label.
+    void ShowPlayerLevel();
     void GetCoin();
     void SetCoin();
     // Writes the coin label: the coins less those still at the stash.

@@ -8,6 +8,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "rules/EconomyReader.h"
+#include "rules/Queries.h"
 #include "rules/SaveSchema.h"
 #include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
@@ -196,6 +197,60 @@ GameState ReadGameState(const Scene& scene) {
     if (const DeliveryBoat* boat = scene.Instance<DeliveryBoat>())
         s.delivery = Delivery{boat->bought, boat->price, boat->cargo, boat->ashore};
     return s;
+}
+
+namespace {
+
+// `to` takes `from`'s values within its own length: a scene's tables keep their design sizes.
+void CopyWithin(std::vector<int>& to, const std::vector<int>& from) {
+    for (size_t i = 0; i < to.size(); ++i) to[i] = At(from, i);
+}
+
+}  // namespace
+
+void WriteGameState(Scene& scene, const GameState& s, const Rules& rules) {
+    GameManager* gm = scene.Instance<GameManager>();
+    FishManager* fm = scene.Instance<FishManager>();
+    LevelManager* lm = scene.Instance<LevelManager>();
+    if (gm) {
+        gm->coinAmount = s.wallet.coins;
+        gm->playerCurrentItem = s.load.Carried();
+        gm->playerLevel = s.tanks.Owned();
+        gm->landExpansionStatus = s.land.bought ? 1 : 0;
+        gm->expandPrice = s.land.price;
+        if (s.fleet.chosen >= 0) gm->playerCapacity = CarriedLimit(s, rules);
+    }
+    if (fm) {
+        CopyWithin(fm->playerFishCounts, s.load.Counts());
+        CopyWithin(fm->playerRareFishCounts, s.load.RareCounts());
+        std::vector<int> fish, rare;
+        for (const Tank& t : s.tanks.list) {
+            fish.push_back(t.fish);
+            rare.push_back(t.rareFish);
+        }
+        CopyWithin(fm->tankFishCounts, fish);
+        CopyWithin(fm->tankRareFishCounts, rare);
+        CopyWithin(fm->caughtCounts, s.collection.caught);
+        CopyWithin(fm->rareCaughtCounts, s.collection.rareCaught);
+        CopyWithin(fm->soldCounts, s.collection.sold);
+        CopyWithin(fm->rareSoldCounts, s.collection.rareSold);
+    }
+    if (lm) {
+        std::vector<int> bought, prices;
+        for (const Tank& t : s.tanks.list) {
+            bought.push_back(t.bought ? 1 : 0);
+            prices.push_back(t.price);
+        }
+        CopyWithin(lm->tankStatus, bought);
+        CopyWithin(lm->tankPrice, prices);
+        lm->sessionCount = s.launches;
+    }
+    if (DeliveryBoat* boat = scene.Instance<DeliveryBoat>()) {
+        boat->bought = s.delivery.bought;
+        boat->price = s.delivery.price;
+        CopyWithin(boat->cargo, s.delivery.cargo);
+        CopyWithin(boat->ashore, s.delivery.ashore);
+    }
 }
 
 }  // namespace netful

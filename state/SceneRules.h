@@ -24,5 +24,8 @@ std::string CheckEconomyAgrees(const Scene& scene);
 Rules DesignRules(const Scene& scene);
 // The game as the managers hold it now, values unchecked.
 GameState ReadGameState(const Scene& scene);
+// The managers' fields take the state's values, within the tables each already holds; the carried
+// limit follows the boat chosen. Stores nothing.
+void WriteGameState(Scene& scene, const GameState& state, const Rules& rules);
 
 }  // namespace netful

@@ -41,7 +41,8 @@ TEST_F(VerbsAgree, ATankPadStepIsPayIntoTank) {
         SCOPED_TRACE(row.price);
         lm->tankPrice[0] = row.price;
         gm->coinAmount = row.coins;
-        Agree([&] { StayOn("/Shop/Tanks/Tank0/Pad"); }, PayIntoTank);
+        Agree([&] { StayOn("/Shop/Tanks/Tank0/Pad"); },
+              [](GameState& s, const Rules& r) { return PayIntoTank(s, r, 0); });
     }
     EXPECT_EQ(lm->tankStatus[0], 1) << "the last row buys the tank";
 }

@@ -25,7 +25,7 @@ enum class EventKind {
     BoatChosen,   // index: boat; amount: the fish it carries
     CargoTaken,   // amount: fish the delivery boat took from the load
     CargoAshore,  // amount: fish it put on the trolley
-    LimitHeld,    // what: a count held at the limit of an int ("coins", "prices", "launches")
+    LimitHeld,    // what: a count held at the limit of an int ("coins", "prices", "launches"); amount: it
 };
 
 struct Event {
@@ -42,5 +42,14 @@ struct Event {
 };
 
 using Events = std::vector<Event>;
+
+// The first event of `kind`, or null.
+inline const Event* Find(const Events& events, EventKind kind) {
+    for (const Event& e : events)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+// Not of a verb's events still to be kept: the event would be gone with them.
+const Event* Find(const Events&& events, EventKind kind) = delete;
 
 }  // namespace netful

@@ -232,11 +232,8 @@ bool DeliveryBoat::IsAshore(const SceneObject& fish) const {
     return false;
 }
 
-void DeliveryBoat::Unloaded(const SceneObject& fish, int species) {
+void DeliveryBoat::Unloaded(const SceneObject& fish) {
     std::erase_if(ashoreFish_, [&](const Handle<SceneObject>& h) { return !h || h.Get() == &fish; });
-    if (species < 0 || species >= static_cast<int>(ashore.size())) return;
-    ashore[species] = std::max(0, ashore[species] - 1);
-    Store(ashoreKey, ashore);
 }
 
 std::vector<int> DeliveryBoat::Takeable(const GameManager& gm) const {

@@ -55,8 +55,8 @@ public:
     void PayAtPad();
     // Whether `fish` is one of the trolley fish this boat brought ashore.
     bool IsAshore(const SceneObject& fish) const;
-    // `fish`, brought ashore, leaves the trolley for the market: off the ashore count.
-    void Unloaded(const SceneObject& fish, int species);
+    // `fish`, brought ashore, has left the trolley for the market (the sale counts it off).
+    void Unloaded(const SceneObject& fish);
     // Per species, the carried fish the boat would take: those still in the net, less the rare
     // ones, which stay with the player. Carried fish already on the trolley are not in the net.
     std::vector<int> Takeable(const GameManager& gm) const;

@@ -94,11 +94,6 @@ private:
     // A launch starts on foot: the catch still carried stands on the trolley again.
     Routine RestackAfterLaunch();
 
-    // One carried fish of `species` (its rare form if `rare`) is spent: the carried count, the
-    // species count, the rare count and (unless the fish is the trolley fish being unloaded) one
-    // trolley fish of that form go together, and no count goes below 0. Stores the counts and
-    // rewrites the carried-count displays.
-    void SpendCarriedFish(int species, bool fromTrolley, bool rare);
     // Takes one fish of `species` off the trolley (the highest one of that form, else of the
     // species), if it holds any.
     void RemoveTrolleyFish(int species, bool rare);

@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/SoundManager.h"
+#include "rules/Verbs.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
@@ -50,16 +51,10 @@ int PlayerCollision::ServeWaitingCustomers(SceneObject& counter) {
         // A customer pays once, however often the player comes back while it waits.
         if (!c || c->paid) continue;
         c->paid = true;
-        auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
-        if (f) {
-            gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, f->fishPrice);
-            takings = SaturatingAdd(GetScene(), "coins", takings, f->fishPrice);
-        }
-        // Sold: out of its tank's stored count now, with the coins, or a game closed before the
-        // customer is out of the door would put the fish back in the tank to be sold again.
-        if (fm && c->targetTankID >= 0 && c->targetTankID < static_cast<int>(fm->tankFishCounts.size()))
-            fm->TakeFromTank(c->targetTankID, f && f->isRare);
-        if (fm && f) fm->CountSold(f->fishLevel - 1, f->isRare);
+        const auto* f = c->fishObj ? c->fishObj->GetComponent<FishStats>() : nullptr;
+        const Events events = gm->Do(SellToCustomer, c->targetTankID, f && f->isRare);
+        if (const Event* sold = Find(events, EventKind::Sold))
+            takings = SaturatingAdd(GetScene(), "coins", takings, sold->amount);
         served += 1;
         StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
     }
@@ -70,8 +65,6 @@ int PlayerCollision::ServeWaitingCustomers(SceneObject& counter) {
             sm->PlaySFX(sm->coinFlipping);
             sm->Vibrate(sm->saleBuzz);
         }
-        GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
-        if (fm) fm->SetTankFishCount();
         // Seen arriving when the notes reach the player at the stash.
         gm->coinsAtStash = SaturatingAdd(GetScene(), "coins", gm->coinsAtStash, takings);
         ShowSale(counter, takings);

@@ -8,6 +8,7 @@
 #include "platform/Tween.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
+#include "rules/Verbs.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
@@ -76,39 +77,23 @@ void PlayerCollision::LeaveTankStoreArea(Collider&) {
     storing = false;
 }
 
-void PlayerCollision::SpendCarriedFish(int species, bool fromTrolley, bool rare) {
-    int& carried = fm->playerFishCounts[species];
-    carried = std::max(0, carried - 1);
-    if (species < static_cast<int>(fm->playerRareFishCounts.size())) {
-        int& rareCarried = fm->playerRareFishCounts[species];
-        if (rare) rareCarried = std::max(0, rareCarried - 1);
-        rareCarried = std::min(rareCarried, carried);
-    }
-    fm->SetPlayerFishCount();
-    gm->playerCurrentItem = std::max(0, gm->playerCurrentItem - 1);
-    GetScene().Service<Preferences>().SetInt(gm->playerCurrentItemkey, gm->playerCurrentItem);
-    ShowLoadLightened(*gm);
-    ShowSlotCount(*fm, species);
-    if (!fromTrolley) RemoveTrolleyFish(species, rare);
-}
-
 void PlayerCollision::StoreFish() {
     int t = tankID;
     fishStoreDelayTime += GameTime().fixedDeltaTime;
     if (fishStoreDelayTime < kStoreEvery) return;
-    if (!ValidSpecies(*fm, t) || !currentStorage || fm->playerFishCounts[t] < 1) {
-        // Nothing of the species left to store (the grill does not ask the carried count).
+    const Events events = currentStorage ? gm->Do(StockTank, t) : Events{};
+    const Event* stocked = Find(events, EventKind::Stocked);
+    if (!stocked) {
+        // Nothing of the species left to store, or no room for it.
         storing = false;
         return;
     }
-    // A rare fish goes in first: it is the one to show off, and it sells for the most.
-    bool rare = t < static_cast<int>(fm->playerRareFishCounts.size()) && fm->playerRareFishCounts[t] > 0;
-    SpendCarriedFish(t, false, rare);
-    fm->tankFishCounts[t] += 1;
-    if (rare) fm->tankRareFishCounts[t] += 1;
-    fm->SetTankFishCount();
+    const bool rare = stocked->rare;
+    ShowLoadLightened(*gm);
+    ShowSlotCount(*fm, t);
+    RemoveTrolleyFish(t, rare);
     fishStoreDelayTime = 0;
-    if (fm->playerFishCounts[t] < 1 || fm->tankFishCounts[t] >= fm->tankCapacity) storing = false;
+    if (Find(events, EventKind::StockingStopped)) storing = false;
 
     SceneObject& player = *gm->player;
     if (auto* pm = player.GetComponent<PlayerMovement>(); pm && pm->bag)

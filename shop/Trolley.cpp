@@ -14,6 +14,7 @@
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
+#include "rules/Verbs.h"
 #include "presentation/UIManager.h"
 #include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
@@ -223,17 +224,15 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     gm->trolleyFishCount -= 1;
     if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
     stack.pop_back();
-    bool rare = IsRare(*fish);
-    if (brought)
-        delivery->Unloaded(*fish.Get(), level - 1);
-    else
-        SpendCarriedFish(level - 1, true, rare);
-    fm->CountSold(level - 1, rare);
-    // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
-    // while the fish is in the air loses neither; the label catches up when its coin lands.
-    const int pay = DesignRules(GetScene()).MarketPay(rare);
-    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, pay);
-    GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
+    // Paid as the fish leaves, with the carried count it lowers, so a game closed while the
+    // fish is in the air loses neither; the label catches up when its coin lands.
+    gm->Do(SellAtMarket, level - 1, IsRare(*fish), brought);
+    if (brought) {
+        delivery->Unloaded(*fish.Get());
+    } else {
+        ShowLoadLightened(*gm);
+        ShowSlotCount(*fm, level - 1);
+    }
     // Felt as the counter's sale is, at the moment the fish is paid for.
     if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->saleBuzz);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Behaviour.h"
+#include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "rules/SaveSchema.h"
@@ -53,6 +54,12 @@ void Session::End(Scene& scene, const Events& events) {
             if (old == was.end() || old->second != value) prefs->SetInt(key, value);
         }
     }
+    // A count held at its limit is said once a scene, whichever verb held it.
+    if (Notices* notices = scene.TryService<Notices>())
+        for (const Event& e : events)
+            if (e.kind == EventKind::LimitHeld)
+                notices->TellOnce("limit " + e.what, e.what + " reached the limit of " + std::to_string(e.amount) +
+                                                         " and stay there; more are not counted");
     // A listener may run a verb of its own; it sees this one's state as it is now.
     std::vector<Handle<Behaviour>> hearing = listeners_;
     for (const Event& e : events)

@@ -1,6 +1,8 @@
 // Stocking the tanks and selling, as rows of state before and after.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 
 #include "tests/rules/RuleTable.h"
@@ -9,6 +11,7 @@ namespace netful {
 namespace {
 
 using K = EventKind;
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 Events Stock1(GameState& s, const Rules& r) {
     return StockTank(s, r, 1);
@@ -111,7 +114,7 @@ TEST(SellToCustomer, PaysTheSpeciesPriceAndTakesTheFishFromItsTank) {
                                     s.wallet.coins = INT_MAX;
                                     s.collection.sold[3] = 1;
                                 },
-                                {{K::LimitHeld, -1, false, 0, "coins"}, {K::Sold, 3, false, 600}}},
+                                {{K::LimitHeld, -1, false, kMaxInt, "coins"}, {K::Sold, 3, false, 600}}},
                            });
 }
 

@@ -13,16 +13,17 @@ namespace {
 class SellCounter : public ShopTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Launch()); }
-    // Three customers in the line holding fish of 10, 20 and 30 coins, in that order.
+    // Three customers in the line holding fish of 30, 20 and 10 coins from tanks 2, 1 and 0, in
+    // that order.
     void LineUpThree() {
         for (int kind : {3, 2, 1}) {
             SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish" + std::to_string(kind)),
                                                           Vec3(0, 2, 0), Quat(1, 0, 0, 0));
-            Tank(0).items.emplace_back(fish);
+            Tank(kind - 1).items.emplace_back(fish);
+            fm->tankFishCounts[kind - 1] = 1;
         }
-        fm->tankFishCounts[0] = 3;
-        for (int k = 0; k < 3; ++k) {
-            cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), 0));
+        for (int kind : {3, 2, 1}) {
+            cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), kind - 1));
             fx.Run(0.5);
         }
         fx.Run(5.5);

@@ -11,6 +11,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
@@ -136,6 +137,7 @@ void Collector::MoveFishToPlayer(SceneObject& other) {
     if (!stats) return;
     const int level = stats->fishLevel;
     const int id = stats->fishID;
+    const bool rare = stats->isRare;
     Scene& scene = GetScene();
     Tweens& tweens = TweensOf(*this);
     Vec3 net = gm->net->Position();
@@ -145,22 +147,18 @@ void Collector::MoveFishToPlayer(SceneObject& other) {
     tweens.MoveX(other, net.x, kFlightTime);
     // The fish is gone when its flight ends, which would end the flight's tweens silently: the
     // end is the cone's own.
-    StartRoutine(FlightEnd(level, id));
+    StartRoutine(FlightEnd(level, id, rare));
 }
 
-Routine Collector::FlightEnd(int level, int id) {
+Routine Collector::FlightEnd(int level, int id, bool rare) {
     co_await Wait(kFlightTime);
     fishToCatch.Reset();
     if (!gm) co_return;
-    gm->playerCurrentItem += 1;
-    GetScene().Service<Preferences>().SetInt(gm->playerCurrentItemkey, gm->playerCurrentItem);
+    // The cone's catch is the net's: held to the boat's limit, counted in the collection.
+    const Events events = gm->Do(Catch, level - 1, rare);
     gm->ShowCarriedCount();
-    if (gm->playerCurrentItem == gm->playerCapacity && gm->player)
+    if (Find(events, EventKind::LoadFull) && gm->player)
         if (auto* pm = gm->player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
-    if (fm) {
-        fm->playerFishCounts[static_cast<size_t>(level - 1)] += 1;
-        fm->SetPlayerFishCount();
-    }
     StartRoutine(CaughtFishEffectRoutine(id - 1));
     movingFish = false;
 }

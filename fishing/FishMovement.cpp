@@ -15,6 +15,7 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
@@ -328,23 +329,14 @@ void FishMovement::Arrive(GameManager& gm) {
         SceneObject& splash = *gm.waterSplashFX;
         scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
     }
-    // The species table follows the carried count exactly, so the two always agree.
-    bool counted = gm.playerCurrentItem < gm.playerCapacity;
-    gm.playerCurrentItem = std::min(gm.playerCurrentItem + 1, gm.playerCapacity);
-    scene.Service<Preferences>().SetInt(gm.playerCurrentItemkey, gm.playerCurrentItem);
+    const int species = stats.fishLevel - 1;
+    const Events events = gm.Do(Catch, species, stats.isRare);
     gm.ShowCarriedCount();
-    if (gm.playerCurrentItem == gm.playerCapacity && gm.player)
+    if (Find(events, EventKind::LoadFull) && gm.player)
         if (auto* pm = gm.player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
-    if (counted && fm) {
-        const int species = stats.fishLevel - 1;
-        fm->playerFishCounts[static_cast<size_t>(species)] += 1;
-        if (stats.isRare && static_cast<size_t>(species) < fm->playerRareFishCounts.size())
-            fm->playerRareFishCounts[static_cast<size_t>(species)] += 1;
-        fm->SetPlayerFishCount();
-        if (fm->CountCaught(species, stats.isRare))
-            if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
-    }
-    if (counted)
+    if (Find(events, EventKind::FirstOfForm))
+        if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
+    if (Find(events, EventKind::Caught))
         if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});

@@ -208,17 +208,17 @@ void CopyWithin(std::vector<int>& to, const std::vector<int>& from) {
 
 }  // namespace
 
-void WriteGameState(Scene& scene, const GameState& s, const Rules& rules) {
+void WriteGameState(Scene& scene, const GameState& was, const GameState& s, const Rules& rules) {
     GameManager* gm = scene.Instance<GameManager>();
     FishManager* fm = scene.Instance<FishManager>();
     LevelManager* lm = scene.Instance<LevelManager>();
     if (gm) {
         gm->coinAmount = s.wallet.coins;
-        gm->playerCurrentItem = s.load.Carried();
-        gm->playerLevel = s.tanks.Owned();
+        if (s.load != was.load) gm->playerCurrentItem = s.load.Carried();
+        if (s.tanks != was.tanks) gm->playerLevel = s.tanks.Owned();
         gm->landExpansionStatus = s.land.bought ? 1 : 0;
         gm->expandPrice = s.land.price;
-        if (s.fleet.chosen >= 0) gm->playerCapacity = CarriedLimit(s, rules);
+        if (s.fleet != was.fleet && s.fleet.chosen >= 0) gm->playerCapacity = CarriedLimit(s, rules);
     }
     if (fm) {
         CopyWithin(fm->playerFishCounts, s.load.Counts());

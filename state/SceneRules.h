@@ -24,8 +24,9 @@ std::string CheckEconomyAgrees(const Scene& scene);
 Rules DesignRules(const Scene& scene);
 // The game as the managers hold it now, values unchecked.
 GameState ReadGameState(const Scene& scene);
-// The managers' fields take the state's values, within the tables each already holds; the carried
-// limit follows the boat chosen. Stores nothing.
-void WriteGameState(Scene& scene, const GameState& state, const Rules& rules);
+// The managers' fields take the state's values, within the tables each already holds; the values
+// derived from it (the carried count, the level, the carried limit) are written when what they
+// derive from changed since `was`, the state the fields were read as. Stores nothing.
+void WriteGameState(Scene& scene, const GameState& was, const GameState& state, const Rules& rules);
 
 }  // namespace netful

@@ -45,7 +45,7 @@ GameState& Session::Begin(Scene& scene) {
 
 void Session::End(Scene& scene, const Events& events) {
     if (state_ == before_ && events.empty()) return;
-    WriteGameState(scene, state_, rules_);
+    WriteGameState(scene, before_, state_, rules_);
     // Only what changed is stored: a frame's save holds the values that moved.
     if (Preferences* prefs = scene.TryService<Preferences>()) {
         auto was = SaveValues(before_, rules_), now = SaveValues(state_, rules_);

@@ -50,12 +50,14 @@ TEST_F(CatchFeedback, LimitersGiveTheirCountBackWhenTheFishIsDestroyedInTheWindo
         for (int k = 0; k < 7; ++k)
             AddFish(1, kOpenWater + Vec3(0.3f * static_cast<float>(k), 0, 0))->SetPosition(kInNet);
         fx.Step(2);
-        while (gm->netObjects.size() < 7) fx.Step();
+        for (int frame = 0; frame < 600 && gm->netObjects.size() < 7; ++frame) fx.Step();
+        ASSERT_EQ(gm->netObjects.size(), 7u);
         // The sound's window closed while they flew; the splash's is still open.
         EXPECT_GT(gm->concurrentCatchesVFX, 0);
         for (auto& f : gm->netObjects) fx.GetScene().Destroy(f.Get());
         gm->netObjects.clear();
         gm->playerCurrentItem = 0;
+        for (int& carried : fm->playerFishCounts) carried = 0;
         fx.Step();
         EXPECT_EQ(gm->concurrentCatchesSFX, 0);
         EXPECT_EQ(gm->concurrentCatchesVFX, 0);

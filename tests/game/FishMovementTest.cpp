@@ -148,7 +148,7 @@ TEST_F(Fish, ANettedFishJumpsFliesAndLandsInTheNetCounted) {
     EXPECT_EQ(gm->playerCurrentItem, 4);
     EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 4);
     EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{0, 4}));
-    EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey0", -1), 0);
+    EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey0", 0), 0);
     EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey1", -1), 4);
     EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "4/20");
     EXPECT_FALSE(fish->GetChild(2)->ActiveSelf());
@@ -199,9 +199,9 @@ TEST_F(Fish, FishInFlightHoldTheirPlacesSoTheLoadNeverRunsOver) {
     EXPECT_EQ(gm->netFishInFlight, 0);
     EXPECT_EQ(gm->playerCurrentItem, 20);
     EXPECT_EQ(gm->netObjects.size(), 3u);
-    // The carried count started at 17 with no species behind it, as a save may hold.
-    EXPECT_EQ(SpeciesSum(), 3);
-    EXPECT_EQ(StoredSpeciesSum(), 3);
+    // The 17 carried before are of the first species; the table holds them and the 3 netted.
+    EXPECT_EQ(SpeciesSum(), 20);
+    EXPECT_EQ(StoredSpeciesSum(), 20);
     EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "20/20");
     EXPECT_TRUE(fx.Find("/Player/Canvas/MaxLoad")->ActiveSelf());
 }
@@ -235,7 +235,7 @@ TEST_F(Fish, AFishStillOnItsWayWhenThePlayerStepsOffFallsBackUncounted) {
         fx.Run(1.5);
         EXPECT_FALSE(held) << "left after " << leftAfter << " s";
         EXPECT_EQ(gm->playerCurrentItem, 2);
-        EXPECT_EQ(SpeciesSum(), 0);
+        EXPECT_EQ(SpeciesSum(), 2) << "the two carried before";
         EXPECT_TRUE(gm->netObjects.empty());
         EXPECT_TRUE(gm->boatObjectIDs.empty());
         EXPECT_EQ(gm->netFishInFlight, 0);

@@ -30,7 +30,6 @@ constexpr float kToNetSpeed = 7;    // units per second
 constexpr float kToDockSpeed = 5;   // units per second
 constexpr float kArrival = 3;       // units; arrival is strictly nearer
 constexpr float kLookTime = 2;      // seconds
-constexpr int kFlourishEvery = 10;  // coins of price between sounds
 constexpr float kPopTime = 0.35f;   // seconds of a count's pop as it changes
 
 std::string Key(const std::string& base, size_t i) {
@@ -174,16 +173,8 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
     // The counts and the cargo change together in this frame, so the frame's one commit keeps
     // every fish in one place or the other. A rare fish stays in the net: the player lands it,
     // into its tank or at its price. Carried fish already on the trolley stay there.
-    std::vector<int> taken = Takeable(gm);
-    for (size_t s = 0; s < taken.size(); ++s) {
-        cargo[s] += taken[s];
-        fm->playerFishCounts[s] -= taken[s];
-        gm.playerCurrentItem = std::max(0, gm.playerCurrentItem - taken[s]);
-        ShowSlotCount(*fm, static_cast<int>(s));
-    }
-    Store(cargoKey, cargo);
-    fm->SetPlayerFishCount();
-    gm.SetPlayerItemCount();
+    gm.Do(TakeCargo, Takeable(gm));
+    for (size_t s = 0; s < fm->playerFishCounts.size(); ++s) ShowSlotCount(*fm, static_cast<int>(s));
     ShowLoadLightened(gm);
     // The net holds only its rare fish now: the rest are the cargo.
     std::vector<Handle<SceneObject>> netted = gm.netObjects;
@@ -203,12 +194,7 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
 
 void DeliveryBoat::PutAshore(GameManager& gm) {
     std::vector<int> landed = cargo;
-    for (size_t s = 0; s < cargo.size(); ++s) {
-        ashore[s] += cargo[s];
-        cargo[s] = 0;
-    }
-    Store(cargoKey, cargo);
-    Store(ashoreKey, ashore);
+    gm.Do(PutCargoAshore);
     StackAshore(gm, landed);
 }
 
@@ -273,25 +259,22 @@ int DeliveryBoat::CargoTotal() const {
 
 void DeliveryBoat::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
-    if (!gm || bought || gm->landExpansionStatus != 1 || gm->coinAmount < 1) return;
-    // Never more than the player has, nor more than is due.
-    int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
-    gm->coinAmount -= pay;
-    price -= pay;
-    gm->SetCoin();
-    Preferences& prefs = GetScene().Service<Preferences>();
-    prefs.SetInt(priceKey, price);
-    if (pad && pad->ChildCount() > 1)
-        if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+    if (!gm) return;
     SoundManager* sm = Instance<SoundManager>();
-    if (sm && price % kFlourishEvery == 0) sm->PlaySFX(sm->marketBuyProgression);
-    if (price > 0) return;
-    bought = true;
-    prefs.SetInt(boughtKey, 1);
-    if (sm) sm->PlaySFX(sm->unlockMarket);
-    Show(pad, false);
-    Show(model, true);
-    ShowBought();
+    for (const Event& e : gm->Do(PayForDeliveryBoat)) {
+        if (e.kind == EventKind::PaidForDeliveryBoat) {
+            gm->ShowCoins();
+            if (pad && pad->ChildCount() > 1)
+                if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+        } else if (e.kind == EventKind::PriceAtTen) {
+            if (sm) sm->PlaySFX(sm->marketBuyProgression);
+        } else if (e.kind == EventKind::DeliveryBoatBought) {
+            if (sm) sm->PlaySFX(sm->unlockMarket);
+            Show(pad, false);
+            Show(model, true);
+            ShowBought();
+        }
+    }
 }
 
 void DeliveryBoat::ShowTaken(int fish) {
@@ -316,11 +299,6 @@ void DeliveryBoat::ShowLanded(int fish) {
 void DeliveryBoat::ShowBought() {
     if (model) TweensOf(*this).ShakeScale(*model, kPopTime, 0.5f);
     if (UIManager* um = Instance<UIManager>()) um->ShowNotice("Your delivery boat fetches your catch at sea");
-}
-
-void DeliveryBoat::Store(const std::string& base, const std::vector<int>& table) {
-    Preferences& prefs = GetScene().Service<Preferences>();
-    for (size_t i = 0; i < table.size(); ++i) prefs.SetInt(Key(base, i), table[i]);
 }
 
 }  // namespace netful

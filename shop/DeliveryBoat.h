@@ -69,7 +69,6 @@ private:
     void PutAshore(GameManager& gm);
     // Stacks `counts` of each species on the trolley as fish this boat brought.
     void StackAshore(GameManager& gm, const std::vector<int>& counts);
-    void Store(const std::string& base, const std::vector<int>& table);
     Routine RestackAfterLaunch();
     // What the boat does out of sight is told in a line over the game, with the count it changed.
     void ShowTaken(int fish);

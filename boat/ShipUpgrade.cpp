@@ -15,6 +15,8 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Queries.h"
+#include "rules/Verbs.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 
@@ -274,8 +276,8 @@ void ShipUpgrade::BtnCross() {
         release();
     }
     Show(boatObjects[curBoatIndex], false);
+    if (GameManager* gm = Instance<GameManager>()) gm->Do(ChooseBoat, curBoatIndex);
     ApplyBoat();
-    GetScene().Service<Preferences>().SetInt(boatIndexKey, curBoatIndex);
 }
 
 void ShipUpgrade::ApplyHull() {
@@ -307,8 +309,9 @@ void ShipUpgrade::ApplyBoat() {
     if (gm->inBoat) Show(gm->boatWaterCollider, true);
     if (pm && gm->inBoat) pm->colliderWater = gm->boatWaterCollider;
 
-    gm->playerCapacity = kUpgradedBoatCapacity;
-    if (gm->playerCurrentItem < kUpgradedBoatCapacity && pm) Show(pm->imgMaxLoad, false);
+    // The boat restored at a launch carries what the chosen one does.
+    gm->playerCapacity = CarriedLimit(gm->session.State(GetScene()), gm->session.GetRules(GetScene()));
+    if (gm->playerCurrentItem < gm->playerCapacity && pm) Show(pm->imgMaxLoad, false);
     if (um->txtPlayerCurrentItemCount) um->txtPlayerCurrentItemCount->text = gm->CarriedCountText();
 }
 

@@ -144,8 +144,8 @@ Routine ShipUpgrade::RestoreBoat() {
     Show(txtBoatUpgrade[curBoatIndex], true);
     // The launch showed the full sign against the first boat's capacity.
     GameManager* gm = Instance<GameManager>();
-    if (PlayerMovement* pm = PlayerMover(GetScene()); gm && pm && gm->playerCurrentItem == gm->playerCapacity)
-        Show(pm->imgMaxLoad, true);
+    if (UIManager* um = Instance<UIManager>(); um && gm && gm->playerCurrentItem == gm->playerCapacity)
+        um->ShowLoadFull(true);
 }
 
 Vec3 ShipUpgrade::DesignedScale(int index) const {
@@ -170,7 +170,7 @@ void ShipUpgrade::OnTriggerEnter(Collider& other) {
     }
     Show(boatObjects[curBoatIndex], true);
     upgrading = true;
-    um->txtPlayerCurrentItemCount->Object().SetActive(false);
+    um->ShowCarriedLabel(false);
     Show(txtBoatUpgrade[curBoatIndex], true);
     ShowWhetherInUse();
 }
@@ -311,8 +311,8 @@ void ShipUpgrade::ApplyBoat() {
 
     // The boat restored at a launch carries what the chosen one does.
     gm->playerCapacity = CarriedLimit(gm->session.State(GetScene()), gm->session.GetRules(GetScene()));
-    if (gm->playerCurrentItem < gm->playerCapacity && pm) Show(pm->imgMaxLoad, false);
-    if (um->txtPlayerCurrentItemCount) um->txtPlayerCurrentItemCount->text = gm->CarriedCountText();
+    if (gm->playerCurrentItem < gm->playerCapacity) um->ShowLoadFull(false);
+    um->ShowCarried();
 }
 
 }  // namespace netful

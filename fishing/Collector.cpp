@@ -67,7 +67,7 @@ void Collector::ReflectState(Fields& f) {
 void Collector::FirstFrame() {
     gm = Instance<GameManager>();
     fm = Instance<FishManager>();
-    if (gm) gm->ShowCarriedCount();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCarried();
 }
 
 void Collector::TurnAway(SceneObject& fish) {
@@ -155,10 +155,7 @@ Routine Collector::FlightEnd(int level, int id, bool rare) {
     fishToCatch.Reset();
     if (!gm) co_return;
     // The cone's catch is the net's: held to the boat's limit, counted in the collection.
-    const Events events = gm->Do(Catch, level - 1, rare);
-    gm->ShowCarriedCount();
-    if (Find(events, EventKind::LoadFull) && gm->player)
-        if (auto* pm = gm->player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
+    gm->Do(Catch, level - 1, rare);
     StartRoutine(CaughtFishEffectRoutine(id - 1));
     movingFish = false;
 }

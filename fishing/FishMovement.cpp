@@ -331,11 +331,6 @@ void FishMovement::Arrive(GameManager& gm) {
     }
     const int species = stats.fishLevel - 1;
     const Events events = gm.Do(Catch, species, stats.isRare);
-    gm.ShowCarriedCount();
-    if (Find(events, EventKind::LoadFull) && gm.player)
-        if (auto* pm = gm.player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
-    if (Find(events, EventKind::FirstOfForm))
-        if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
     if (Find(events, EventKind::Caught))
         if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
     caught = false;

@@ -50,7 +50,6 @@ void PlayerMovement::Reflect(Fields& f) {
     f("colliderWater", colliderWater);
     f("coneDisplay", coneDisplay);
     f("waterTrail", waterTrail);
-    f("imgMaxLoad", imgMaxLoad);
     f("canvas", canvas);
     f("waterDropFX", waterDropFX);
     f("dirtFX", dirtFX);

@@ -41,7 +41,6 @@ public:
     Handle<SceneObject> colliderWater;
     Handle<SceneObject> coneDisplay;
     Handle<SceneObject> waterTrail;
-    Handle<SceneObject> imgMaxLoad;
     Handle<SceneObject> canvas;
     Handle<SceneObject> waterDropFX;
     Handle<SceneObject> dirtFX;

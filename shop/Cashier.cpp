@@ -119,7 +119,8 @@ void Cashier::PayAtPad() {
     int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
     gm->coinAmount -= pay;
     price -= pay;
-    gm->SetCoin();
+    gm->StoreCoins();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     Preferences& prefs = GetScene().Service<Preferences>();
     prefs.SetInt(priceKey, price);
     ShowPrice();

@@ -174,8 +174,6 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
     // every fish in one place or the other. A rare fish stays in the net: the player lands it,
     // into its tank or at its price. Carried fish already on the trolley stay there.
     gm.Do(TakeCargo, Takeable(gm));
-    for (size_t s = 0; s < fm->playerFishCounts.size(); ++s) ShowSlotCount(*fm, static_cast<int>(s));
-    ShowLoadLightened(gm);
     // The net holds only its rare fish now: the rest are the cargo.
     std::vector<Handle<SceneObject>> netted = gm.netObjects;
     gm.netObjects.clear();
@@ -263,7 +261,6 @@ void DeliveryBoat::PayAtPad() {
     SoundManager* sm = Instance<SoundManager>();
     for (const Event& e : gm->Do(PayForDeliveryBoat)) {
         if (e.kind == EventKind::PaidForDeliveryBoat) {
-            gm->ShowCoins();
             if (pad && pad->ChildCount() > 1)
                 if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
         } else if (e.kind == EventKind::PriceAtTen) {

@@ -46,8 +46,7 @@ void SetParam(PlayerMovement& pm, const char* name, bool value) {
 }
 
 void ShowCarriedCount(Scene& scene, bool shown) {
-    if (UIManager* um = scene.Instance<UIManager>(); um && um->txtPlayerCurrentItemCount)
-        um->txtPlayerCurrentItemCount->Object().SetActive(shown);
+    if (UIManager* um = scene.Instance<UIManager>()) um->ShowCarriedLabel(shown);
 }
 
 // The pads that take coins while the player stands on them.

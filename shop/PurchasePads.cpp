@@ -72,7 +72,6 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
     for (const Event& e : gm->Do(PayIntoTank, tank)) {
         if (e.kind == EventKind::PaidIntoTank) {
             if (tank < static_cast<int>(lm->tankPrice.size())) ShowLabel(pad, lm->tankPrice[tank]);
-            gm->ShowCoins();
         } else if (e.kind == EventKind::PriceAtTen) {
             if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->marketBuyProgression);
             MoneyFlourish(pad);
@@ -102,7 +101,6 @@ void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
     tank.GetChild(1)->SetActive(true);
     ShakeTankPart(*tank.GetChild(1));
     StepOutOfTank(*tank.GetChild(1));
-    gm->ShowPlayerLevel();
     Show(gm->fishStoreArea, true);
     // The second wall holds the unpaid land: once the land is paid it stays down.
     if (gm->playerLevel == 2) {
@@ -125,7 +123,6 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
     for (const Event& e : gm->Do(PayForLand)) {
         if (e.kind == EventKind::PaidForLand) {
             ShowLabel(pad, gm->expandPrice);
-            gm->ShowCoins();
         } else if (e.kind == EventKind::PriceAtTen) {
             MoneyFlourish(pad);
         } else if (e.kind == EventKind::LandBought) {

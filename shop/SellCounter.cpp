@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
@@ -112,7 +113,7 @@ void PlayerCollision::CountUpCollected() {
             [game](float left) {
                 if (!game) return;
                 game->coinsAtStash = static_cast<int>(left + 0.5f);
-                game->ShowCoins();
+                if (UIManager* um = game->Instance<UIManager>()) um->ShowCoins();
             },
             0, kCountUpTime)
         .SetDelay(kCollectTime)
@@ -120,7 +121,7 @@ void PlayerCollision::CountUpCollected() {
 }
 
 void PlayerCollision::CollectNotes() {
-    gm->SetCoin();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     CountUpCollected();
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;

@@ -89,8 +89,6 @@ void PlayerCollision::StoreFish() {
         return;
     }
     const bool rare = stocked->rare;
-    ShowLoadLightened(*gm);
-    ShowSlotCount(*fm, t);
     RemoveTrolleyFish(t, rare);
     fishStoreDelayTime = 0;
     if (Find(events, EventKind::StockingStopped)) storing = false;

@@ -227,12 +227,7 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     // Paid as the fish leaves, with the carried count it lowers, so a game closed while the
     // fish is in the air loses neither; the label catches up when its coin lands.
     gm->Do(SellAtMarket, level - 1, IsRare(*fish), brought);
-    if (brought) {
-        delivery->Unloaded(*fish.Get());
-    } else {
-        ShowLoadLightened(*gm);
-        ShowSlotCount(*fm, level - 1);
-    }
+    if (brought) delivery->Unloaded(*fish.Get());
     // Felt as the counter's sale is, at the moment the fish is paid for.
     if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->saleBuzz);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
@@ -275,7 +270,7 @@ void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
 
 void PlayerCollision::PayForTrolleyFish(Handle<SceneObject> popup) {
     if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
-    gm->SetCoin();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     if (popup) GetScene().Destroy(popup.Get());
 }
 

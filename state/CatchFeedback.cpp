@@ -50,11 +50,6 @@ SceneObject* GameManager::CurrentNetVisual() const {
     return AtBoatIndex(GetScene(), netVisuals);
 }
 
-void GameManager::ShowCarriedCount() {
-    if (UIManager* ui = Instance<UIManager>(); ui && ui->txtPlayerCurrentItemCount)
-        ui->txtPlayerCurrentItemCount->text = CarriedCountText();
-}
-
 Routine GameManager::CaughtFishEffectRoutine(int /*fishID*/) {
     // One punch at a time: catches during a punch get none of their own.
     if (SceneObject* visual = CurrentBoatVisual(); visual && boatCanScale == 0) {

@@ -77,14 +77,8 @@ void GameManager::ReflectState(Fields& f) {
 std::string GameManager::CheckDesign() const {
     DesignProblems p;
     p.Add(NeedObject(*this, "player", player, "the game state moves and marks the player"));
-    if (player && !InTemplate(*player)) {
-        const PlayerMovement* pm = player->GetComponent<PlayerMovement>();
-        if (!pm)
-            p.Add("field player: " + player->Path() + " has no PlayerMovement; point it at the player");
-        else if (!pm->imgMaxLoad)
-            p.Add("field player: the PlayerMovement of " + player->Path() +
-                  " has an empty imgMaxLoad; the load-full sign is shown through it: point it at the sign");
-    }
+    if (player && !InTemplate(*player) && !player->GetComponent<PlayerMovement>())
+        p.Add("field player: " + player->Path() + " has no PlayerMovement; point it at the player");
     p.Add(
         NeedInScene<UIManager>(*this, "UIManager", "the level, coin and load labels are written through it"));
     // Which of these are shown depends on the saved progress, so every one is needed.
@@ -152,13 +146,9 @@ void GameManager::FirstFrame() {
     RepairSaveOnce(GetScene());
     // Close up until the first step widens the view.
     if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
-    um = Instance<UIManager>();
     GetPlayerLevel();
     GetCoin();
     GetPlayerItemCount();
-    // Equality only: a stored count above the limit leaves the marker hidden.
-    if (playerCurrentItem == playerCapacity)
-        player->GetComponent<PlayerMovement>()->imgMaxLoad->SetActive(true);
 
     landExpansionStatus = GetScene().Service<Preferences>().GetInt(landExpansionStatusKey, 0);
     if (landExpansionStatus == 1) {
@@ -180,51 +170,24 @@ void GameManager::FirstFrame() {
         landWallV2->SetActive(true);
     }
     if (playerLevel >= 1) fishStoreArea->SetActive(true);
+    session.Restored();
 }
 
 void GameManager::GetPlayerLevel() {
     playerLevel = std::max(0, GetScene().Service<Preferences>().GetInt(playerLevelKey, 0));
-    um->txtPlayerLevel->text = std::to_string(playerLevel);
-}
-
-void GameManager::ShowPlayerLevel() {
-    um->txtPlayerLevel->text = std::to_string(playerLevel);
-}
-
-void GameManager::SetPlayerLevel() {
-    ShowPlayerLevel();
-    GetScene().Service<Preferences>().SetInt(playerLevelKey, playerLevel);
 }
 
 void GameManager::GetCoin() {
     const int startCoins = DesignRules(GetScene()).economy.startCoins;
     coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, startCoins));
-    ShowCoins();
 }
 
-void GameManager::SetCoin() {
-    ShowCoins();
+void GameManager::StoreCoins() {
     GetScene().Service<Preferences>().SetInt(coinAmountKey, coinAmount);
-}
-
-void GameManager::ShowCoins() {
-    // Spent before it was collected, it is no longer waiting anywhere.
-    coinsAtStash = std::clamp(coinsAtStash, 0, std::max(coinAmount, 0));
-    um->txtCoinAmount->text = std::to_string(coinAmount - coinsAtStash);
 }
 
 void GameManager::GetPlayerItemCount() {
     playerCurrentItem = std::max(0, GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0));
-    um->txtPlayerCurrentItemCount->text = CarriedCountText();
-}
-
-void GameManager::SetPlayerItemCount() {
-    // The label is left to the callers, which rewrite it themselves.
-    GetScene().Service<Preferences>().SetInt(playerCurrentItemkey, playerCurrentItem);
-}
-
-std::string GameManager::CarriedCountText() const {
-    return std::to_string(playerCurrentItem) + "/" + std::to_string(playerCapacity);
 }
 
 }  // namespace netful

@@ -11,8 +11,6 @@
 
 namespace netful {
 
-class UIManager;
-
 // The one game-state object: progress values, the carried limit, the scene references that many
 // behaviours share, and the transient lists of boat, net and trolley. Other behaviours read and
 // write these fields directly.
@@ -99,24 +97,16 @@ public:
     void StartUp() override;
     void FirstFrame() override;
 
+    // The launch reads the stored level, coins and carried count.
     void GetPlayerLevel();
-    void SetPlayerLevel();
-    // Writes the level label.
-    void ShowPlayerLevel();
     void GetCoin();
-    void SetCoin();
-    // Writes the coin label: the coins less those still at the stash.
-    void ShowCoins();
     void GetPlayerItemCount();
-    void SetPlayerItemCount();
+    // Stores the coins changed outside a verb.
+    void StoreCoins();
     // Lays a paying customer's bank notes at the money stash, note by note, then sends the
     // customer out. Run on the behaviour that starts it.
     Routine CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int id);
 
-    // "7/20": carried count over the carried limit, as every writer of the carried-count label shows it.
-    std::string CarriedCountText() const;
-    // The carried-count label gets the carried-count text.
-    void ShowCarriedCount();
 
     // Catch feedback, run on the caught fish's behaviour.
     Routine CaughtFishEffectRoutine(int fishID);
@@ -125,9 +115,6 @@ public:
     // The model of the boat in use, or null when the boat lists do not reach it.
     SceneObject* CurrentBoatVisual() const;
     SceneObject* CurrentNetVisual() const;
-
-private:
-    Handle<UIManager> um;
 };
 
 }  // namespace netful

@@ -36,6 +36,12 @@ void Session::Listen(Behaviour& listener) {
     listeners_.push_back(Handle<Behaviour>(&listener));
 }
 
+void Session::Restored() {
+    std::vector<Handle<Behaviour>> hearing = listeners_;
+    for (const auto& h : hearing)
+        if (auto* l = dynamic_cast<GameEventListener*>(h.Get())) l->OnRestored();
+}
+
 GameState& Session::Begin(Scene& scene) {
     GetRules(scene);
     state_ = ReadGameState(scene);

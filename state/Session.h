@@ -21,6 +21,8 @@ public:
     virtual ~GameEventListener() = default;
     // Called once a verb's state is written back and stored, for each of its events in order.
     virtual void OnGameEvent(const Event& event, const GameState& state, const Rules& rules) = 0;
+    // The launch has put the stored game in place (or a boat was restored over it): show it all.
+    virtual void OnRestored() {}
 };
 
 class Session {
@@ -41,6 +43,8 @@ public:
 
     // `listener` hears every event from now on, while it lives.
     void Listen(Behaviour& listener);
+    // Tells every listener that the game as stored is in place.
+    void Restored();
 
 private:
     GameState& Begin(Scene& scene);

@@ -8,6 +8,7 @@
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
+#include "presentation/UIManager.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
 #include "shop/TankStats.h"
@@ -238,7 +239,8 @@ void TimeAway::SellWhileStopped(int64_t seconds) {
     fm->SetTankFishCount();
     gm->coinAmount = SaturatingAdd(scene, "coins", gm->coinAmount, paid.coins);
     gm->coinsAtStash = SaturatingAdd(scene, "coins", gm->coinsAtStash, paid.coins);
-    gm->SetCoin();
+    gm->StoreCoins();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     Welcome();
 }
 

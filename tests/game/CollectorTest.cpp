@@ -134,8 +134,9 @@ TEST_F(Cone, ACatchJumpNeedsRoomInTheLoadAndStacksTheFishWhenItEnds) {
 TEST_F(Cone, AFishFlyingToThePlayerIsCountedByTheSpeciesItHadWhenItSetOff) {
     SceneObject* popupFlag = fx.Find("/UI/Game");
     cone->caughtFishPopup = popupFlag;
-    // One place left in the boat of 20.
+    // One place left in the boat of 20, and the species caught before (no "New!" flourish).
     fm->playerFishCounts[0] = 19;
+    fm->caughtCounts[1] = 1;
     gm->playerCurrentItem = 19;
     SceneObject* fish = AddFish(2, kOpenWater);
     cone->fishToCatch = fish;

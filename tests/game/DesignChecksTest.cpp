@@ -83,10 +83,10 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
              kAnyObject},
         {"player without PlayerMovement", gmField("player", "/Dock"),
          kGm + "field player: /Dock has no PlayerMovement; point it at the player"},
-        {"no load-full sign", [](json& s) { Fields(s, "Player", "PlayerMovement").erase("imgMaxLoad"); },
-         kGm + "field player: the PlayerMovement of /Player has an empty imgMaxLoad; the load-full sign is "
-               "shown "
-               "through it: point it at the sign"},
+        {"no load-full sign", [](json& s) { Fields(s, "UI", "UIManager").erase("loadFullSign"); },
+         "scene 'test.json': /UI: component UIManager: field loadFullSign: is empty; the load-full sign is "
+         "shown through it: point it at the sign" +
+             kAnyObject},
         {"no boat", gmField("boatObject", nullptr),
          kGm + "field boatObject: is empty; boarding puts the player in it" + kAnyObject},
         {"boat without a seat",

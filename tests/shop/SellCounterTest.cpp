@@ -141,6 +141,7 @@ TEST_F(SellCounter, CoinsSpentBeforeTheNotesAreCollectedNeverShowBelowNothing) {
 
 TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {
     gm->coinAmount = 123;
+    gm->StoreCoins();
     StandIn("/Shop/Counter");
     EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
     EXPECT_EQ(gm->coinAmount, 123);
@@ -160,7 +161,7 @@ namespace {
 TEST_F(SellCounter, CoinsAtTheLimitStayThereAndTheGameSaysSoOnce) {
     ASSERT_NO_FATAL_FAILURE(LineUpThree());
     gm->coinAmount = INT_MAX - 20;
-    gm->SetCoin();
+    gm->StoreCoins();
     StandIn("/Shop/Counter");
     EXPECT_EQ(gm->coinAmount, INT_MAX);
     EXPECT_EQ(Stored("coinAmountKey"), INT_MAX);

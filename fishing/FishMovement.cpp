@@ -330,9 +330,7 @@ void FishMovement::Arrive(GameManager& gm) {
         scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
     }
     const int species = stats.fishLevel - 1;
-    const Events events = gm.Do(Catch, species, stats.isRare);
-    if (Find(events, EventKind::Caught))
-        if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
+    gm.Do(Catch, species, stats.isRare);
     caught = false;
     StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
     gm.netObjects.push_back(self.Self());

@@ -14,7 +14,8 @@ enum class EventKind {
     LoadLightened,        // a fish left the load
     Stocked,              // index: tank; rare: a fish went into the tank, which orders a customer
     StockingStopped,      // index: tank: nothing of its species left, or the tank is full
-    Sold,                 // index: species; rare; amount: coins paid
+    Sold,                 // to a customer. index: species; rare; amount: coins paid
+    SoldAtMarket,         // a trolley fish. index: species; rare; amount: coins paid
     PaidIntoTank,         // index: tank; amount: coins taken
     PaidForLand,          // amount: coins taken
     PaidForDeliveryBoat,  // amount: coins taken

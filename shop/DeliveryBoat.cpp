@@ -10,7 +10,6 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
-#include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "shop/ShopDisplays.h"
@@ -258,15 +257,11 @@ int DeliveryBoat::CargoTotal() const {
 void DeliveryBoat::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
     if (!gm) return;
-    SoundManager* sm = Instance<SoundManager>();
     for (const Event& e : gm->Do(PayForDeliveryBoat)) {
         if (e.kind == EventKind::PaidForDeliveryBoat) {
             if (pad && pad->ChildCount() > 1)
                 if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
-        } else if (e.kind == EventKind::PriceAtTen) {
-            if (sm) sm->PlaySFX(sm->marketBuyProgression);
         } else if (e.kind == EventKind::DeliveryBoatBought) {
-            if (sm) sm->PlaySFX(sm->unlockMarket);
             Show(pad, false);
             Show(model, true);
             ShowBought();

@@ -8,7 +8,6 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "presentation/SoundManager.h"
 #include "rules/Verbs.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
@@ -73,7 +72,6 @@ void PlayerCollision::StayTankSpawnArea(Collider& other) {
         if (e.kind == EventKind::PaidIntoTank) {
             if (tank < static_cast<int>(lm->tankPrice.size())) ShowLabel(pad, lm->tankPrice[tank]);
         } else if (e.kind == EventKind::PriceAtTen) {
-            if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->marketBuyProgression);
             MoneyFlourish(pad);
         } else if (e.kind == EventKind::TankBought) {
             UnlockTank(pad, tank);
@@ -92,10 +90,6 @@ void PlayerCollision::StepOutOfTank(SceneObject& built) {
 }
 
 void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
-    if (SoundManager* sm = Instance<SoundManager>()) {
-        sm->PlaySFX(sm->unlockMarket);
-        sm->Vibrate(sm->purchaseBuzz);
-    }
     SceneObject& tank = *lm->tankPrefabs[level];
     tank.GetChild(0)->SetActive(false);
     tank.GetChild(1)->SetActive(true);
@@ -126,10 +120,6 @@ void PlayerCollision::StayLandExpandArea(Collider& other) {
         } else if (e.kind == EventKind::PriceAtTen) {
             MoneyFlourish(pad);
         } else if (e.kind == EventKind::LandBought) {
-            if (SoundManager* sm = Instance<SoundManager>()) {
-                sm->PlaySFX(sm->unlockMarket);
-                sm->Vibrate(sm->purchaseBuzz);
-            }
             Show(gm->landWallV2, false);
             if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
             // Paid: nothing is left to stand on it for.

@@ -62,10 +62,6 @@ int PlayerCollision::ServeWaitingCustomers(SceneObject& counter) {
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.
     if (served > 0) {
-        if (SoundManager* sm = Instance<SoundManager>()) {
-            sm->PlaySFX(sm->coinFlipping);
-            sm->Vibrate(sm->saleBuzz);
-        }
         // Seen arriving when the notes reach the player at the stash.
         gm->coinsAtStash = SaturatingAdd(GetScene(), "coins", gm->coinsAtStash, takings);
         ShowSale(counter, takings);

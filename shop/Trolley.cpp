@@ -228,8 +228,6 @@ void PlayerCollision::TrolleyToMarketRoutine() {
     // fish is in the air loses neither; the label catches up when its coin lands.
     gm->Do(SellAtMarket, level - 1, IsRare(*fish), brought);
     if (brought) delivery->Unloaded(*fish.Get());
-    // Felt as the counter's sale is, at the moment the fish is paid for.
-    if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->saleBuzz);
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
     fishStoreDelayTime = 0;
     int t = tank ? tank->tankID : level - 1;

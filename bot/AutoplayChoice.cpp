@@ -7,7 +7,7 @@
 #include "bot/ZoneShapes.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "shop/Cashier.h"

@@ -1,7 +1,8 @@
 #include "fishing/Collector.h"
 
+#include "fishing/CatchFeedback.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -163,7 +164,7 @@ Routine Collector::FlightEnd(int level, int id, bool rare) {
 Routine Collector::CaughtFishEffectRoutine(int fishID) {
     Scene& scene = GetScene();
     Tweens& tweens = TweensOf(*this);
-    if (SceneObject* visual = gm ? gm->CurrentBoatVisual() : nullptr)
+    if (SceneObject* visual = gm ? CurrentBoatVisual(*gm) : nullptr)
         tweens.PunchScale(*visual, Vec3(0.25f), 0.25f, 10, 1);
     UIManager* ui = Instance<UIManager>();
     if (ui && ui->fishPopupPrefab && ui->fishPopupPosition) {

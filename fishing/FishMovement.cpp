@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "boat/ShipUpgrade.h"
+#include "fishing/CatchFeedback.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -254,7 +255,7 @@ void FishMovement::NetContact() {
     tweens.Scale(self, Vec3(kSwellScale), kSwellTime).SetLoops(2, LoopType::Yoyo);
     // A rare fish struggles in the net for as long as it takes to catch, leaping all the while.
     int leaps = std::max(1, static_cast<int>(std::ceil(HoldTime(*stats) / (2 * kJumpTime))));
-    StartRoutine(gm->CatchSFXLimiter(), {&gm->Object()});
+    StartRoutine(CatchSFXLimiter(gm), {&gm->Object()});
     if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
     jump_ =
@@ -294,7 +295,7 @@ Routine FishMovement::CaughtDelay() {
 
 void FishMovement::MoveFish() {
     GameManager* gm = Instance<GameManager>();
-    SceneObject* netVisual = gm ? gm->CurrentNetVisual() : nullptr;
+    SceneObject* netVisual = gm ? CurrentNetVisual(*gm) : nullptr;
     if (!netVisual) return;
     // The player stepped off while the fish was on its way: the landing has already handed the
     // load to the trolley, so a fish counted now would be carried with no trolley fish for it.
@@ -324,7 +325,7 @@ void FishMovement::Arrive(GameManager& gm) {
     GivePlaceBack();
 
     gm.boatObjectIDs.push_back(stats.fishID);
-    StartRoutine(gm.CatchVFXLimiter(), {&gm.Object()});
+    StartRoutine(CatchVFXLimiter(&gm), {&gm.Object()});
     if (gm.concurrentCatchesVFX <= kSplashesPerWindow && gm.waterSplashFX) {
         SceneObject& splash = *gm.waterSplashFX;
         scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
@@ -332,7 +333,7 @@ void FishMovement::Arrive(GameManager& gm) {
     const int species = stats.fishLevel - 1;
     gm.Do(Catch, species, stats.isRare);
     caught = false;
-    StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
+    StartRoutine(CaughtFishEffect(&gm), {&gm.Object()});
     gm.netObjects.push_back(self.Self());
     LeaveField();
     if (gm.net) self.SetParent(gm.net.Get(), true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "state/GameManager.h"

@@ -8,7 +8,7 @@
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "shop/CustomerManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
@@ -15,6 +15,7 @@
 #include "rules/Verbs.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
+#include "shop/MoneyStack.h"
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
@@ -57,7 +58,7 @@ int PlayerCollision::ServeWaitingCustomers(SceneObject& counter) {
         if (const Event* sold = Find(events, EventKind::Sold))
             takings = SaturatingAdd(GetScene(), "coins", takings, sold->amount);
         served += 1;
-        StartRoutine(gm->CreateMoneyStack(line[i], n, c->customerID));
+        StartRoutine(CreateMoneyStack(gm, line[i], n));
     }
     // Stored now, so closing the game before the stash loses nothing; the coin label catches up
     // at the stash.

@@ -6,6 +6,7 @@
 #include "shop/FishMoveInTank.h"
 #include "shop/PlayerCollision.h"
 #include "shop/TankStats.h"
+#include "shop/TimeAway.h"
 #include "state/GameTypes.h"
 
 namespace netful {
@@ -18,6 +19,7 @@ void RegisterShopTypes(TypeRegistry& registry) {
     registry.Add<CustomerController>("CustomerController");
     registry.Add<DeliveryBoat>("DeliveryBoat");
     registry.Add<Cashier>("Cashier");
+    registry.Add<TimeAway>("TimeAway");
 }
 
 }  // namespace netful

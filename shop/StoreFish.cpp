@@ -1,7 +1,7 @@
 // Storing carried fish into a display tank (or the grill) while the player stands at it.
 #include <algorithm>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -16,7 +16,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
-#include "state/TankFishRebuild.h"
+#include "shop/TankFishRebuild.h"
 
 namespace netful {
 

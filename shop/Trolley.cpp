@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/SaturatingInt.h"
 #include "platform/Scene.h"
 #include "state/SaveRepair.h"
-#include "state/TankFishRebuild.h"
+#include "shop/TankFishRebuild.h"
 
 namespace netful {
 

@@ -103,18 +103,8 @@ public:
     void GetPlayerItemCount();
     // Stores the coins changed outside a verb.
     void StoreCoins();
-    // Lays a paying customer's bank notes at the money stash, note by note, then sends the
-    // customer out. Run on the behaviour that starts it.
-    Routine CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int id);
 
 
-    // Catch feedback, run on the caught fish's behaviour.
-    Routine CaughtFishEffectRoutine(int fishID);
-    Routine CatchSFXLimiter();
-    Routine CatchVFXLimiter();
-    // The model of the boat in use, or null when the boat lists do not reach it.
-    SceneObject* CurrentBoatVisual() const;
-    SceneObject* CurrentNetVisual() const;
 };
 
 }  // namespace netful

@@ -15,7 +15,7 @@
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 namespace netful {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "boat/ShipUpgrade.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -15,7 +15,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 namespace netful {
 

@@ -15,7 +15,7 @@
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {

@@ -9,7 +9,7 @@
 #include "shop/Cashier.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {

@@ -14,7 +14,7 @@
 #include "shop/Cashier.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 namespace netful {
 namespace {

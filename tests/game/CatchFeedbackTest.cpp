@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Physics.h"
+#include "fishing/CatchFeedback.h"
 #include "tests/game/FishingScene.h"
 
 namespace netful {
@@ -77,12 +78,12 @@ TEST_F(CatchFeedback, CatchEffectsPunchTheBoatOnceAtATimeAndEachWakesTheWaterCol
     Collider* water = fx.Get<Collider>("/Boat/Water0");
     Behaviour& runner = *fx.Get<FishManager>("/FishManager");
     water->enabled = false;
-    runner.StartRoutine(gm->CaughtFishEffectRoutine(1));
+    runner.StartRoutine(CaughtFishEffect(gm));
     EXPECT_EQ(gm->boatCanScale, 1);
     fx.Run(0.05);
     EXPECT_NE(visual->LocalScale(), Vec3(1));
     fx.Run(0.05);
-    runner.StartRoutine(gm->CaughtFishEffectRoutine(1));
+    runner.StartRoutine(CaughtFishEffect(gm));
     fx.Run(0.15);
     EXPECT_EQ(gm->boatCanScale, 0);
     EXPECT_EQ(visual->LocalScale(), Vec3(1));  // the second did not punch once the first ended

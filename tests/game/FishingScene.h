@@ -8,7 +8,7 @@
 
 #include "engine/runtime/SceneFixture.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"

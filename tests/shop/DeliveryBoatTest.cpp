@@ -1,5 +1,5 @@
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "shop/DeliveryBoat.h"
 
 namespace netful {

@@ -1,7 +1,7 @@
 // Rare fish ashore: into the tanks, onto the trolley, sold at their factor, and the collection's
 // counts and the rare fish themselves kept across launches.
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Render.h"
 
 namespace netful {

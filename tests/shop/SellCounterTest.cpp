@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "shop/CustomerController.h"
 #include "shop/FishMoveInTank.h"
+#include "shop/MoneyStack.h"
 
 namespace netful {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SellCounter, AMoneyStackLaysNineNotesALayerThenReleasesItsCustomer) {
         SceneObject* customer = StillCustomer(fx);
         auto* cc = customer->GetComponent<CustomerController>();
         int before = Notes();
-        pc->StartRoutine(gm->CreateMoneyStack(customer->Self(), c.count, 0));
+        pc->StartRoutine(CreateMoneyStack(gm, customer->Self(), c.count));
         EXPECT_EQ(Notes() - before, c.count > 0 ? 1 : 0) << "the first note at once";
         fx.Run(0.1);
         EXPECT_EQ(Notes() - before, c.count > 0 ? 2 : 0) << "then one every 0.1 s";

@@ -4,7 +4,7 @@
 
 #include "ShopFixture.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Render.h"
 #include "shop/FishMoveInTank.h"
 

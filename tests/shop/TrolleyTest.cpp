@@ -2,7 +2,7 @@
 #include <string>
 
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Render.h"
 
 namespace netful {

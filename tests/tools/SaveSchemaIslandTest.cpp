@@ -23,7 +23,7 @@
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 namespace netful {
 namespace {

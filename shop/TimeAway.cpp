@@ -1,9 +1,9 @@
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
@@ -11,6 +11,7 @@
 #include "presentation/UIManager.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
+#include "shop/MoneyStack.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
@@ -172,7 +173,7 @@ void TimeAway::Welcome() {
         !gm->moneyStashCollectArea)
         return;
     int layers = std::clamp(paid.coins / kCoinsPerLayer + 1, 1, kMostLayers);
-    StartRoutine(gm->CreateMoneyStack(gm->moneyStackStartPos, layers, 0));
+    StartRoutine(CreateMoneyStack(gm, gm->moneyStackStartPos, layers));
 }
 
 void TimeAway::FrameStep() {

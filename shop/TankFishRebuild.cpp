@@ -1,7 +1,7 @@
-#include "state/TankFishRebuild.h"
+#include "shop/TankFishRebuild.h"
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"

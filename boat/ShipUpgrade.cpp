@@ -135,6 +135,45 @@ void ShipUpgrade::FirstFrame() {
     StartRoutine(RestoreBoat());
 }
 
+std::string CheckStationLists(const Scene& scene) {
+    const GameManager* gm = FindInScene<GameManager>(scene, true);
+    const ShipUpgrade* station = FindInScene<ShipUpgrade>(scene);
+    if (!gm || !station) return "";
+    size_t boats = station->boatObjects.size();
+    std::vector<std::string> shortLists;
+    std::string counts;
+    for (auto [name, list] : {std::pair{"boatVisuals", &gm->boatVisuals}, std::pair{"netVisuals", &gm->netVisuals},
+                              std::pair{"boatColliders", &gm->boatColliders}})
+        if (list->size() < boats) {
+            shortLists.push_back(name);
+            counts += std::string(counts.empty() ? "" : ", ") + name + " " + std::to_string(list->size());
+        }
+    if (shortLists.empty()) return "";
+    return AsLinesOf(*gm, "GameManager",
+                     std::string(shortLists.size() == 1 ? "field " : "fields ") + JoinWords(shortLists) +
+                         ": shorter than the " + std::to_string(boats) + " boats of the upgrade station " +
+                         station->Object().Path() + " (" + counts + "); give each one object per boat");
+}
+
+void ShipUpgrade::ReadDesign(Rules& r) const {
+    r.economy.boats.assign(boatObjects.size(), kUpgradedBoatCapacity);
+    r.offers.stationBoats = static_cast<int>(boatObjects.size());
+}
+
+void ShipUpgrade::CheckAgainst(const Economy& block, std::string& out) const {
+    const std::vector<int> boats(boatObjects.size(), kUpgradedBoatCapacity);
+    Disagree(out, *this, "ShipUpgrade", "boatObjects",
+             std::to_string(boats.size()) + " boats, each carrying " + std::to_string(kUpgradedBoatCapacity), "boats",
+             NumberList(block.boats), boats == block.boats);
+}
+
+void ShipUpgrade::ReadState(GameState& s) const {
+    if (Preferences* prefs = GetScene().TryService<Preferences>()) {
+        int boat = prefs->GetInt(boatIndexKey, -1);
+        if (boat >= 0 && static_cast<size_t>(boat) < boatObjects.size()) s.fleet.chosen = boat;
+    }
+}
+
 Routine ShipUpgrade::RestoreBoat() {
     co_await Wait(0);
     int stored = GetScene().Service<Preferences>().GetInt(boatIndexKey, -1);

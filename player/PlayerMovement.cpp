@@ -14,6 +14,7 @@
 #include "platform/Tween.h"
 #include "player/PlayerAnimController.h"
 #include "state/GameManager.h"
+#include "state/ScenePart.h"
 #include "state/Tags.h"
 
 namespace netful {
@@ -34,6 +35,13 @@ constexpr float kZoomOutTime = 0.85f;       // seconds
 
 PlayerMovement::~PlayerMovement() {
     GetScene().Unpublish(this);
+}
+
+std::string CheckPlayerMoves(const Scene& scene) {
+    const GameManager* gm = FindInScene<GameManager>(scene, true);
+    if (!gm || !gm->player || InTemplate(*gm->player) || gm->player->GetComponent<PlayerMovement>()) return "";
+    return AsLinesOf(*gm, "GameManager",
+                     "field player: " + gm->player->Path() + " has no PlayerMovement; point it at the player");
 }
 
 void PlayerMovement::Reflect(Fields& f) {

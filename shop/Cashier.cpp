@@ -76,6 +76,16 @@ void Cashier::FirstFrame() {
     Show(model, hired);
 }
 
+void Cashier::ReadDesign(Rules& r) const {
+    r.economy.cashierPrice = price;
+    r.offers.cashier = true;
+}
+
+void Cashier::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "Cashier", "price", std::to_string(price), "cashierPrice", std::to_string(block.cashierPrice),
+             price == block.cashierPrice);
+}
+
 bool Cashier::OnSale() const {
     const GameManager* gm = GetScene().Instance<GameManager>();
     return !hired && gm && gm->playerLevel >= tanksBefore;

@@ -209,6 +209,27 @@ void DeliveryBoat::StackAshore(GameManager& gm, const std::vector<int>& counts) 
     if (any && !gm.inBoat) gm.trolleyPos->SetActive(true);
 }
 
+void DeliveryBoat::ReadDesign(Rules& r) const {
+    r.economy.deliveryBoatPrice = price;
+    r.offers.deliveryBoat = true;
+}
+
+void DeliveryBoat::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "DeliveryBoat", "price", std::to_string(price), "deliveryBoatPrice",
+             std::to_string(block.deliveryBoatPrice), price == block.deliveryBoatPrice);
+}
+
+void DeliveryBoat::ReadState(GameState& s) const {
+    s.delivery = Delivery{bought, price, cargo, ashore};
+}
+
+void DeliveryBoat::WriteState(const GameState&, const GameState& s, const Rules&) {
+    bought = s.delivery.bought;
+    price = s.delivery.price;
+    for (size_t i = 0; i < cargo.size(); ++i) cargo[i] = i < s.delivery.cargo.size() ? s.delivery.cargo[i] : 0;
+    for (size_t i = 0; i < ashore.size(); ++i) ashore[i] = i < s.delivery.ashore.size() ? s.delivery.ashore[i] : 0;
+}
+
 bool DeliveryBoat::IsAshore(const SceneObject& fish) const {
     for (const auto& h : ashoreFish_)
         if (h.Get() == &fish) return true;

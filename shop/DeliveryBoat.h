@@ -6,6 +6,7 @@
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -16,7 +17,7 @@ class GameManager;
 // counts give it up together, and its cargo is stored), sails to the dock and puts the cargo
 // ashore on the trolley, where it sells as the trolley's fish do. No fish is lost on the way, in
 // a crash or at a relaunch, and none is made from nothing.
-class DeliveryBoat : public Behaviour {
+class DeliveryBoat : public Behaviour, public ScenePart {
 public:
     ~DeliveryBoat() override;
 
@@ -46,6 +47,11 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+    // Its price by design; whether it is bought, what is still due, its cargo and what it landed.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
     void FrameStep() override;
 
     void GoToPlayer(int i);

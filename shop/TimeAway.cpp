@@ -39,6 +39,19 @@ TimeAway::~TimeAway() {
     GetScene().Unpublish(this);
 }
 
+void TimeAway::ReadDesign(Rules& r) const {
+    r.economy.awayCapSeconds = awayCapSeconds;
+    r.economy.awaySecondsPerCustomer = secondsPerCustomer;
+}
+
+void TimeAway::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "TimeAway", "awayCapSeconds", std::to_string(awayCapSeconds), "awayCapSeconds",
+             std::to_string(block.awayCapSeconds), awayCapSeconds == block.awayCapSeconds);
+    Disagree(out, *this, "TimeAway", "secondsPerCustomer", std::to_string(secondsPerCustomer),
+             "awaySecondsPerCustomer", std::to_string(block.awaySecondsPerCustomer),
+             secondsPerCustomer == block.awaySecondsPerCustomer);
+}
+
 void TimeAway::Reflect(Fields& f) {
     f("awayCapSeconds", awayCapSeconds);
     f("secondsPerCustomer", secondsPerCustomer);

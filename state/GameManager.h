@@ -7,6 +7,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "rules/Rules.h"
+#include "state/ScenePart.h"
 #include "state/Session.h"
 
 namespace netful {
@@ -14,7 +15,7 @@ namespace netful {
 // The one game-state object: progress values, the carried limit, the scene references that many
 // behaviours share, and the transient lists of boat, net and trolley. Other behaviours read and
 // write these fields directly.
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public ScenePart {
 public:
     ~GameManager() override;
 
@@ -96,6 +97,12 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+
+    // The wallet and the land; the land's price and the designed boat's load by design.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
 
     // The launch reads the stored level, coins and carried count.
     void GetPlayerLevel();

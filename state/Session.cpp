@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "rules/SaveSchema.h"
 #include "state/GameManager.h"
+#include "state/ScenePart.h"
 #include "state/SceneRules.h"
 
 namespace netful {
@@ -23,8 +24,20 @@ const Rules& Session::GetRules(const Scene& scene) {
     return rules_;
 }
 
+std::vector<ScenePart*> Session::Parts(const Scene& scene) {
+    if (!partsFound_) {
+        partsFound_ = true;
+        for (ScenePart* part : FindParts(scene))
+            if (auto* b = dynamic_cast<Behaviour*>(part)) parts_.emplace_back(b);
+    }
+    std::vector<ScenePart*> alive;
+    for (const auto& h : parts_)
+        if (auto* part = dynamic_cast<ScenePart*>(h.Get())) alive.push_back(part);
+    return alive;
+}
+
 const GameState& Session::State(const Scene& scene) {
-    state_ = ReadGameState(scene);
+    state_ = ReadGameState(scene, Parts(scene));
     return state_;
 }
 
@@ -44,14 +57,14 @@ void Session::Restored() {
 
 GameState& Session::Begin(Scene& scene) {
     GetRules(scene);
-    state_ = ReadGameState(scene);
+    state_ = ReadGameState(scene, Parts(scene));
     before_ = state_;
     return state_;
 }
 
 void Session::End(Scene& scene, const Events& events) {
     if (state_ == before_ && events.empty()) return;
-    WriteGameState(scene, before_, state_, rules_);
+    WriteGameState(Parts(scene), before_, state_, rules_);
     // Only what changed is stored: a frame's save holds the values that moved.
     if (Preferences* prefs = scene.TryService<Preferences>()) {
         auto was = SaveValues(before_, rules_), now = SaveValues(state_, rules_);

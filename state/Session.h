@@ -14,6 +14,7 @@ namespace netful {
 
 class Behaviour;
 class Scene;
+class ScenePart;
 
 // A behaviour that shows what the game did: the HUD, the sounds, the buzzes.
 class GameEventListener {
@@ -50,8 +51,13 @@ private:
     GameState& Begin(Scene& scene);
     void End(Scene& scene, const Events& events);
 
+    // The scene's parts, found at the first verb: the managers are there from the load on.
+    std::vector<ScenePart*> Parts(const Scene& scene);
+
     Rules rules_;
     bool rulesRead_ = false;
+    std::vector<Handle<Behaviour>> parts_;
+    bool partsFound_ = false;
     GameState state_, before_;
     std::vector<Handle<Behaviour>> listeners_;
 };

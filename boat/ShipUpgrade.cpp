@@ -302,11 +302,11 @@ void ShipUpgrade::BtnCross() {
     Tweens& tweens = TweensOf(*this);
     Handle<PlayerMovement> player(pm);
     Handle<CameraController> follow(cam ? FollowCamera(*cam) : nullptr);
-    Handle<Text> label = um->txtPlayerCurrentItemCount;
-    auto release = [player, follow, label] {
+    Handle<UIManager> ui(um);
+    auto release = [player, follow, ui] {
         if (player) player->cantMove = false;
         if (follow) follow->cantFollow = false;
-        if (label) label->Object().SetActive(true);
+        if (ui) ui->ShowCarriedLabel(true);
     };
     if (cam) {
         tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete(release);

@@ -2,7 +2,6 @@
 
 #include "fishing/CatchFeedback.h"
 #include "fishing/FishMovement.h"
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -14,6 +13,7 @@
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 

@@ -7,7 +7,6 @@
 #include "boat/ShipUpgrade.h"
 #include "fishing/CatchFeedback.h"
 #include "fishing/FishSpawnManager.h"
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -18,6 +17,7 @@
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fishing/FishMovement.h"
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 
 namespace netful {

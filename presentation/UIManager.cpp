@@ -177,6 +177,16 @@ void UIManager::ShowCarriedLabel(bool shown) {
     if (txtPlayerCurrentItemCount) txtPlayerCurrentItemCount->Object().SetActive(shown);
 }
 
+void UIManager::PunchCarried(float seconds) {
+    if (txtPlayerCurrentItemCount)
+        TweensOf(*this).PunchScale(txtPlayerCurrentItemCount->Object(), Vec3(0.3f), seconds);
+}
+
+Vec3 UIManager::CoinIconPosition(Vec3 otherwise) const {
+    SceneObject* bar = txtCoinAmount ? txtCoinAmount->Object().Parent() : nullptr;
+    return bar && bar->ChildCount() > 1 ? bar->GetChild(1)->Position() : otherwise;
+}
+
 void UIManager::FirstFrame() {
     // The buttons may outlive this behaviour, so the listeners hold it weakly.
     Handle<UIManager> self(this);

@@ -84,6 +84,10 @@ public:
     void ShowLoadFull(bool full);
     // The carried count shows only aboard.
     void ShowCarriedLabel(bool shown);
+    // The carried count pops, seen to change with something out of sight.
+    void PunchCarried(float seconds);
+    // Where the coin bar's icon is, for what flies into it; `otherwise` with no bar.
+    Vec3 CoinIconPosition(Vec3 otherwise) const;
     std::string CarriedCountText() const;
 
 private:

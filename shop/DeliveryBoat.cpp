@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "state/FishStats.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -16,6 +15,7 @@
 #include "shop/Steering.h"
 #include "shop/TrolleyStack.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/SaveRepair.h"
 
@@ -296,8 +296,7 @@ void DeliveryBoat::ShowTaken(int fish) {
     if (!um) return;
     um->ShowNotice("The delivery boat took " + std::to_string(fish) + " fish to market");
     // The net count drops with the line, and is seen to.
-    if (um->txtPlayerCurrentItemCount)
-        TweensOf(*this).PunchScale(um->txtPlayerCurrentItemCount->Object(), Vec3(0.3f), kPopTime);
+    um->PunchCarried(kPopTime);
 }
 
 void DeliveryBoat::ShowLanded(int fish) {

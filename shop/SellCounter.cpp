@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
@@ -18,6 +17,7 @@
 #include "shop/MoneyStack.h"
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 
 namespace netful {

@@ -1,7 +1,6 @@
 // Storing carried fish into a display tank (or the grill) while the player stands at it.
 #include <algorithm>
 
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -12,11 +11,12 @@
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
+#include "shop/TankFishRebuild.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
-#include "shop/TankFishRebuild.h"
 
 namespace netful {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "state/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
@@ -14,6 +13,7 @@
 #include "shop/MoneyStack.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SaveRepair.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fishing/FishMovement.h"
-#include "state/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -14,14 +13,15 @@
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
-#include "rules/Verbs.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
 #include "shop/TankStats.h"
 #include "shop/TrolleyStack.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SaveRepair.h"
@@ -253,8 +253,7 @@ void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
                 amount->text = "+" + std::to_string(pay);
         Tweens& tweens = TweensOf(*this);
         tweens.Scale(*popup, kPopupShrink, kPopupShrinkTime);
-        SceneObject* bar = um->txtCoinAmount ? um->txtCoinAmount->Object().Parent() : nullptr;
-        Vec3 icon = bar && bar->ChildCount() > 1 ? bar->GetChild(1)->Position() : popup->Position();
+        Vec3 icon = um->CoinIconPosition(popup->Position());
         Handle<SceneObject> pop = popup->Self();
         Handle<PlayerCollision> self(this);
         tweens.Move(*popup, icon, kPopupFlight).OnComplete([self, pop] {

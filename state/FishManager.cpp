@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "state/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/SaturatingInt.h"
 #include "platform/Scene.h"
+#include "state/FishStats.h"
 #include "state/SaveRepair.h"
 
 namespace netful {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "state/ScenePart.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 

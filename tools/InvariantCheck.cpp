@@ -12,10 +12,10 @@
 #include "rules/SaveSchema.h"
 #include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
+#include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/SceneRules.h"
-#include "shop/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {

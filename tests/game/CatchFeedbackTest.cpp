@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Physics.h"
 #include "fishing/CatchFeedback.h"
+#include "platform/Physics.h"
 #include "tests/game/FishingScene.h"
 
 namespace netful {

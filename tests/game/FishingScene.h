@@ -8,11 +8,11 @@
 
 #include "engine/runtime/SceneFixture.h"
 #include "fishing/FishMovement.h"
-#include "state/FishStats.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "ShopFixture.h"
-#include "state/FishStats.h"
 #include "platform/Render.h"
+#include "state/FishStats.h"
 
 namespace netful {
 namespace {

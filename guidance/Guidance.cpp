@@ -1,4 +1,4 @@
-#include "presentation/Guidance.h"
+#include "guidance/Guidance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
-#include "state/FishStats.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
@@ -21,6 +20,7 @@
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/Tags.h"

@@ -10,6 +10,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
+#include "shop/Counter.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
@@ -116,8 +117,9 @@ void Cashier::FrameStep() {
     if (waited_ < serveDelay) return;
     waited_ = 0;
     auto* pc = gm->player->GetComponent<PlayerCollision>();
-    if (!pc) return;
-    int paid = pc->ServeWaitingCustomers(*counter);
+    auto* till = counter->GetComponent<Counter>();
+    if (!pc || !till) return;
+    int paid = till->Serve(*pc);
     served += paid;
     if (paid > 0 && model) TweensOf(*this).PunchScale(*model, Vec3(0.15f), kPopTime);
 }

@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "rules/Verbs.h"
 #include "shop/TrolleyStack.h"
+#include "shop/TrolleyUnload.h"
 #include "state/SceneRules.h"
 
 namespace netful {
@@ -91,7 +92,7 @@ TEST_F(VerbsAgree, ATrolleyFishToMarketIsSellAtMarket) {
     for (auto fish : {std::pair{0, true}, std::pair{1, false}}) {
         SCOPED_TRACE(fish.first);
         pc->fishStoreDelayTime = 0.55f;
-        Agree([&] { pc->TrolleyToMarketRoutine(); },
+        Agree([&] { fx.Get<TrolleyUnload>("/Shop/FishStoreArea")->Step(*pc); },
               [fish](GameState& s, const Rules& r) {
                   return SellAtMarket(s, r, fish.first, fish.second, false);
               });

@@ -1,4 +1,5 @@
-// Storing carried fish into a display tank (or the grill) while the player stands at it.
+#include "shop/TankStock.h"
+
 #include <algorithm>
 
 #include "platform/Physics.h"
@@ -48,59 +49,79 @@ TankStats* TankAbove(SceneObject& volume) {
     return root ? root->GetComponent<TankStats>() : nullptr;
 }
 
+// The fish lands in the tank with a splash. Run on the player's collision, as the stocking is.
+Routine TankStoreEffects(Handle<GameManager> gm, Handle<SceneObject> fish) {
+    co_await Wait(kSplashAfter);
+    if (!fish || !gm) co_return;
+    Scene& scene = gm->GetScene();
+    // The splash into the tank sounds as a trolley fish's arrival does.
+    SoundManager* sm = scene.Instance<SoundManager>();
+    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    if (!gm->waterSplashFX) co_return;
+    SceneObject& fx = *gm->waterSplashFX;
+    SceneObject* splash = scene.Instantiate(fx, fish->Position() - Vec3(0, kSplashBelow, 0), fx.Rotation());
+    scene.Destroy(splash, kSplashLife);
+}
+
 }  // namespace
 
-void PlayerCollision::StartStoring(SceneObject& volume, int t, int stock) {
+void TankStock::StartStoring(PlayerCollision& pc, SceneObject& volume, int t, int stock) {
+    const FishManager* fm = pc.fm;
     if (fm->tankFishCounts[t] >= fm->tankCapacity || stock < 1) return;
     TankStats* nearest = volume.GetComponentInParent<TankStats>();
-    tankID = nearest ? nearest->tankID : t;
-    fishStoreDelayTime = kStoreStart;
-    currentStorage = volume.Self();
-    storing = true;
+    pc.tankID = nearest ? nearest->tankID : t;
+    pc.fishStoreDelayTime = kStoreStart;
+    pc.currentStorage = volume.Self();
+    pc.storing = true;
 }
 
-void PlayerCollision::EnterTankStoreArea(Collider& other) {
-    TankStats* tank = TankAbove(other.Object());
+void TankStock::Reflect(Fields& f) {
+    f("grill", grill);
+}
+
+void TankStock::PlayerEnters(PlayerCollision& pc, Collider& zone) {
+    const FishManager* fm = pc.fm;
+    TankStats* tank = TankAbove(zone.Object());
     if (!tank || !ValidSpecies(*fm, tank->tankID)) return;
-    StartStoring(other.Object(), tank->tankID, fm->playerFishCounts[tank->tankID]);
+    if (!grill) {
+        StartStoring(pc, zone.Object(), tank->tankID, fm->playerFishCounts[tank->tankID]);
+    } else if (!fm->playerFishBBQCounts.empty()) {
+        StartStoring(pc, zone.Object(), tank->tankID, fm->playerFishBBQCounts[0]);
+    }
 }
 
-void PlayerCollision::EnterBbqStoreArea(Collider& other) {
-    TankStats* tank = TankAbove(other.Object());
-    if (!tank || !ValidSpecies(*fm, tank->tankID) || fm->playerFishBBQCounts.empty()) return;
-    StartStoring(other.Object(), tank->tankID, fm->playerFishBBQCounts[0]);
+void TankStock::PlayerLeaves(PlayerCollision& pc, Collider&) {
+    pc.currentStorage.Reset();
+    pc.fishStoreDelayTime = 0;
+    pc.storing = false;
 }
 
-void PlayerCollision::LeaveTankStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
-}
-
-void PlayerCollision::StoreFish() {
-    int t = tankID;
-    fishStoreDelayTime += GameTime().fixedDeltaTime;
-    if (fishStoreDelayTime < kStoreEvery) return;
-    const Events events = currentStorage ? gm->Do(StockTank, t) : Events{};
+void TankStock::Step(PlayerCollision& pc) {
+    GameManager* gm = pc.gm;
+    FishManager* fm = pc.fm;
+    const int t = pc.tankID;
+    pc.fishStoreDelayTime += pc.GameTime().fixedDeltaTime;
+    if (pc.fishStoreDelayTime < kStoreEvery) return;
+    const Events events = pc.currentStorage ? gm->Do(StockTank, t) : Events{};
     const Event* stocked = Find(events, EventKind::Stocked);
     if (!stocked) {
         // Nothing of the species left to store, or no room for it.
-        storing = false;
+        pc.storing = false;
         return;
     }
     const bool rare = stocked->rare;
-    RemoveTrolleyFish(t, rare);
-    fishStoreDelayTime = 0;
-    if (Find(events, EventKind::StockingStopped)) storing = false;
+    pc.RemoveTrolleyFish(t, rare);
+    pc.fishStoreDelayTime = 0;
+    if (Find(events, EventKind::StockingStopped)) pc.storing = false;
 
     SceneObject& player = *gm->player;
     if (auto* pm = player.GetComponent<PlayerMovement>(); pm && pm->bag)
-        TweensOf(*this).PunchScale(*pm->bag, kBagPunch, kBagPunchTime, 10, 1);
+        TweensOf(pc).PunchScale(*pm->bag, kBagPunch, kBagPunchTime, 10, 1);
     Vec3 from = player.GetChild(1)->Position() + Vec3(0, kAppearAbove, 0);
     SceneObject* fish = CloneTankFish(*fm, t, from, rare);
-    Vec3 into = currentStorage->Parent()->Position();
-    StartRoutine(TankStoreEffects(fish->Self()));
-    Tweens& tweens = TweensOf(*this);
+    Vec3 into = pc.currentStorage->Parent()->Position();
+    pc.StartRoutine(TankStoreEffects(gm, fish->Self()));
+    Tweens& tweens = TweensOf(pc);
     tweens.MoveX(*fish, into.x, kHopTime);
     tweens.MoveY(*fish, from.y + kHopHeight, kHopTime).SetLoops(2, LoopType::Yoyo);
     tweens.MoveZ(*fish, into.z, kHopTime);
@@ -114,21 +135,8 @@ void PlayerCollision::StoreFish() {
             float heading = static_cast<float>(settled->GetScene().GetRandom().Range(0, 360));
             settled->SetEulerAngles(Vec3(0, heading, 0));
         });
-    if (cm && lm && t < static_cast<int>(lm->tankPrefabs.size())) cm->OrderFor(t);
-    if (TankStats* tank = currentStorage->GetComponentInParent<TankStats>()) tank->items.emplace_back(fish);
-}
-
-Routine PlayerCollision::TankStoreEffects(Handle<SceneObject> fish) {
-    co_await Wait(kSplashAfter);
-    if (!fish) co_return;
-    // The splash into the tank sounds as a trolley fish's arrival does.
-    SoundManager* sm = Instance<SoundManager>();
-    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
-    if (!gm->waterSplashFX) co_return;
-    SceneObject& fx = *gm->waterSplashFX;
-    SceneObject* splash =
-        GetScene().Instantiate(fx, fish->Position() - Vec3(0, kSplashBelow, 0), fx.Rotation());
-    GetScene().Destroy(splash, kSplashLife);
+    if (pc.cm && pc.lm && t < static_cast<int>(pc.lm->tankPrefabs.size())) pc.cm->OrderFor(t);
+    if (TankStats* tank = pc.currentStorage->GetComponentInParent<TankStats>()) tank->items.emplace_back(fish);
 }
 
 }  // namespace netful

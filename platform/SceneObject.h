@@ -185,6 +185,9 @@ private:
     // Its own rotation or scale, its parent or a parent's placement changed since the last
     // refresh; while not, a refresh has only its position to bring up to date.
     mutable bool basisDirty_ = true;
+    // Every child has worldDirty_ and basisDirty_ set, so a move has nothing to mark below: a
+    // swimming fish's step reads none of its children. Cleared when a child is refreshed or comes.
+    bool childrenStale_ = false;
     bool active_ = true;
     bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;

@@ -34,10 +34,12 @@ void SceneObject::MarkMovedSlow() {
         scene_->movedLog_.emplace_back(this);
     }
     if (watched_ && !changeQueued_) scene_->QueueChanged(this, true);
+    if (childrenStale_) return;
     for (auto* c : children_) {
         c->basisDirty_ = true;
         c->MarkMoved();
     }
+    childrenStale_ = true;
 }
 
 void SceneObject::LogPlaced() {
@@ -57,6 +59,7 @@ void SceneObject::RefreshSlow() const {
             world_[3] = p;
         }
         worldDirty_ = false;
+        if (parent_) parent_->childrenStale_ = false;
         return;
     }
     // Translation * rotation * scale, written out: the same numbers without three matrix products.
@@ -74,6 +77,7 @@ void SceneObject::RefreshSlow() const {
     }
     worldDirty_ = false;
     basisDirty_ = false;
+    if (parent_) parent_->childrenStale_ = false;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
@@ -114,6 +118,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     ++scene_->reparentVersion_;
     if (parent) {
         parent->children_.push_back(this);
+        parent->childrenStale_ = false;
     } else {
         (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(this);
     }

@@ -121,6 +121,7 @@ std::string FishMovement::CheckDesign() const {
 void FishMovement::FirstFrame() {
     canMove = true;
     meshR = Object().GetComponentInChildren<MeshRenderer>(true);
+    modelLookedAt_ = 0;  // a new model to look at
     speed = speedNormal;
     if (meshR) {
         Bounds b = meshR->WorldBounds();
@@ -145,6 +146,18 @@ bool FishMovement::Drawn() {
 }
 
 bool FishMovement::ModelShown() {
+    // Each count only grows, so their sum moves whenever one of them does.
+    Scene& scene = GetScene();
+    const uint64_t changes = WatchedEdits::count + scene.ShownVersion() + scene.ReparentVersion() +
+                             scene.ComponentsVersion<MeshRenderer>() + 1;
+    if (changes != modelLookedAt_) {
+        modelLookedAt_ = changes;
+        modelShown_ = LookAtModel();
+    }
+    return modelShown_;
+}
+
+bool FishMovement::LookAtModel() const {
     if (!meshR || !meshR->enabled) return false;
     // The fish itself is shown, or it would get no calls: only the model's own line up to the
     // fish needs reading.

@@ -69,8 +69,11 @@ public:
 private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.
     bool DrawnIn(Vec3& inverseScale);
-    // Its model and the line up to the fish are shown and the model's renderer is on.
+    // Its model and the line up to the fish are shown and the model's renderer is on; looked at
+    // again only once something anywhere was shown, hidden, switched, reparented or a renderer
+    // came or went, so a swimmer's step reads neither its model nor its renderer.
     bool ModelShown();
+    bool LookAtModel() const;
     void SwimAhead(Vec3 inverseScale);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
@@ -88,6 +91,8 @@ private:
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
     Handle<FishSpawnManager> field_;   // the field that steps this fish, while it is one of its fish
     FieldFish::Slot filed_ = -1;       // where that field keeps it
+    uint64_t modelLookedAt_ = 0;       // the scene's changes counted at the last look at the model
+    bool modelShown_ = false;          // what that look found
 };
 
 // What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and

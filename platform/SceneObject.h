@@ -139,6 +139,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Its live components of the classes some system watches (Scene::Watch).
+    uint32_t WatchedCount() const { return watched_; }
     void Attach(std::unique_ptr<Component> c);
 
     // From now on, setting this object's own position to another one (with rotationToo, setting

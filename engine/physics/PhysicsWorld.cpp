@@ -147,13 +147,19 @@ void PhysicsWorld::Sync() {
             if (Collider* c = changed_[i + 4].object->Components().front()->As<Collider>())
                 Prefetch(c->proxy_);
         const Scene::Changed& ch = changed_[i];
-        for (const auto& comp : ch.object->Components())
+        // Colliders are watched: once as many are found as the object has watched components,
+        // the rest (a fish's record and movement) are not read.
+        uint32_t left = ch.object->WatchedCount();
+        for (const auto& comp : ch.object->Components()) {
+            if (left == 0) break;
             if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
+                --left;
                 if (ch.movedOnly)
                     Move(*c);
                 else
                     Replace(*c);
             }
+        }
     }
     // A change of a design value shows only by comparing, but every change is counted (the
     // values are Watched): with none anywhere since the last look, there is nothing to compare.

@@ -122,6 +122,7 @@ void FishMovement::FirstFrame() {
     canMove = true;
     meshR = Object().GetComponentInChildren<MeshRenderer>(true);
     modelLookedAt_ = 0;  // a new model to look at
+    body_ = Object().GetComponent<Collider>();
     speed = speedNormal;
     if (meshR) {
         Bounds b = meshR->WorldBounds();
@@ -190,23 +191,28 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
-    SwimAhead(inverseScale);
+    SwimAhead(inverseScale, nullptr);
 }
 
-void FishMovement::Swim(const SeaView::Space& space) {
+void FishMovement::Swim(const SeaView::Space& space, Physics* physics) {
     // The space of another parent is not this fish's: it finds its own.
     if (Object().Parent() != space.parent) return Swim();
     if (!canMove || !ModelShown() || !space.Sees(Object().LocalPosition(), drawnRadius_)) return;
-    SwimAhead(space.inverseScale);
+    SwimAhead(space.inverseScale, physics);
 }
 
-void FishMovement::SwimAhead(Vec3 inverseScale) {
+void FishMovement::SwimAhead(Vec3 inverseScale, Physics* physics) {
     if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
     Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
-    self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
+    const Vec3 to = self.LocalPosition() + step * inverseScale;
+    Collider* body = physics ? body_.Get() : nullptr;
+    if (body && &body->Object() == &self)
+        physics->SetLocalPosition(*body, to);
+    else
+        self.SetLocalPosition(to);
     Moved();
 }
 

@@ -4,6 +4,7 @@
 #include "fishing/FieldFish.h"
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -47,8 +48,9 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
-    // The same, for a fish of the field whose view of its fish's parent is `space` this step.
-    void Swim(const SeaView::Space& space);
+    // The same, for a fish of the field whose view of its fish's parent is `space` this step;
+    // the step is handed to `physics` (if any) with the fish's collider, to re-place it directly.
+    void Swim(const SeaView::Space& space, Physics* physics);
     // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
     void Moved();
     void OnTriggerEnter(Collider& other) override;
@@ -74,7 +76,7 @@ private:
     // came or went, so a swimmer's step reads neither its model nor its renderer.
     bool ModelShown();
     bool LookAtModel() const;
-    void SwimAhead(Vec3 inverseScale);
+    void SwimAhead(Vec3 inverseScale, Physics* physics);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
     void WatchBoat();
@@ -90,6 +92,7 @@ private:
     Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
     Handle<FishSpawnManager> field_;   // the field that steps this fish, while it is one of its fish
+    Handle<Collider> body_;            // its collider, which meets the net and the borders
     FieldFish::Slot filed_ = -1;       // where that field keeps it
     uint64_t modelLookedAt_ = 0;       // the scene's changes counted at the last look at the model
     bool modelShown_ = false;          // what that look found

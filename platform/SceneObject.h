@@ -154,7 +154,13 @@ public:
 
 private:
     friend class Scene;
+    friend class PhysicsWorld;
     explicit SceneObject(Scene& scene) : scene_(&scene) {}
+    // SetLocalPosition for a mover that tells the watching systems itself (the physics, told of a
+    // field's swimmer): the object is brought up to date at once and left out of the queue of
+    // changes (its children are marked as by any move). False, with nothing done, for an object
+    // already marked or queued: it is then moved the usual way.
+    bool SetLocalPositionUnqueued(Vec3 p);
     void SetParentRaw(SceneObject* parent);
     // A moved object's children moved too. A clean object has clean parents, so the walk stops at
     // the first object already marked.
@@ -162,7 +168,7 @@ private:
         if (worldDirty_) return;
         MarkMovedSlow();
     }
-    void MarkMovedSlow();
+    void MarkMovedSlow(bool queue = true);
     void LogPlaced();
     void Refresh() const {
         if (worldDirty_) RefreshSlow();

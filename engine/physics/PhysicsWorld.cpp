@@ -133,6 +133,9 @@ void PhysicsWorld::Sync() {
     for (auto& h : redo_)
         if (Collider* c = h.Get()) Replace(*c);
     redo_.clear();
+    for (const Handle<Collider>& h : told_)
+        if (Collider* c = h.Get()) Move(*c);
+    told_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
     for (size_t i = 0; i < changed_.size(); ++i) {
@@ -413,6 +416,21 @@ void PhysicsWorld::Remove(uint32_t p) {
     freeLater_.push_back(p);
 }
 
+void PhysicsWorld::SetLocalPosition(Collider& c, Vec3 local) {
+    SceneObject& obj = c.Object();
+    if (obj.WatchedCount() == 1 && c.proxy_ != kNone && c.Alive() && obj.SetLocalPositionUnqueued(local)) {
+        // Re-placed now, while what the move wrote is at hand (the same numbers the step's
+        // look would give): a trigger is read by nothing before the step. A solid one (which a
+        // character mover slides along meanwhile), or one moved mid-step, at the step's look.
+        if (stepping_ || !proxies_[c.proxy_].trigger)
+            told_.emplace_back(&c);
+        else
+            Move(c);
+        return;
+    }
+    obj.SetLocalPosition(local);
+}
+
 void PhysicsWorld::Touch(uint32_t p) {
     if (touched_[p]) return;
     touched_[p] = 1;
@@ -420,11 +438,13 @@ void PhysicsWorld::Touch(uint32_t p) {
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {
+    stepping_ = true;
     Sync();
     FindPairs();
     UpdateContacts();
     EndPairs();
     Dispatch();
+    stepping_ = false;
 }
 
 }  // namespace netful

@@ -48,9 +48,21 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
-    // The same, for a fish of the field whose view of its fish's parent is `space` this step;
-    // the step is handed to `physics` (if any) with the fish's collider, to re-place it directly.
-    void Swim(const SeaView::Space& space, Physics* physics);
+    // What a field hands each fish it swims: the view from the fish's parent this step, the
+    // physics to re-place the fish's collider with, the field's places, and what stays the same
+    // over the step.
+    struct FieldStep {
+        const SeaView::Space& space;
+        Physics* physics;
+        FieldFish& places;
+        float deltaTime;
+        uint64_t sceneChanges;  // SceneChanges now
+    };
+    // The same as Swim(), for a fish of the field that hands it `step`.
+    void Swim(const FieldStep& step);
+    // Grows whenever something anywhere is shown, hidden, switched, reparented, or a renderer
+    // comes or goes: whatever may change whether a fish's model is shown.
+    static uint64_t SceneChanges(Scene& scene);
     // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
     void Moved();
     void OnTriggerEnter(Collider& other) override;
@@ -74,9 +86,12 @@ private:
     // Its model and the line up to the fish are shown and the model's renderer is on; looked at
     // again only once something anywhere was shown, hidden, switched, reparented or a renderer
     // came or went, so a swimmer's step reads neither its model nor its renderer.
-    bool ModelShown();
+    bool ModelShown() { return ModelShown(SceneChanges(GetScene())); }
+    bool ModelShown(uint64_t sceneChanges);
     bool LookAtModel() const;
-    void SwimAhead(Vec3 inverseScale, Physics* physics);
+    // One step ahead; `field`, when one swims the fish, re-places it with its physics and keeps its
+    // place.
+    void SwimAhead(Vec3 inverseScale, float deltaTime, const FieldStep* field);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
     void WatchBoat();

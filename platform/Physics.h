@@ -124,10 +124,10 @@ public:
     virtual size_t ContactCount() const = 0;
 
     // Sets the local position of the collider's object, as SetLocalPosition does, and re-places
-    // the collider at the next step straight from here rather than from the scene's queue of
-    // changes: for the many small colliders a field moves each step. An object with other
-    // colliders or a body, or one that changed otherwise since the last step, is moved the usual
-    // way; either way the step sees what it would have.
+    // the collider itself (a trigger there and then, a solid one at the step) rather than through
+    // the scene's queue of changes: for the many small colliders a field moves each step. An
+    // object with other colliders or a body, or one that changed otherwise since the last step,
+    // is moved the usual way; either way the step sees what it would have.
     virtual void SetLocalPosition(Collider& collider, Vec3 local) = 0;
 };
 

@@ -123,6 +123,8 @@ std::string FishMovement::CheckDesign() const {
 void FishMovement::FirstFrame() {
     canMove = true;
     meshR = Object().GetComponentInChildren<MeshRenderer>(true);
+    modelLookedAt_ = 0;  // a new model to look at
+    body_ = Object().GetComponent<Collider>();
     speed = speedNormal;
     if (meshR) {
         Bounds b = meshR->WorldBounds();
@@ -146,7 +148,21 @@ bool FishMovement::Drawn() {
     return DrawnIn(inverseScale);
 }
 
-bool FishMovement::ModelShown() {
+uint64_t FishMovement::SceneChanges(Scene& scene) {
+    // Each count only grows, so their sum moves whenever one of them does.
+    return WatchedEdits::count + scene.ShownVersion() + scene.ReparentVersion() +
+           scene.ComponentsVersion<MeshRenderer>() + 1;
+}
+
+bool FishMovement::ModelShown(uint64_t sceneChanges) {
+    if (sceneChanges != modelLookedAt_) {
+        modelLookedAt_ = sceneChanges;
+        modelShown_ = LookAtModel();
+    }
+    return modelShown_;
+}
+
+bool FishMovement::LookAtModel() const {
     if (!meshR || !meshR->enabled) return false;
     // The fish itself is shown, or it would get no calls: only the model's own line up to the
     // fish needs reading.
@@ -179,24 +195,34 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
-    SwimAhead(inverseScale);
+    SwimAhead(inverseScale, GameTime().deltaTime, nullptr);
 }
 
-void FishMovement::Swim(const SeaView::Space& space) {
+void FishMovement::Swim(const FieldStep& step) {
     // The space of another parent is not this fish's: it finds its own.
-    if (Object().Parent() != space.parent) return Swim();
-    if (!canMove || !ModelShown() || !space.Sees(Object().LocalPosition(), drawnRadius_)) return;
-    SwimAhead(space.inverseScale);
+    if (Object().Parent() != step.space.parent) return Swim();
+    if (!canMove || !ModelShown(step.sceneChanges) || !step.space.Sees(Object().LocalPosition(), drawnRadius_))
+        return;
+    SwimAhead(step.space.inverseScale, step.deltaTime, &step);
 }
 
-void FishMovement::SwimAhead(Vec3 inverseScale) {
+void FishMovement::SwimAhead(Vec3 inverseScale, float deltaTime, const FieldStep* field) {
     if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
-    Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
-    self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
-    Moved();
+    Vec3 step = self.LocalRotation() * Forward() * (speed * deltaTime);
+    const Vec3 to = self.LocalPosition() + step * inverseScale;
+    Collider* body = field && field->physics ? body_.Get() : nullptr;
+    if (body && &body->Object() == &self)
+        field->physics->SetLocalPosition(*body, to);
+    else
+        self.SetLocalPosition(to);
+    // The field that swims it keeps its places (a fish of a field is one of its fish).
+    if (field && filed_ >= 0)
+        field->places.Place(filed_, to);
+    else
+        Moved();
 }
 
 void FishMovement::Moved() {

@@ -37,6 +37,39 @@ TEST_F(Fish, SwimsStraightAheadOnlyWhileDrawn) {
     EXPECT_NEAR(loose->Position().z - looseFrom.z, 1.0f, 0.05f);
 }
 
+// Whether its model is shown is looked at again only after a change somewhere: each change of
+// the model's own must stop or restart the swim at once.
+TEST_F(Fish, AModelHiddenSwitchedOffMovedAwayOrDestroyedStopsTheSwim) {
+    Launch();
+    SceneObject* fish = AddFish(1, kOpenWater, 90);
+    SceneObject* model = fish->GetChild(0);
+    auto* renderer = model->GetComponent<MeshRenderer>();
+    auto swims = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vec3 from = fish->Position();
+        fx.Run(0.2);
+        return fish->Position() != from;
+    };
+    EXPECT_TRUE(swims("shown"));
+    model->SetActive(false);
+    EXPECT_FALSE(swims("model hidden"));
+    model->SetActive(true);
+    EXPECT_TRUE(swims("model shown again"));
+    renderer->enabled = false;
+    EXPECT_FALSE(swims("renderer off"));
+    renderer->enabled = true;
+    EXPECT_TRUE(swims("renderer on again"));
+    SceneObject* holder = fx.GetScene().CreateObject("Holder");
+    holder->SetActive(false);
+    model->SetParent(holder, true);
+    EXPECT_FALSE(swims("model under a hidden holder"));
+    model->SetParent(fish, true);
+    EXPECT_TRUE(swims("model back"));
+    fx.GetScene().Destroy(renderer);
+    fx.Step();  // gone at the frame's end
+    EXPECT_FALSE(swims("renderer destroyed"));
+}
+
 TEST_F(Fish, BordersAndShoreTurnItBackLevelAndDropAnyTurnStillRunning) {
     for (Vec3 border : {Vec3{-7.2f, 0, 0}, Vec3{7.2f, 0, 0}}) {
         SCOPED_TRACE(border.x);

@@ -60,6 +60,7 @@ void SoundManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
         case EventKind::PaidIntoTank:
         case EventKind::PaidForLand:
         case EventKind::PaidForDeliveryBoat:
+        case EventKind::PaidForCashier:
             lastPaid_ = e.kind;
             break;
         case EventKind::PriceAtTen:
@@ -68,6 +69,7 @@ void SoundManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
             break;
         case EventKind::TankBought:
         case EventKind::LandBought:
+        case EventKind::CashierHired:
             PlaySFX(unlockMarket);
             Vibrate(purchaseBuzz);
             break;

@@ -103,6 +103,7 @@ void UIManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
         case EventKind::PaidIntoTank:
         case EventKind::PaidForLand:
         case EventKind::PaidForDeliveryBoat:
+        case EventKind::PaidForCashier:
             ShowCoins();
             break;
         case EventKind::TankBought:

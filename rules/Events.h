@@ -19,10 +19,12 @@ enum class EventKind {
     PaidIntoTank,         // index: tank; amount: coins taken
     PaidForLand,          // amount: coins taken
     PaidForDeliveryBoat,  // amount: coins taken
+    PaidForCashier,       // amount: coins taken
     PriceAtTen,           // index: tank, or -1 for the land and the delivery boat; a payment ended on a ten
     TankBought,           // index: tank
     LandBought,
     DeliveryBoatBought,
+    CashierHired,
     BoatChosen,   // index: boat; amount: the fish it carries
     CargoTaken,   // amount: fish the delivery boat took from the load
     CargoAshore,  // amount: fish it put on the trolley

@@ -80,4 +80,20 @@ Events PayForDeliveryBoat(GameState& state, const Rules&) {
     return events;
 }
 
+Events PayForCashier(GameState& state, const Rules&) {
+    int& coins = state.wallet.coins;
+    CashierHire& cashier = state.cashier;
+    if (cashier.hired || coins < 1) return {};
+    const int pay = std::min({PadStepCoins(cashier.price), coins, std::max(cashier.price, 0)});
+    coins -= pay;
+    cashier.price -= pay;
+    Events events{Event{EventKind::PaidForCashier, -1, false, pay}};
+    if (cashier.price % kFlourishEvery == 0) events.push_back(Event{EventKind::PriceAtTen});
+    if (cashier.price <= 0) {
+        cashier.hired = true;
+        events.push_back(Event{EventKind::CashierHired});
+    }
+    return events;
+}
+
 }  // namespace netful

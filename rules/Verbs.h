@@ -28,6 +28,9 @@ Events PayForLand(GameState& state, const Rules& rules);
 // One physics step on the delivery boat's pad, once the land is paid: the tank pad's step, but
 // never more than the player has nor more than is due.
 Events PayForDeliveryBoat(GameState& state, const Rules& rules);
+// One physics step on the cashier's pad: the tank pad's step, but never more than the player has
+// nor more than is due.
+Events PayForCashier(GameState& state, const Rules& rules);
 // The boat on display at the station is taken.
 Events ChooseBoat(GameState& state, const Rules& rules, int boat);
 // The delivery boat takes `taken[s]` fish of each species from the load (never rare ones).

@@ -37,9 +37,11 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
-    // Its price by design.
+    // Its price by design; whether it is hired and what is still due.
     void ReadDesign(Rules& rules) const override;
     void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
     void FrameStep() override;
 
     // One physics step of the player standing on the pad: pays toward the cashier.

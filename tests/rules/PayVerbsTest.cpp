@@ -155,6 +155,27 @@ TEST(PayForDeliveryBoat, TakesThePadStepButNeverMoreThanThePlayerHasOrIsDue) {
             });
 }
 
+TEST(PayForCashier, TakesThePadStepUntilHiredAndNothingAfter) {
+    auto due = [](int price, int coins, bool hired = false) {
+        return [=](GameState& s) {
+            s.cashier = CashierHire{hired, price};
+            s.wallet.coins = coins;
+        };
+    };
+    RunRows(IslandRules(),
+            {
+                {"a full step", due(1500, 100), PayForCashier, due(1494, 94), {{K::PaidForCashier, -1, false, 6}}},
+                {"short of coins", due(1500, 2), PayForCashier, due(1498, 0), {{K::PaidForCashier, -1, false, 2}}},
+                {"the last coin hires",
+                 due(1, 100),
+                 PayForCashier,
+                 due(0, 99, true),
+                 {{K::PaidForCashier, -1, false, 1}, {K::PriceAtTen}, {K::CashierHired}}},
+                {"hired already", due(0, 100, true), PayForCashier, Unchanged, {}},
+                {"no coins", due(1500, 0), PayForCashier, Unchanged, {}},
+            });
+}
+
 TEST(PadStepCoins, IsOneAndMoreAtTheThresholds) {
     struct {
         int price, coins;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 #include <sstream>
@@ -308,6 +310,47 @@ void BM_BotPlayed(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPlayed)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What a field of fish holds: the heap in use (glibc's count) with a 200 x 200 field laid and ten
+// game seconds sailed over it, against the island with no fish; the process's resident size then.
+struct MemoryFigures {
+    int fish = 0;
+    size_t objects = 0;
+    double heapMb = 0, heapNoFishMb = 0, residentMb = 0;
+};
+MemoryFigures gMemory;
+
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+double ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void BM_FieldMemory(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        auto run = std::make_unique<FieldRun>(IslandWithField(side, side, 0.6f, -60, 10));
+        for (int i = 0; i < kFrames; ++i) run->Frame();
+        const double mb = static_cast<double>(HeapInUse() - before) / (1 << 20);
+        if (side == 0) {
+            gMemory.heapNoFishMb = mb;
+        } else {
+            gMemory.heapMb = mb;
+            gMemory.residentMb = ResidentMb();
+            gMemory.fish = run->scene.Instance<FishSpawnManager>()->totalItems;
+            gMemory.objects = run->scene.ObjectCount();
+        }
+    }
+}
+BENCHMARK(BM_FieldMemory)->Arg(0)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 double gDrawnNs[2] = {0, 0};
 long gDrawnAllocs = -1;
 
@@ -376,6 +419,13 @@ int main(int argc, char** argv) {
             f.gamePerWall, f.caught, f.caught == 0 ? " (NONE: the run measures no fishing)" : "", f.carried,
             static_cast<unsigned long long>(f.layoutPasses), f.frames,
             static_cast<double>(f.laidOut) / f.frames, f.interface);
+    if (gMemory.fish > 0)
+        std::printf(
+            "\na %d-fish field (200 x 200), sailed ten game seconds: heap in use %.0f MB against %.0f MB with no "
+            "fish, %.2f KB a fish; %zu scene objects (%.1f a fish); the process resident %.0f MB\n",
+            gMemory.fish, gMemory.heapMb, gMemory.heapNoFishMb,
+            (gMemory.heapMb - gMemory.heapNoFishMb) * 1024 / gMemory.fish, gMemory.objects,
+            static_cast<double>(gMemory.objects) / gMemory.fish, gMemory.residentMb);
     if (gDrawnNs[0] > 0 && gDrawnNs[1] > 0)
         std::printf(
             "\ndrawn test per fish over 10,000: field's view %.1f ns, renderer's own %.1f ns; ratio %.1fx; "

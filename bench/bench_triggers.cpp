@@ -15,10 +15,12 @@
 //
 // What each pays for in its timed part, every step (the fish's path positions are worked out
 // untimed, and each lays out every fish once, untimed, before the first step):
-// - ours: writing the swimmers' new positions into their scene objects and turning the net (the
-//   scene graph notes what moved), then one scene step: the moved objects' world transforms, their
-//   colliders re-placed, the pairs of what moved, the contacts brought up to date, and one call on
-//   the zone's behaviour per event, which names the fish from its collider;
+// - ours: writing the swimmers' new positions into their scene objects as a field does (telling
+//   the physics with each one's collider, which brings the object's world transform up to date
+//   and re-places the collider there and then) and turning the net (the scene graph notes that it
+//   moved), then one scene step: the net's collider re-placed, the pairs of what moved, the
+//   contacts brought up to date, and one call on the zone's behaviour per event, which names the
+//   fish from its collider;
 // - the loop: writing the swimmers' new positions and bounds into its flat arrays, placing all
 //   eight zones, every fish against every zone, the diffs, the events put in place;
 // - the flat step: the swimmers' new positions and bounds, their grid cells, their tests against
@@ -213,7 +215,7 @@ void BM_Ours(benchmark::State& state) {
     Scene scene;
     Physics& physics = InstallPhysics(scene);
     physics.SetLayers({"Fish", "Zone"}, {{"Fish", "Fish"}, {"Zone", "Zone"}});
-    std::vector<SceneObject*> fishObjects;
+    std::vector<SphereCollider*> fishColliders;
     SceneObject* net = nullptr;
     std::vector<ZoneRecorder*> recorders;
     RunTimed(
@@ -240,7 +242,7 @@ void BM_Ours(benchmark::State& state) {
                 sphere->layer = "Fish";
                 if (i == 0)
                     for (auto* r : recorders) r->firstFishId = sphere->Id();
-                fishObjects.push_back(o);
+                fishColliders.push_back(sphere);
             }
             for (auto* r : recorders) r->stream = &gResults[{kOurs, n, permille}].stream;
             scene.AwakePending();
@@ -251,8 +253,9 @@ void BM_Ours(benchmark::State& state) {
             for (auto* r : recorders) r->Object().GetComponent<BoxCollider>()->enabled = true;
         },
         [&](const std::vector<Vec3>& positions, int s, Stream& stream) {
-            // Still fish are not touched, as in the game.
-            for (size_t i : swimming) fishObjects[i]->SetLocalPosition(positions[i]);
+            // Still fish are not touched, as in the game; the swimmers are moved as a field
+            // moves its fish, telling the physics with each one's collider.
+            for (size_t i : swimming) physics.SetLocalPosition(*fishColliders[i], positions[i]);
             Pose p = ZoneAt(kNet, s);
             net->SetLocalPosition(p.center);
             net->SetLocalEulerAngles(p.euler);

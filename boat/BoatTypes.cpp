@@ -6,6 +6,7 @@ namespace netful {
 
 void RegisterBoatTypes(TypeRegistry& registry) {
     registry.Add<ShipUpgrade>("ShipUpgrade");
+    registry.AddSceneCheck({"station lists", CheckStationLists});
 }
 
 }  // namespace netful

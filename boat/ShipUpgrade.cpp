@@ -15,6 +15,8 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Queries.h"
+#include "rules/Verbs.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 
@@ -133,6 +135,45 @@ void ShipUpgrade::FirstFrame() {
     StartRoutine(RestoreBoat());
 }
 
+std::string CheckStationLists(const Scene& scene) {
+    const GameManager* gm = FindInScene<GameManager>(scene, true);
+    const ShipUpgrade* station = FindInScene<ShipUpgrade>(scene);
+    if (!gm || !station) return "";
+    size_t boats = station->boatObjects.size();
+    std::vector<std::string> shortLists;
+    std::string counts;
+    for (auto [name, list] : {std::pair{"boatVisuals", &gm->boatVisuals}, std::pair{"netVisuals", &gm->netVisuals},
+                              std::pair{"boatColliders", &gm->boatColliders}})
+        if (list->size() < boats) {
+            shortLists.push_back(name);
+            counts += std::string(counts.empty() ? "" : ", ") + name + " " + std::to_string(list->size());
+        }
+    if (shortLists.empty()) return "";
+    return AsLinesOf(*gm, "GameManager",
+                     std::string(shortLists.size() == 1 ? "field " : "fields ") + JoinWords(shortLists) +
+                         ": shorter than the " + std::to_string(boats) + " boats of the upgrade station " +
+                         station->Object().Path() + " (" + counts + "); give each one object per boat");
+}
+
+void ShipUpgrade::ReadDesign(Rules& r) const {
+    r.economy.boats.assign(boatObjects.size(), kUpgradedBoatCapacity);
+    r.offers.stationBoats = static_cast<int>(boatObjects.size());
+}
+
+void ShipUpgrade::CheckAgainst(const Economy& block, std::string& out) const {
+    const std::vector<int> boats(boatObjects.size(), kUpgradedBoatCapacity);
+    Disagree(out, *this, "ShipUpgrade", "boatObjects",
+             std::to_string(boats.size()) + " boats, each carrying " + std::to_string(kUpgradedBoatCapacity), "boats",
+             NumberList(block.boats), boats == block.boats);
+}
+
+void ShipUpgrade::ReadState(GameState& s) const {
+    if (Preferences* prefs = GetScene().TryService<Preferences>()) {
+        int boat = prefs->GetInt(boatIndexKey, -1);
+        if (boat >= 0 && static_cast<size_t>(boat) < boatObjects.size()) s.fleet.chosen = boat;
+    }
+}
+
 Routine ShipUpgrade::RestoreBoat() {
     co_await Wait(0);
     int stored = GetScene().Service<Preferences>().GetInt(boatIndexKey, -1);
@@ -142,8 +183,8 @@ Routine ShipUpgrade::RestoreBoat() {
     Show(txtBoatUpgrade[curBoatIndex], true);
     // The launch showed the full sign against the first boat's capacity.
     GameManager* gm = Instance<GameManager>();
-    if (PlayerMovement* pm = PlayerMover(GetScene()); gm && pm && gm->playerCurrentItem == gm->playerCapacity)
-        Show(pm->imgMaxLoad, true);
+    if (UIManager* um = Instance<UIManager>(); um && gm && gm->playerCurrentItem == gm->playerCapacity)
+        um->ShowLoadFull(true);
 }
 
 Vec3 ShipUpgrade::DesignedScale(int index) const {
@@ -168,7 +209,7 @@ void ShipUpgrade::OnTriggerEnter(Collider& other) {
     }
     Show(boatObjects[curBoatIndex], true);
     upgrading = true;
-    um->txtPlayerCurrentItemCount->Object().SetActive(false);
+    um->ShowCarriedLabel(false);
     Show(txtBoatUpgrade[curBoatIndex], true);
     ShowWhetherInUse();
 }
@@ -261,11 +302,11 @@ void ShipUpgrade::BtnCross() {
     Tweens& tweens = TweensOf(*this);
     Handle<PlayerMovement> player(pm);
     Handle<CameraController> follow(cam ? FollowCamera(*cam) : nullptr);
-    Handle<Text> label = um->txtPlayerCurrentItemCount;
-    auto release = [player, follow, label] {
+    Handle<UIManager> ui(um);
+    auto release = [player, follow, ui] {
         if (player) player->cantMove = false;
         if (follow) follow->cantFollow = false;
-        if (label) label->Object().SetActive(true);
+        if (ui) ui->ShowCarriedLabel(true);
     };
     if (cam) {
         tweens.Move(cam->Object(), initCam, kCameraTime).OnComplete(release);
@@ -274,8 +315,8 @@ void ShipUpgrade::BtnCross() {
         release();
     }
     Show(boatObjects[curBoatIndex], false);
+    if (GameManager* gm = Instance<GameManager>()) gm->Do(ChooseBoat, curBoatIndex);
     ApplyBoat();
-    GetScene().Service<Preferences>().SetInt(boatIndexKey, curBoatIndex);
 }
 
 void ShipUpgrade::ApplyHull() {
@@ -307,9 +348,10 @@ void ShipUpgrade::ApplyBoat() {
     if (gm->inBoat) Show(gm->boatWaterCollider, true);
     if (pm && gm->inBoat) pm->colliderWater = gm->boatWaterCollider;
 
-    gm->playerCapacity = kUpgradedBoatCapacity;
-    if (gm->playerCurrentItem < kUpgradedBoatCapacity && pm) Show(pm->imgMaxLoad, false);
-    if (um->txtPlayerCurrentItemCount) um->txtPlayerCurrentItemCount->text = gm->CarriedCountText();
+    // The boat restored at a launch carries what the chosen one does.
+    gm->playerCapacity = CarriedLimit(gm->session.State(GetScene()), gm->session.GetRules(GetScene()));
+    if (gm->playerCurrentItem < gm->playerCapacity) um->ShowLoadFull(false);
+    um->ShowCarried();
 }
 
 }  // namespace netful

@@ -8,15 +8,18 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "state/ScenePart.h"
 
 namespace netful {
+
+class Scene;
 
 // The carried limit of any boat chosen at the station, in fish.
 inline constexpr int kUpgradedBoatCapacity = 50;
 
 // The boat upgrade station: a boat sailing into its volume opens a panel that cycles through the
 // display models; close applies the boat on display.
-class ShipUpgrade : public Behaviour {
+class ShipUpgrade : public Behaviour, public ScenePart {
 public:
     ~ShipUpgrade() override;
 
@@ -44,6 +47,10 @@ public:
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
+    // Its boats, each carrying the upgraded load; the boat chosen, kept only in the store.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
     void StartUp() override;
     void FirstFrame() override;
     void OnTriggerEnter(Collider& other) override;
@@ -69,5 +76,9 @@ private:
     std::vector<Vec3> designedScale_;
     Vec3 DesignedScale(int index) const;
 };
+
+// The game manager's boat lists hold an entry for every boat of the station, which shows and
+// picks by boat index; checked at load.
+std::string CheckStationLists(const Scene& scene);
 
 }  // namespace netful

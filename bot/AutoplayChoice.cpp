@@ -7,12 +7,13 @@
 #include "bot/ZoneShapes.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "rules/Queries.h"
 #include "shop/Cashier.h"
 #include "shop/PlayerCollision.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
@@ -126,9 +127,8 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     // The next tank and the land: a purchase that can be finished now goes first, then part
     // payments; once on a pad, every coin there is goes in.
     SceneObject* tankPad = nullptr;
-    int next = gm.playerLevel, price = 0;
+    int next = gm.playerLevel;
     if (shop.hasTanks && next >= 0 && static_cast<size_t>(next) < shop.tanks.size()) {
-        price = next < static_cast<int>(shop.tankPrice.size()) ? shop.tankPrice[next] : 0;
         SceneObject* pad = shop.tanks[next].root ? shop.tanks[next].root->GetChild(0) : nullptr;
         if (pad && pad->tag != tags::kTankSpawnArea) pad = TaggedBelow(pad, tags::kTankSpawnArea);
         if (pad && pad->ActiveInHierarchy() && usable(Goal::BuyTank, pad, next)) tankPad = pad;
@@ -141,6 +141,9 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     auto buyLand = [&] { return make(Goal::Expand, landPad, 0, false, "pay for the land"); };
     bool onPad = wasInside_ && (goal_ == Goal::BuyTank || goal_ == Goal::Expand || goal_ == Goal::Hire);
     int coins = gm.coinAmount;
+    // What the rules answer: whether the coins pay the whole of what is due.
+    const GameState& state = gm.session.State(scene);
+    const Rules& rules = gm.session.GetRules(scene);
     // A cashier, as soon as the whole price is there: it sells while the bot is at sea.
     SceneObject* hirePad = zoneTagged(tags::kCashierPad);
     const Cashier* cashier = scene.Instance<Cashier>();
@@ -150,8 +153,8 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     if (coins > 0) {
         if (onPad && goal_ == Goal::BuyTank && tankPad) return buyTank();
         if (onPad && goal_ == Goal::Expand && landPad) return buyLand();
-        if (tankPad && coins >= price) return buyTank();
-        if (landPad && coins >= gm.expandPrice) return buyLand();
+        if (tankPad && CanBuyTank(state, rules)) return buyTank();
+        if (landPad && CanBuyLand(state)) return buyLand();
         if (tankPad && coins >= settings_.smallestPayment) return buyTank();
         if (landPad && coins >= settings_.smallestPayment) return buyLand();
     }

@@ -1,10 +1,10 @@
 #include "bot/GuidedPlay.h"
 
 #include "bot/ZoneShapes.h"
+#include "guidance/Guidance.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "player/CameraController.h"
-#include "presentation/Guidance.h"
 
 namespace netful {
 

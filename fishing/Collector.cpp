@@ -1,7 +1,7 @@
 #include "fishing/Collector.h"
 
+#include "fishing/CatchFeedback.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -11,7 +11,9 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 
@@ -66,7 +68,7 @@ void Collector::ReflectState(Fields& f) {
 void Collector::FirstFrame() {
     gm = Instance<GameManager>();
     fm = Instance<FishManager>();
-    if (gm) gm->ShowCarriedCount();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCarried();
 }
 
 void Collector::TurnAway(SceneObject& fish) {
@@ -136,6 +138,7 @@ void Collector::MoveFishToPlayer(SceneObject& other) {
     if (!stats) return;
     const int level = stats->fishLevel;
     const int id = stats->fishID;
+    const bool rare = stats->isRare;
     Scene& scene = GetScene();
     Tweens& tweens = TweensOf(*this);
     Vec3 net = gm->net->Position();
@@ -145,22 +148,15 @@ void Collector::MoveFishToPlayer(SceneObject& other) {
     tweens.MoveX(other, net.x, kFlightTime);
     // The fish is gone when its flight ends, which would end the flight's tweens silently: the
     // end is the cone's own.
-    StartRoutine(FlightEnd(level, id));
+    StartRoutine(FlightEnd(level, id, rare));
 }
 
-Routine Collector::FlightEnd(int level, int id) {
+Routine Collector::FlightEnd(int level, int id, bool rare) {
     co_await Wait(kFlightTime);
     fishToCatch.Reset();
     if (!gm) co_return;
-    gm->playerCurrentItem += 1;
-    GetScene().Service<Preferences>().SetInt(gm->playerCurrentItemkey, gm->playerCurrentItem);
-    gm->ShowCarriedCount();
-    if (gm->playerCurrentItem == gm->playerCapacity && gm->player)
-        if (auto* pm = gm->player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
-    if (fm) {
-        fm->playerFishCounts[static_cast<size_t>(level - 1)] += 1;
-        fm->SetPlayerFishCount();
-    }
+    // The cone's catch is the net's: held to the boat's limit, counted in the collection.
+    gm->Do(Catch, level - 1, rare);
     StartRoutine(CaughtFishEffectRoutine(id - 1));
     movingFish = false;
 }
@@ -168,7 +164,7 @@ Routine Collector::FlightEnd(int level, int id) {
 Routine Collector::CaughtFishEffectRoutine(int fishID) {
     Scene& scene = GetScene();
     Tweens& tweens = TweensOf(*this);
-    if (SceneObject* visual = gm ? gm->CurrentBoatVisual() : nullptr)
+    if (SceneObject* visual = gm ? CurrentBoatVisual(*gm) : nullptr)
         tweens.PunchScale(*visual, Vec3(0.25f), 0.25f, 10, 1);
     UIManager* ui = Instance<UIManager>();
     if (ui && ui->fishPopupPrefab && ui->fishPopupPosition) {

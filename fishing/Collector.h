@@ -43,7 +43,7 @@ public:
 private:
     void TurnAway(SceneObject& fish);
     // The counting at the end of MoveFishToPlayer's flight, from values read at its start.
-    Routine FlightEnd(int level, int id);
+    Routine FlightEnd(int level, int id, bool rare);
 };
 
 }  // namespace netful

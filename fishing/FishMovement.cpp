@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "boat/ShipUpgrade.h"
+#include "fishing/CatchFeedback.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -15,7 +15,9 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/Tags.h"
 
@@ -121,6 +123,8 @@ std::string FishMovement::CheckDesign() const {
 void FishMovement::FirstFrame() {
     canMove = true;
     meshR = Object().GetComponentInChildren<MeshRenderer>(true);
+    modelLookedAt_ = 0;  // a new model to look at
+    body_ = Object().GetComponent<Collider>();
     speed = speedNormal;
     if (meshR) {
         Bounds b = meshR->WorldBounds();
@@ -144,7 +148,21 @@ bool FishMovement::Drawn() {
     return DrawnIn(inverseScale);
 }
 
-bool FishMovement::ModelShown() {
+uint64_t FishMovement::SceneChanges(Scene& scene) {
+    // Each count only grows, so their sum moves whenever one of them does.
+    return WatchedEdits::count + scene.ShownVersion() + scene.ReparentVersion() +
+           scene.ComponentsVersion<MeshRenderer>() + 1;
+}
+
+bool FishMovement::ModelShown(uint64_t sceneChanges) {
+    if (sceneChanges != modelLookedAt_) {
+        modelLookedAt_ = sceneChanges;
+        modelShown_ = LookAtModel();
+    }
+    return modelShown_;
+}
+
+bool FishMovement::LookAtModel() const {
     if (!meshR || !meshR->enabled) return false;
     // The fish itself is shown, or it would get no calls: only the model's own line up to the
     // fish needs reading.
@@ -177,24 +195,34 @@ void FishMovement::PhysicsStep() {
 void FishMovement::Swim() {
     Vec3 inverseScale;
     if (!canMove || !DrawnIn(inverseScale)) return;
-    SwimAhead(inverseScale);
+    SwimAhead(inverseScale, GameTime().deltaTime, nullptr);
 }
 
-void FishMovement::Swim(const SeaView::Space& space) {
+void FishMovement::Swim(const FieldStep& step) {
     // The space of another parent is not this fish's: it finds its own.
-    if (Object().Parent() != space.parent) return Swim();
-    if (!canMove || !ModelShown() || !space.Sees(Object().LocalPosition(), drawnRadius_)) return;
-    SwimAhead(space.inverseScale);
+    if (Object().Parent() != step.space.parent) return Swim();
+    if (!canMove || !ModelShown(step.sceneChanges) || !step.space.Sees(Object().LocalPosition(), drawnRadius_))
+        return;
+    SwimAhead(step.space.inverseScale, step.deltaTime, &step);
 }
 
-void FishMovement::SwimAhead(Vec3 inverseScale) {
+void FishMovement::SwimAhead(Vec3 inverseScale, float deltaTime, const FieldStep* field) {
     if (fleeRange > 0) WatchBoat();
     // Straight ahead along the fish's facing, moved in its parent's space so that nothing up the
     // parent chain is read for it.
     SceneObject& self = Object();
-    Vec3 step = self.LocalRotation() * Forward() * (speed * GameTime().deltaTime);
-    self.SetLocalPosition(self.LocalPosition() + step * inverseScale);
-    Moved();
+    Vec3 step = self.LocalRotation() * Forward() * (speed * deltaTime);
+    const Vec3 to = self.LocalPosition() + step * inverseScale;
+    Collider* body = field && field->physics ? body_.Get() : nullptr;
+    if (body && &body->Object() == &self)
+        field->physics->SetLocalPosition(*body, to);
+    else
+        self.SetLocalPosition(to);
+    // The field that swims it keeps its places (a fish of a field is one of its fish).
+    if (field && filed_ >= 0)
+        field->places.Place(filed_, to);
+    else
+        Moved();
 }
 
 void FishMovement::Moved() {
@@ -253,7 +281,7 @@ void FishMovement::NetContact() {
     tweens.Scale(self, Vec3(kSwellScale), kSwellTime).SetLoops(2, LoopType::Yoyo);
     // A rare fish struggles in the net for as long as it takes to catch, leaping all the while.
     int leaps = std::max(1, static_cast<int>(std::ceil(HoldTime(*stats) / (2 * kJumpTime))));
-    StartRoutine(gm->CatchSFXLimiter(), {&gm->Object()});
+    StartRoutine(CatchSFXLimiter(gm), {&gm->Object()});
     if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
         if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
     jump_ =
@@ -293,7 +321,7 @@ Routine FishMovement::CaughtDelay() {
 
 void FishMovement::MoveFish() {
     GameManager* gm = Instance<GameManager>();
-    SceneObject* netVisual = gm ? gm->CurrentNetVisual() : nullptr;
+    SceneObject* netVisual = gm ? CurrentNetVisual(*gm) : nullptr;
     if (!netVisual) return;
     // The player stepped off while the fish was on its way: the landing has already handed the
     // load to the trolley, so a fish counted now would be carried with no trolley fish for it.
@@ -323,31 +351,15 @@ void FishMovement::Arrive(GameManager& gm) {
     GivePlaceBack();
 
     gm.boatObjectIDs.push_back(stats.fishID);
-    StartRoutine(gm.CatchVFXLimiter(), {&gm.Object()});
+    StartRoutine(CatchVFXLimiter(&gm), {&gm.Object()});
     if (gm.concurrentCatchesVFX <= kSplashesPerWindow && gm.waterSplashFX) {
         SceneObject& splash = *gm.waterSplashFX;
         scene.Destroy(scene.Instantiate(splash, self.Position(), splash.Rotation()), kSplashLife);
     }
-    // The species table follows the carried count exactly, so the two always agree.
-    bool counted = gm.playerCurrentItem < gm.playerCapacity;
-    gm.playerCurrentItem = std::min(gm.playerCurrentItem + 1, gm.playerCapacity);
-    scene.Service<Preferences>().SetInt(gm.playerCurrentItemkey, gm.playerCurrentItem);
-    gm.ShowCarriedCount();
-    if (gm.playerCurrentItem == gm.playerCapacity && gm.player)
-        if (auto* pm = gm.player->GetComponent<PlayerMovement>()) Show(pm->imgMaxLoad.Get(), true);
-    if (counted && fm) {
-        const int species = stats.fishLevel - 1;
-        fm->playerFishCounts[static_cast<size_t>(species)] += 1;
-        if (stats.isRare && static_cast<size_t>(species) < fm->playerRareFishCounts.size())
-            fm->playerRareFishCounts[static_cast<size_t>(species)] += 1;
-        fm->SetPlayerFishCount();
-        if (fm->CountCaught(species, stats.isRare))
-            if (UIManager* um = Instance<UIManager>()) um->ShowNewFish(species, stats.isRare);
-    }
-    if (counted)
-        if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->catchBuzz);
+    const int species = stats.fishLevel - 1;
+    gm.Do(Catch, species, stats.isRare);
     caught = false;
-    StartRoutine(gm.CaughtFishEffectRoutine(stats.fishID), {&gm.Object()});
+    StartRoutine(CaughtFishEffect(&gm), {&gm.Object()});
     gm.netObjects.push_back(self.Self());
     LeaveField();
     if (gm.net) self.SetParent(gm.net.Get(), true);

@@ -4,6 +4,7 @@
 #include "fishing/FieldFish.h"
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -47,8 +48,21 @@ public:
     void PhysicsStep() override;
     // One step straight ahead, if the fish may move and is drawn.
     void Swim();
-    // The same, for a fish of the field whose view of its fish's parent is `space` this step.
-    void Swim(const SeaView::Space& space);
+    // What a field hands each fish it swims: the view from the fish's parent this step, the
+    // physics to re-place the fish's collider with, the field's places, and what stays the same
+    // over the step.
+    struct FieldStep {
+        const SeaView::Space& space;
+        Physics* physics;
+        FieldFish& places;
+        float deltaTime;
+        uint64_t sceneChanges;  // SceneChanges now
+    };
+    // The same as Swim(), for a fish of the field that hands it `step`.
+    void Swim(const FieldStep& step);
+    // Grows whenever something anywhere is shown, hidden, switched, reparented, or a renderer
+    // comes or goes: whatever may change whether a fish's model is shown.
+    static uint64_t SceneChanges(Scene& scene);
     // The fish was moved (by its swim, or by anyone else placing it): its field keeps the place.
     void Moved();
     void OnTriggerEnter(Collider& other) override;
@@ -69,9 +83,15 @@ public:
 private:
     // Drawn, and if so how world lengths shrink in the fish's parent's space.
     bool DrawnIn(Vec3& inverseScale);
-    // Its model and the line up to the fish are shown and the model's renderer is on.
-    bool ModelShown();
-    void SwimAhead(Vec3 inverseScale);
+    // Its model and the line up to the fish are shown and the model's renderer is on; looked at
+    // again only once something anywhere was shown, hidden, switched, reparented or a renderer
+    // came or went, so a swimmer's step reads neither its model nor its renderer.
+    bool ModelShown() { return ModelShown(SceneChanges(GetScene())); }
+    bool ModelShown(uint64_t sceneChanges);
+    bool LookAtModel() const;
+    // One step ahead; `field`, when one swims the fish, re-places it with its physics and keeps its
+    // place.
+    void SwimAhead(Vec3 inverseScale, float deltaTime, const FieldStep* field);
     void TurnBack();
     // A wary fish darts straight away from the boat when it comes within fleeRange.
     void WatchBoat();
@@ -87,7 +107,10 @@ private:
     Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
     Handle<FishSpawnManager> field_;   // the field that steps this fish, while it is one of its fish
+    Handle<Collider> body_;            // its collider, which meets the net and the borders
     FieldFish::Slot filed_ = -1;       // where that field keeps it
+    uint64_t modelLookedAt_ = 0;       // the scene's changes counted at the last look at the model
+    bool modelShown_ = false;          // what that look found
 };
 
 // What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and

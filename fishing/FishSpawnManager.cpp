@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -104,12 +104,15 @@ void FishSpawnManager::PhysicsStep() {
     // A copy: a fish under another parent adds that parent's space to the view's list.
     const SeaView::Space space = view_.SpaceOf(GetScene(), &Object());
     fish_.InView(space, inView_);
+    Scene& scene = GetScene();
+    const FishMovement::FieldStep step{space, scene.TryService<Physics>(), fish_, GameTime().deltaTime,
+                                       FishMovement::SceneChanges(scene)};
     const size_t n = inView_.size();
     for (size_t i = 0; i < n; ++i) {
         // The fish and their objects lie apart in memory: ask for them a few ahead.
         if (i + 8 < n) __builtin_prefetch(inView_[i + 8]);
         if (i + 4 < n) __builtin_prefetch(&inView_[i + 4]->Object());
-        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim(space);
+        if (inView_[i]->IsActiveAndEnabled()) inView_[i]->Swim(step);
     }
 }
 

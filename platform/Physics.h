@@ -122,6 +122,13 @@ public:
 
     // Pairs overlapping as of the last step.
     virtual size_t ContactCount() const = 0;
+
+    // Sets the local position of the collider's object, as SetLocalPosition does, and re-places
+    // the collider itself (a trigger there and then, a solid one at the step) rather than through
+    // the scene's queue of changes: for the many small colliders a field moves each step. An
+    // object with other colliders or a body, or one that changed otherwise since the last step,
+    // is moved the usual way; either way the step sees what it would have.
+    virtual void SetLocalPosition(Collider& collider, Vec3 local) = 0;
 };
 
 // Creates the physics service, owned by the scene, provided as Physics and added as a system.

@@ -142,6 +142,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Its live components of the classes some system watches (Scene::Watch).
+    uint32_t WatchedCount() const { return watched_; }
     void Attach(std::unique_ptr<Component> c);
 
     // From now on, setting this object's own position to another one (with rotationToo, setting
@@ -155,7 +157,13 @@ public:
 
 private:
     friend class Scene;
+    friend class PhysicsWorld;
     explicit SceneObject(Scene& scene) : scene_(&scene) {}
+    // SetLocalPosition for a mover that tells the watching systems itself (the physics, told of a
+    // field's swimmer): the object is brought up to date at once and left out of the queue of
+    // changes (its children are marked as by any move). False, with nothing done, for an object
+    // already marked or queued: it is then moved the usual way.
+    bool SetLocalPositionUnqueued(Vec3 p);
     void SetParentRaw(SceneObject* parent);
     // A moved object's children moved too. A clean object has clean parents, so the walk stops at
     // the first object already marked.
@@ -163,7 +171,7 @@ private:
         if (worldDirty_) return;
         MarkMovedSlow();
     }
-    void MarkMovedSlow();
+    void MarkMovedSlow(bool queue = true);
     void LogPlaced();
     void Refresh() const {
         if (worldDirty_) RefreshSlow();
@@ -188,6 +196,9 @@ private:
     // Its own rotation or scale, its parent or a parent's placement changed since the last
     // refresh; while not, a refresh has only its position to bring up to date.
     mutable bool basisDirty_ = true;
+    // Every child has worldDirty_ and basisDirty_ set, so a move has nothing to mark below: a
+    // swimming fish's step reads none of its children. Cleared when a child is refreshed or comes.
+    bool childrenStale_ = false;
     bool active_ = true;
     bool shown_ = true;  // active here and up the chain, and not part of a template
     bool destroying_ = false;

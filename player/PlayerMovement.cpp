@@ -14,6 +14,7 @@
 #include "platform/Tween.h"
 #include "player/PlayerAnimController.h"
 #include "state/GameManager.h"
+#include "state/ScenePart.h"
 #include "state/Tags.h"
 
 namespace netful {
@@ -36,6 +37,13 @@ PlayerMovement::~PlayerMovement() {
     GetScene().Unpublish(this);
 }
 
+std::string CheckPlayerMoves(const Scene& scene) {
+    const GameManager* gm = FindInScene<GameManager>(scene, true);
+    if (!gm || !gm->player || InTemplate(*gm->player) || gm->player->GetComponent<PlayerMovement>()) return "";
+    return AsLinesOf(*gm, "GameManager",
+                     "field player: " + gm->player->Path() + " has no PlayerMovement; point it at the player");
+}
+
 void PlayerMovement::Reflect(Fields& f) {
     f("_moveSpeed", _moveSpeed);
     f("_turnSmoothTimeLand", _turnSmoothTimeLand);
@@ -50,7 +58,6 @@ void PlayerMovement::Reflect(Fields& f) {
     f("colliderWater", colliderWater);
     f("coneDisplay", coneDisplay);
     f("waterTrail", waterTrail);
-    f("imgMaxLoad", imgMaxLoad);
     f("canvas", canvas);
     f("waterDropFX", waterDropFX);
     f("dirtFX", dirtFX);

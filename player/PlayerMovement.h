@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
@@ -7,6 +9,8 @@
 #include "platform/SceneObject.h"
 
 namespace netful {
+
+class Scene;
 
 class CharacterMover;
 class Collider;
@@ -41,7 +45,6 @@ public:
     Handle<SceneObject> colliderWater;
     Handle<SceneObject> coneDisplay;
     Handle<SceneObject> waterTrail;
-    Handle<SceneObject> imgMaxLoad;
     Handle<SceneObject> canvas;
     Handle<SceneObject> waterDropFX;
     Handle<SceneObject> dirtFX;
@@ -69,5 +72,8 @@ private:
     float SmoothedHeading(const SceneObject& object, Vec3 direction, float smoothTime);
     void ShowHandTutorial();
 };
+
+// The game manager's player is the one that moves: checked at load.
+std::string CheckPlayerMoves(const Scene& scene);
 
 }  // namespace netful

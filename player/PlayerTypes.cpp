@@ -12,6 +12,7 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
     registry.Add<PlayerAnimController>("PlayerAnimController");
     registry.Add<CameraController>("CameraController");
     registry.Add<LookatCamera>("LookatCamera");
+    registry.AddSceneCheck({"the player moves", CheckPlayerMoves});
 }
 
 }  // namespace netful

@@ -1,7 +1,5 @@
 #include "platform/Registry.h"
-#include "presentation/Guidance.h"
 #include "presentation/SaveWarning.h"
-#include "presentation/SightLine.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/WaterScroll.h"
@@ -13,9 +11,7 @@ namespace netful {
 void RegisterPresentationTypes(TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<WelcomeBack>("WelcomeBack");
-    registry.Add<Guidance>("Guidance");
     registry.Add<SaveWarning>("SaveWarning");
-    registry.Add<SightLine>("SightLine");
     registry.Add<SoundManager>("SoundManager");
     registry.Add<WaterScroll>("WaterScroll");
     registry.Add<Seagull>("Seagull");

@@ -3,6 +3,7 @@
 #include "platform/Haptics.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "state/GameManager.h"
 
 namespace netful {
 
@@ -48,6 +49,49 @@ void SoundManager::StartUp() {
     Preferences& prefs = GetScene().Service<Preferences>();
     soundOn = prefs.GetInt(soundOffKey, 0) != 1;
     vibrationOn = prefs.GetInt(vibrationOffKey, 0) != 1;
+}
+
+void SoundManager::FirstFrame() {
+    if (GameManager* gm = Instance<GameManager>()) gm->session.Listen(*this);
+}
+
+void SoundManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
+    switch (e.kind) {
+        case EventKind::PaidIntoTank:
+        case EventKind::PaidForLand:
+        case EventKind::PaidForDeliveryBoat:
+        case EventKind::PaidForCashier:
+            lastPaid_ = e.kind;
+            break;
+        case EventKind::PriceAtTen:
+            // The land's pad pays in silence, a coin a step.
+            if (lastPaid_ != EventKind::PaidForLand) PlaySFX(marketBuyProgression);
+            break;
+        case EventKind::TankBought:
+        case EventKind::LandBought:
+        case EventKind::CashierHired:
+            PlaySFX(unlockMarket);
+            Vibrate(purchaseBuzz);
+            break;
+        case EventKind::DeliveryBoatBought:
+            PlaySFX(unlockMarket);
+            break;
+        case EventKind::Caught:
+            Vibrate(catchBuzz);
+            break;
+        case EventKind::Sold:
+            // A line paying together is heard and felt once.
+            if (saleFrame_ == GameTime().frameCount) break;
+            saleFrame_ = GameTime().frameCount;
+            PlaySFX(coinFlipping);
+            Vibrate(saleBuzz);
+            break;
+        case EventKind::SoldAtMarket:
+            Vibrate(saleBuzz);
+            break;
+        default:
+            break;
+    }
 }
 
 void SoundManager::PlaySFX(const std::string& audioClip) {

@@ -5,12 +5,15 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "state/Session.h"
 
 namespace netful {
 
 // Plays the game's short sound effects as overlapping one-shots through one audio source, and its
-// short vibrations where the phone can vibrate. Clips are named; the fields hold clip names.
-class SoundManager : public Behaviour {
+// short vibrations where the phone can vibrate. Clips are named; the fields hold clip names. What
+// the game's verbs did is heard here, mapped to clips and buzzes; the rest of the game plays a clip
+// itself only where its motion decides when (a fish splashing into a tank, the notes flying).
+class SoundManager : public Behaviour, public GameEventListener {
 public:
     ~SoundManager() override;
 
@@ -36,6 +39,8 @@ public:
     void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
     void StartUp() override;
+    void FirstFrame() override;
+    void OnGameEvent(const Event& event, const GameState& state, const Rules& rules) override;
 
     void PlaySFX(const std::string& audioClip);
     // Switches the sound on or off and keeps the choice.
@@ -50,6 +55,8 @@ public:
 
 private:
     Handle<AudioSource> _audioSource;
+    EventKind lastPaid_ = EventKind::PaidIntoTank;  // what the last pad step paid for
+    long long saleFrame_ = -1;                      // the frame of the last counter sale's sound
 };
 
 }  // namespace netful

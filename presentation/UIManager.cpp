@@ -1,5 +1,6 @@
 #include "presentation/UIManager.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -75,6 +76,7 @@ void UIManager::Reflect(Fields& f) {
     f("txtPlayerLevel", txtPlayerLevel);
     f("txtPlayerCurrentItemCount", txtPlayerCurrentItemCount);
     f("txtCoinAmount", txtCoinAmount);
+    f("loadFullSign", loadFullSign);
     f("collectionPictures", collectionPictures);
     f("collectionTexts", collectionTexts);
     f("newFishPrefab", newFishPrefab);
@@ -88,11 +90,102 @@ std::string UIManager::CheckDesign() const {
     p.Add(NeedComponent(*this, "txtPlayerCurrentItemCount", txtPlayerCurrentItemCount,
                         "the carried count is written in it and shown aboard"));
     p.Add(NeedComponent(*this, "txtCoinAmount", txtCoinAmount, "the game state writes the coins in it"));
+    p.Add(NeedObject(*this, "loadFullSign", loadFullSign, "the load-full sign is shown through it: point it at the sign"));
     return p.Text();
 }
 
 void UIManager::StartUp() {
     GetScene().Publish(this);
+}
+
+void UIManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
+    switch (e.kind) {
+        case EventKind::PaidIntoTank:
+        case EventKind::PaidForLand:
+        case EventKind::PaidForDeliveryBoat:
+        case EventKind::PaidForCashier:
+            ShowCoins();
+            break;
+        case EventKind::TankBought:
+            ShowLevel();
+            break;
+        case EventKind::Caught:
+        case EventKind::CargoTaken:
+            ShowCarried();
+            break;
+        case EventKind::LoadFull:
+            ShowCarried();
+            ShowLoadFull(true);
+            break;
+        case EventKind::LoadLightened:
+            ShowCarried();
+            ShowLoadFull(false);
+            break;
+        case EventKind::FirstOfForm:
+            ShowNewFish(e.index, e.rare);
+            break;
+        default:
+            break;
+    }
+}
+
+void UIManager::OnRestored() {
+    ShowLevel();
+    ShowCoins();
+    ShowCarried();
+    // Equality only: a stored count above the limit leaves the sign hidden.
+    if (const GameManager* gm = Instance<GameManager>(); gm && gm->playerCurrentItem == gm->playerCapacity)
+        ShowLoadFull(true);
+}
+
+void UIManager::ShowCoins() {
+    GameManager* gm = Instance<GameManager>();
+    if (!gm || !txtCoinAmount) return;
+    // Spent before it was collected, it is no longer waiting anywhere.
+    gm->coinsAtStash = std::clamp(gm->coinsAtStash, 0, std::max(gm->coinAmount, 0));
+    txtCoinAmount->text = std::to_string(gm->coinAmount - gm->coinsAtStash);
+}
+
+void UIManager::ShowLevel() {
+    if (const GameManager* gm = Instance<GameManager>(); gm && txtPlayerLevel)
+        txtPlayerLevel->text = std::to_string(gm->playerLevel);
+}
+
+std::string UIManager::CarriedCountText() const {
+    const GameManager* gm = Instance<GameManager>();
+    if (!gm) return "";
+    return std::to_string(gm->playerCurrentItem) + "/" + std::to_string(gm->playerCapacity);
+}
+
+void UIManager::ShowCarried() {
+    if (txtPlayerCurrentItemCount) txtPlayerCurrentItemCount->text = CarriedCountText();
+    const FishManager* fm = Instance<FishManager>();
+    if (!fm) return;
+    for (size_t s = 0; s < fm->inventorySlots.size() && s < fm->playerFishCounts.size(); ++s) {
+        SceneObject* slot = fm->inventorySlots[s].Get();
+        if (!slot || slot->ChildCount() < 1) continue;
+        SceneObject* item = slot->GetChild(0);
+        if (item->ChildCount() < 2) continue;
+        if (auto* label = item->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(fm->playerFishCounts[s]);
+    }
+}
+
+void UIManager::ShowLoadFull(bool full) {
+    Show(loadFullSign, full);
+}
+
+void UIManager::ShowCarriedLabel(bool shown) {
+    if (txtPlayerCurrentItemCount) txtPlayerCurrentItemCount->Object().SetActive(shown);
+}
+
+void UIManager::PunchCarried(float seconds) {
+    if (txtPlayerCurrentItemCount)
+        TweensOf(*this).PunchScale(txtPlayerCurrentItemCount->Object(), Vec3(0.3f), seconds);
+}
+
+Vec3 UIManager::CoinIconPosition(Vec3 otherwise) const {
+    SceneObject* bar = txtCoinAmount ? txtCoinAmount->Object().Parent() : nullptr;
+    return bar && bar->ChildCount() > 1 ? bar->GetChild(1)->Position() : otherwise;
 }
 
 void UIManager::FirstFrame() {
@@ -116,6 +209,9 @@ void UIManager::FirstFrame() {
     Listen(btnVibrate, [self] {
         if (self) self->BtnVibrateCB();
     });
+    // The launch may have put the stored game in place before this listened, or may do so later.
+    if (GameManager* gm = Instance<GameManager>()) gm->session.Listen(*this);
+    OnRestored();
     ShowSoundSwitch();
     ShowVibrationSwitch();
     // The carried count only matters aboard; boarding shows it.

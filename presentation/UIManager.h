@@ -6,12 +6,15 @@
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "state/Session.h"
 
 namespace netful {
 
-// The screen interface: panels, buttons and the three HUD labels. The labels' contents are
-// written by the behaviours that own the values.
-class UIManager : public Behaviour {
+// The screen interface: panels, buttons and the HUD. The HUD's labels (level, coins, carried
+// count), the load-full sign, the carried species' slots and the collection are written here
+// alone, from what the game's verbs did; the rest of the game asks for a label to be shown again
+// only where its motion decides when (a coin landing, the notes reaching the player).
+class UIManager : public Behaviour, public GameEventListener {
 public:
     ~UIManager() override;
 
@@ -31,6 +34,8 @@ public:
     Handle<Text> txtPlayerLevel;
     Handle<Text> txtPlayerCurrentItemCount;
     Handle<Text> txtCoinAmount;
+    // Over the player's head while the load is full.
+    Handle<SceneObject> loadFullSign;
     // The collection's picture of each species, in species order, then of each rare form; a
     // form the player cannot catch yet is drawn as a dark shape.
     std::vector<Handle<SceneObject>> collectionPictures;
@@ -68,6 +73,22 @@ public:
     // A short flourish over the game: the species (or its rare form) was caught for the first time.
     void ShowNewFish(int species, bool rare);
     void ShowNotice(const std::string& line);
+
+    void OnGameEvent(const Event& event, const GameState& state, const Rules& rules) override;
+    void OnRestored() override;
+    // The coins less those whose notes still wait at the stash.
+    void ShowCoins();
+    void ShowLevel();
+    // "7/20": the fish carried over the boat's limit, and each carried species' slot.
+    void ShowCarried();
+    void ShowLoadFull(bool full);
+    // The carried count shows only aboard.
+    void ShowCarriedLabel(bool shown);
+    // The carried count pops, seen to change with something out of sight.
+    void PunchCarried(float seconds);
+    // Where the coin bar's icon is, for what flies into it; `otherwise` with no bar.
+    Vec3 CoinIconPosition(Vec3 otherwise) const;
+    std::string CarriedCountText() const;
 
 private:
     void ShowTrolleyLoad();

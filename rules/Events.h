@@ -14,18 +14,21 @@ enum class EventKind {
     LoadLightened,        // a fish left the load
     Stocked,              // index: tank; rare: a fish went into the tank, which orders a customer
     StockingStopped,      // index: tank: nothing of its species left, or the tank is full
-    Sold,                 // index: species; rare; amount: coins paid
+    Sold,                 // to a customer. index: species; rare; amount: coins paid
+    SoldAtMarket,         // a trolley fish. index: species; rare; amount: coins paid
     PaidIntoTank,         // index: tank; amount: coins taken
     PaidForLand,          // amount: coins taken
     PaidForDeliveryBoat,  // amount: coins taken
+    PaidForCashier,       // amount: coins taken
     PriceAtTen,           // index: tank, or -1 for the land and the delivery boat; a payment ended on a ten
     TankBought,           // index: tank
     LandBought,
     DeliveryBoatBought,
+    CashierHired,
     BoatChosen,   // index: boat; amount: the fish it carries
     CargoTaken,   // amount: fish the delivery boat took from the load
     CargoAshore,  // amount: fish it put on the trolley
-    LimitHeld,    // what: a count held at the limit of an int ("coins", "prices", "launches")
+    LimitHeld,    // what: a count held at the limit of an int ("coins", "prices", "launches"); amount: it
 };
 
 struct Event {
@@ -42,5 +45,14 @@ struct Event {
 };
 
 using Events = std::vector<Event>;
+
+// The first event of `kind`, or null.
+inline const Event* Find(const Events& events, EventKind kind) {
+    for (const Event& e : events)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+// Not of a verb's events still to be kept: the event would be gone with them.
+const Event* Find(const Events&& events, EventKind kind) = delete;
 
 }  // namespace netful

@@ -31,6 +31,7 @@ GameState NewGame(const Rules& rules) {
     s.collection = Collection{std::vector<int>(species, 0), std::vector<int>(species, 0),
                               std::vector<int>(species, 0), std::vector<int>(species, 0)};
     s.delivery.price = e.deliveryBoatPrice;
+    s.cashier.price = e.cashierPrice;
     s.delivery.cargo.assign(species, 0);
     s.delivery.ashore.assign(species, 0);
     return s;

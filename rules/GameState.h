@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game keeps between launches, as plain values: the wallet, the load, the tanks,
-// the land, the boats, the collection and the delivery boat.
+// the land, the boats, the collection, the delivery boat and the cashier.
 #include <vector>
 
 #include "rules/Load.h"
@@ -57,6 +57,13 @@ struct Delivery {
     bool operator==(const Delivery&) const = default;
 };
 
+// The cashier, who serves the line while the player is away or at sea.
+struct CashierHire {
+    bool hired = false;
+    int price = 0;  // coins still due
+    bool operator==(const CashierHire&) const = default;
+};
+
 struct GameState {
     Wallet wallet;
     Load load;
@@ -65,6 +72,7 @@ struct GameState {
     Fleet fleet;
     Collection collection;
     Delivery delivery;
+    CashierHire cashier;
     int launches = 0;
 
     bool operator==(const GameState&) const = default;

@@ -29,10 +29,9 @@ int PadStepCoins(int price) {
     return coins;
 }
 
-Events PayIntoTank(GameState& state, const Rules&) {
+Events PayIntoTank(GameState& state, const Rules&, int t) {
     int& coins = state.wallet.coins;
-    const int t = state.tanks.Owned();
-    if (coins < 1 || !state.tanks.Valid(t)) return {};
+    if (coins < 1 || t != state.tanks.Owned() || !state.tanks.Valid(t)) return {};
     Tank& tank = state.tanks.list[static_cast<size_t>(t)];
     Events events;
     const int before = coins;
@@ -77,6 +76,22 @@ Events PayForDeliveryBoat(GameState& state, const Rules&) {
     if (boat.price <= 0) {
         boat.bought = true;
         events.push_back(Event{EventKind::DeliveryBoatBought});
+    }
+    return events;
+}
+
+Events PayForCashier(GameState& state, const Rules&) {
+    int& coins = state.wallet.coins;
+    CashierHire& cashier = state.cashier;
+    if (cashier.hired || coins < 1) return {};
+    const int pay = std::min({PadStepCoins(cashier.price), coins, std::max(cashier.price, 0)});
+    coins -= pay;
+    cashier.price -= pay;
+    Events events{Event{EventKind::PaidForCashier, -1, false, pay}};
+    if (cashier.price % kFlourishEvery == 0) events.push_back(Event{EventKind::PriceAtTen});
+    if (cashier.price <= 0) {
+        cashier.hired = true;
+        events.push_back(Event{EventKind::CashierHired});
     }
     return events;
 }

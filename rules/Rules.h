@@ -5,9 +5,19 @@
 
 namespace netful {
 
+// What the scene's island has beyond its tanks and land, as its design lays it out.
+struct Offers {
+    int stationBoats = 0;  // boats the upgrade station shows; 0 with no station
+    bool deliveryBoat = false;
+    bool cashier = false;
+
+    bool operator==(const Offers&) const = default;
+};
+
 struct Rules {
     SpeciesTable species;
     Economy economy;
+    Offers offers;
 
     // What a fish of species `s` pays a customer; its rare form pays the rare factor times that.
     int CustomerPrice(int s, bool rare) const;

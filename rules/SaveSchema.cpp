@@ -105,6 +105,7 @@ GameState StateFromSave(const SaveLookup& get, const Rules& rules) {
     s.delivery = Delivery{One(get, kDeliveryBoughtKey, rules) == 1, One(get, kDeliveryPriceKey, rules),
                           Table(get, kCargoKey, rules), Table(get, kAshoreKey, rules)};
     s.launches = One(get, kLaunchesKey, rules);
+    s.cashier = CashierHire{One(get, kCashierHiredKey, rules) == 1, One(get, kCashierPriceKey, rules)};
     return s;
 }
 
@@ -138,6 +139,11 @@ std::vector<std::pair<std::string, int>> SaveValues(const GameState& s, const Ru
     table(kRareSoldKey, at(s.collection.rareSold));
     table(kCargoKey, at(s.delivery.cargo));
     table(kAshoreKey, at(s.delivery.ashore));
+    // The cashier's keys belong to an island that has one.
+    if (rules.offers.cashier) {
+        one(kCashierHiredKey, s.cashier.hired ? 1 : 0);
+        one(kCashierPriceKey, s.cashier.price);
+    }
     return out;
 }
 

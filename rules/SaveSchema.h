@@ -124,7 +124,8 @@ const SaveKey* SchemaKeyOf(const std::string& text);
 using SaveLookup = std::function<int(const std::string& key, int absent)>;
 GameState StateFromSave(const SaveLookup& get, const Rules& rules);
 // Every stored value of a game, key text and value, in schema order. The sound switches are
-// not part of the game and are left out, and so is the boat while none is chosen.
+// not part of the game and are left out, and so is the boat while none is chosen, and the
+// cashier on an island without one.
 std::vector<std::pair<std::string, int>> SaveValues(const GameState& state, const Rules& rules);
 
 }  // namespace netful

@@ -63,7 +63,7 @@ Events SellAtMarket(GameState& state, const Rules& rules, int s, bool rare, bool
     CountSold(state.collection, i, rare, events);
     const int pay = rules.MarketPay(rare);
     state.wallet.coins = AddHeld(state.wallet.coins, pay, "coins", events);
-    events.push_back(Event{EventKind::Sold, s, rare, pay});
+    events.push_back(Event{EventKind::SoldAtMarket, s, rare, pay});
     return events;
 }
 

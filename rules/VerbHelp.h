@@ -8,11 +8,11 @@
 
 namespace netful {
 
-// a + b held at the limits of an int; the first hold of a verb is told as a LimitHeld event.
+// a + b held at the limits of an int; a hold is told as a LimitHeld event with the value held.
 inline int AddHeld(int a, int b, const char* what, Events& events) {
     bool held = false;
     int sum = SaturatingAdd(a, b, held);
-    if (held) events.push_back(Event{EventKind::LimitHeld, -1, false, 0, what});
+    if (held) events.push_back(Event{EventKind::LimitHeld, -1, false, sum, what});
     return sum;
 }
 

@@ -19,14 +19,18 @@ Events SellToCustomer(GameState& state, const Rules& rules, int t, bool rare);
 // A trolley fish of species s is sold to the market: one of the load, or one the delivery boat
 // brought ashore (`brought`).
 Events SellAtMarket(GameState& state, const Rules& rules, int s, bool rare, bool brought);
-// One physics step on the next tank's pad: 1 coin, and more while much is still due. The price
-// drops by the whole step even when the coins fall short of it; the coins stop at 0.
-Events PayIntoTank(GameState& state, const Rules& rules);
+// One physics step on tank t's pad: 1 coin, and more while much is still due. The price drops by
+// the whole step even when the coins fall short of it; the coins stop at 0. Only the tank on sale
+// takes coins: where the design shows several pads, the others are locked.
+Events PayIntoTank(GameState& state, const Rules& rules, int t);
 // One physics step on the land's pad: one coin.
 Events PayForLand(GameState& state, const Rules& rules);
 // One physics step on the delivery boat's pad, once the land is paid: the tank pad's step, but
 // never more than the player has nor more than is due.
 Events PayForDeliveryBoat(GameState& state, const Rules& rules);
+// One physics step on the cashier's pad: the tank pad's step, but never more than the player has
+// nor more than is due.
+Events PayForCashier(GameState& state, const Rules& rules);
 // The boat on display at the station is taken.
 Events ChooseBoat(GameState& state, const Rules& rules, int boat);
 // The delivery boat takes `taken[s]` fish of each species from the load (never rare ones).

@@ -10,6 +10,8 @@
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
+#include "rules/Verbs.h"
+#include "shop/Counter.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "shop/PlayerCollision.h"
@@ -76,6 +78,16 @@ void Cashier::FirstFrame() {
     Show(model, hired);
 }
 
+void Cashier::ReadDesign(Rules& r) const {
+    r.economy.cashierPrice = price;
+    r.offers.cashier = true;
+}
+
+void Cashier::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "Cashier", "price", std::to_string(price), "cashierPrice", std::to_string(block.cashierPrice),
+             price == block.cashierPrice);
+}
+
 bool Cashier::OnSale() const {
     const GameManager* gm = GetScene().Instance<GameManager>();
     return !hired && gm && gm->playerLevel >= tanksBefore;
@@ -106,36 +118,33 @@ void Cashier::FrameStep() {
     if (waited_ < serveDelay) return;
     waited_ = 0;
     auto* pc = gm->player->GetComponent<PlayerCollision>();
-    if (!pc) return;
-    int paid = pc->ServeWaitingCustomers(*counter);
+    auto* till = counter->GetComponent<Counter>();
+    if (!pc || !till) return;
+    int paid = till->Serve(*pc);
     served += paid;
     if (paid > 0 && model) TweensOf(*this).PunchScale(*model, Vec3(0.15f), kPopTime);
 }
 
 void Cashier::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
-    if (!gm || !OnSale() || gm->coinAmount < 1) return;
-    // Never more than the player has, nor more than is due.
-    int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
-    gm->coinAmount -= pay;
-    price -= pay;
-    gm->SetCoin();
-    Preferences& prefs = GetScene().Service<Preferences>();
-    prefs.SetInt(priceKey, price);
-    ShowPrice();
-    SoundManager* sm = Instance<SoundManager>();
-    if (sm && price % kFlourishEvery == 0) sm->PlaySFX(sm->marketBuyProgression);
-    if (price <= 0) Hire();
+    if (!gm || !OnSale()) return;
+    for (const Event& e : gm->Do(PayForCashier)) {
+        if (e.kind == EventKind::PaidForCashier) ShowPrice();
+        if (e.kind == EventKind::CashierHired) Hire();
+    }
+}
+
+void Cashier::ReadState(GameState& s) const {
+    s.cashier = CashierHire{hired, price};
+}
+
+void Cashier::WriteState(const GameState&, const GameState& s, const Rules&) {
+    hired = s.cashier.hired;
+    price = s.cashier.price;
 }
 
 void Cashier::Hire() {
-    hired = true;
     hiredAt = static_cast<float>(GameTime().time);
-    GetScene().Service<Preferences>().SetInt(hiredKey, 1);
-    if (SoundManager* sm = Instance<SoundManager>()) {
-        sm->PlaySFX(sm->unlockMarket);
-        sm->Vibrate(sm->purchaseBuzz);
-    }
     Show(pad, false);
     Show(model, true);
     if (model) TweensOf(*this).PunchScale(*model, Vec3(0.3f), kPopTime);

@@ -4,6 +4,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -11,7 +12,7 @@ namespace netful {
 // serves every customer waiting in the line as the player would (same pay, same notes at the
 // stash, same sounds), whether the player is there or not, and it keeps the shop selling while
 // the game is closed. The player can still serve at the counter.
-class Cashier : public Behaviour {
+class Cashier : public Behaviour, public ScenePart {
 public:
     ~Cashier() override;
 
@@ -36,6 +37,11 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+    // Its price by design; whether it is hired and what is still due.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
     void FrameStep() override;
 
     // One physics step of the player standing on the pad: pays toward the cashier.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "fishing/FishStats.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "shop/CustomerManager.h"
@@ -11,6 +10,7 @@
 #include "shop/Steering.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/LevelManager.h"
 
 namespace netful {

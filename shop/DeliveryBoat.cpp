@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <numeric>
 
-#include "fishing/FishStats.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
-#include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "shop/ShopDisplays.h"
 #include "shop/Steering.h"
 #include "shop/TrolleyStack.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/SaveRepair.h"
 
@@ -30,7 +29,6 @@ constexpr float kToNetSpeed = 7;    // units per second
 constexpr float kToDockSpeed = 5;   // units per second
 constexpr float kArrival = 3;       // units; arrival is strictly nearer
 constexpr float kLookTime = 2;      // seconds
-constexpr int kFlourishEvery = 10;  // coins of price between sounds
 constexpr float kPopTime = 0.35f;   // seconds of a count's pop as it changes
 
 std::string Key(const std::string& base, size_t i) {
@@ -174,17 +172,7 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
     // The counts and the cargo change together in this frame, so the frame's one commit keeps
     // every fish in one place or the other. A rare fish stays in the net: the player lands it,
     // into its tank or at its price. Carried fish already on the trolley stay there.
-    std::vector<int> taken = Takeable(gm);
-    for (size_t s = 0; s < taken.size(); ++s) {
-        cargo[s] += taken[s];
-        fm->playerFishCounts[s] -= taken[s];
-        gm.playerCurrentItem = std::max(0, gm.playerCurrentItem - taken[s]);
-        ShowSlotCount(*fm, static_cast<int>(s));
-    }
-    Store(cargoKey, cargo);
-    fm->SetPlayerFishCount();
-    gm.SetPlayerItemCount();
-    ShowLoadLightened(gm);
+    gm.Do(TakeCargo, Takeable(gm));
     // The net holds only its rare fish now: the rest are the cargo.
     std::vector<Handle<SceneObject>> netted = gm.netObjects;
     gm.netObjects.clear();
@@ -203,12 +191,7 @@ void DeliveryBoat::TakeLoad(GameManager& gm) {
 
 void DeliveryBoat::PutAshore(GameManager& gm) {
     std::vector<int> landed = cargo;
-    for (size_t s = 0; s < cargo.size(); ++s) {
-        ashore[s] += cargo[s];
-        cargo[s] = 0;
-    }
-    Store(cargoKey, cargo);
-    Store(ashoreKey, ashore);
+    gm.Do(PutCargoAshore);
     StackAshore(gm, landed);
 }
 
@@ -226,17 +209,35 @@ void DeliveryBoat::StackAshore(GameManager& gm, const std::vector<int>& counts) 
     if (any && !gm.inBoat) gm.trolleyPos->SetActive(true);
 }
 
+void DeliveryBoat::ReadDesign(Rules& r) const {
+    r.economy.deliveryBoatPrice = price;
+    r.offers.deliveryBoat = true;
+}
+
+void DeliveryBoat::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "DeliveryBoat", "price", std::to_string(price), "deliveryBoatPrice",
+             std::to_string(block.deliveryBoatPrice), price == block.deliveryBoatPrice);
+}
+
+void DeliveryBoat::ReadState(GameState& s) const {
+    s.delivery = Delivery{bought, price, cargo, ashore};
+}
+
+void DeliveryBoat::WriteState(const GameState&, const GameState& s, const Rules&) {
+    bought = s.delivery.bought;
+    price = s.delivery.price;
+    for (size_t i = 0; i < cargo.size(); ++i) cargo[i] = i < s.delivery.cargo.size() ? s.delivery.cargo[i] : 0;
+    for (size_t i = 0; i < ashore.size(); ++i) ashore[i] = i < s.delivery.ashore.size() ? s.delivery.ashore[i] : 0;
+}
+
 bool DeliveryBoat::IsAshore(const SceneObject& fish) const {
     for (const auto& h : ashoreFish_)
         if (h.Get() == &fish) return true;
     return false;
 }
 
-void DeliveryBoat::Unloaded(const SceneObject& fish, int species) {
+void DeliveryBoat::Unloaded(const SceneObject& fish) {
     std::erase_if(ashoreFish_, [&](const Handle<SceneObject>& h) { return !h || h.Get() == &fish; });
-    if (species < 0 || species >= static_cast<int>(ashore.size())) return;
-    ashore[species] = std::max(0, ashore[species] - 1);
-    Store(ashoreKey, ashore);
 }
 
 std::vector<int> DeliveryBoat::Takeable(const GameManager& gm) const {
@@ -276,25 +277,17 @@ int DeliveryBoat::CargoTotal() const {
 
 void DeliveryBoat::PayAtPad() {
     GameManager* gm = Instance<GameManager>();
-    if (!gm || bought || gm->landExpansionStatus != 1 || gm->coinAmount < 1) return;
-    // Never more than the player has, nor more than is due.
-    int pay = std::min({PadStepCoins(price), gm->coinAmount, std::max(price, 0)});
-    gm->coinAmount -= pay;
-    price -= pay;
-    gm->SetCoin();
-    Preferences& prefs = GetScene().Service<Preferences>();
-    prefs.SetInt(priceKey, price);
-    if (pad && pad->ChildCount() > 1)
-        if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
-    SoundManager* sm = Instance<SoundManager>();
-    if (sm && price % kFlourishEvery == 0) sm->PlaySFX(sm->marketBuyProgression);
-    if (price > 0) return;
-    bought = true;
-    prefs.SetInt(boughtKey, 1);
-    if (sm) sm->PlaySFX(sm->unlockMarket);
-    Show(pad, false);
-    Show(model, true);
-    ShowBought();
+    if (!gm) return;
+    for (const Event& e : gm->Do(PayForDeliveryBoat)) {
+        if (e.kind == EventKind::PaidForDeliveryBoat) {
+            if (pad && pad->ChildCount() > 1)
+                if (auto* label = pad->GetChild(1)->GetComponent<Text>()) label->text = std::to_string(price);
+        } else if (e.kind == EventKind::DeliveryBoatBought) {
+            Show(pad, false);
+            Show(model, true);
+            ShowBought();
+        }
+    }
 }
 
 void DeliveryBoat::ShowTaken(int fish) {
@@ -303,8 +296,7 @@ void DeliveryBoat::ShowTaken(int fish) {
     if (!um) return;
     um->ShowNotice("The delivery boat took " + std::to_string(fish) + " fish to market");
     // The net count drops with the line, and is seen to.
-    if (um->txtPlayerCurrentItemCount)
-        TweensOf(*this).PunchScale(um->txtPlayerCurrentItemCount->Object(), Vec3(0.3f), kPopTime);
+    um->PunchCarried(kPopTime);
 }
 
 void DeliveryBoat::ShowLanded(int fish) {
@@ -319,11 +311,6 @@ void DeliveryBoat::ShowLanded(int fish) {
 void DeliveryBoat::ShowBought() {
     if (model) TweensOf(*this).ShakeScale(*model, kPopTime, 0.5f);
     if (UIManager* um = Instance<UIManager>()) um->ShowNotice("Your delivery boat fetches your catch at sea");
-}
-
-void DeliveryBoat::Store(const std::string& base, const std::vector<int>& table) {
-    Preferences& prefs = GetScene().Service<Preferences>();
-    for (size_t i = 0; i < table.size(); ++i) prefs.SetInt(Key(base, i), table[i]);
 }
 
 }  // namespace netful

@@ -6,6 +6,7 @@
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -16,7 +17,7 @@ class GameManager;
 // counts give it up together, and its cargo is stored), sails to the dock and puts the cargo
 // ashore on the trolley, where it sells as the trolley's fish do. No fish is lost on the way, in
 // a crash or at a relaunch, and none is made from nothing.
-class DeliveryBoat : public Behaviour {
+class DeliveryBoat : public Behaviour, public ScenePart {
 public:
     ~DeliveryBoat() override;
 
@@ -46,6 +47,11 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+    // Its price by design; whether it is bought, what is still due, its cargo and what it landed.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
     void FrameStep() override;
 
     void GoToPlayer(int i);
@@ -55,8 +61,8 @@ public:
     void PayAtPad();
     // Whether `fish` is one of the trolley fish this boat brought ashore.
     bool IsAshore(const SceneObject& fish) const;
-    // `fish`, brought ashore, leaves the trolley for the market: off the ashore count.
-    void Unloaded(const SceneObject& fish, int species);
+    // `fish`, brought ashore, has left the trolley for the market (the sale counts it off).
+    void Unloaded(const SceneObject& fish);
     // Per species, the carried fish the boat would take: those still in the net, less the rare
     // ones, which stay with the player. Carried fish already on the trolley are not in the net.
     std::vector<int> Takeable(const GameManager& gm) const;
@@ -69,7 +75,6 @@ private:
     void PutAshore(GameManager& gm);
     // Stacks `counts` of each species on the trolley as fish this boat brought.
     void StackAshore(GameManager& gm, const std::vector<int>& counts);
-    void Store(const std::string& base, const std::vector<int>& table);
     Routine RestackAfterLaunch();
     // What the boat does out of sight is told in a line over the game, with the count it changed.
     void ShowTaken(int fish);

@@ -15,9 +15,9 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
-#include "shop/Cashier.h"
 #include "shop/CustomerManager.h"
-#include "shop/DeliveryBoat.h"
+#include "shop/TankStock.h"
+#include "shop/Zone.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
@@ -46,14 +46,7 @@ void SetParam(PlayerMovement& pm, const char* name, bool value) {
 }
 
 void ShowCarriedCount(Scene& scene, bool shown) {
-    if (UIManager* um = scene.Instance<UIManager>(); um && um->txtPlayerCurrentItemCount)
-        um->txtPlayerCurrentItemCount->Object().SetActive(shown);
-}
-
-// The pads that take coins while the player stands on them.
-bool IsPad(const std::string& tag) {
-    return tag == tags::kTankSpawnArea || tag == tags::kLandExpandArea || tag == tags::kDeliveryBoatPad ||
-           tag == tags::kCashierPad;
+    if (UIManager* um = scene.Instance<UIManager>()) um->ShowCarriedLabel(shown);
 }
 
 void PlayMountBoat(Scene& scene) {
@@ -109,41 +102,38 @@ void PlayerCollision::PhysicsStep() {
     if (storing) StoreFish();
 }
 
+void PlayerCollision::StoreFish() {
+    TankStock::Step(*this);
+}
+
 void PlayerCollision::OnTriggerEnter(Collider& other) {
-    const std::string& tag = other.Object().tag;
-    if (tag == tags::kTankStoreArea) EnterTankStoreArea(other);
-    if (tag == tags::kFishSellArea) EnterFishSellArea(other);
-    if (tag == tags::kMoneyStash) EnterMoneyStash(other);
-    if (tag == tags::kBbqStoreArea) EnterBbqStoreArea(other);
-    if (tag == tags::kBoatZone) {
-        if (gm->inBoat)
-            LeaveBoat(other.Object());
-        else
-            BoardBoat(other.Object());
-    }
+    if (Zone* zone = ZoneOf(other)) zone->PlayerEnters(*this, other);
 }
 
 void PlayerCollision::OnTriggerStay(Collider& other) {
-    const std::string& tag = other.Object().tag;
-    if (tag == tags::kFishStoreArea) StayFishStoreArea(other);
-    if (!IsPad(tag) || !StandOnPad(other)) return;
-    if (tag == tags::kTankSpawnArea) StayTankSpawnArea(other);
-    if (tag == tags::kLandExpandArea) StayLandExpandArea(other);
-    if (tag == tags::kDeliveryBoatPad)
-        if (DeliveryBoat* delivery = Instance<DeliveryBoat>()) delivery->PayAtPad();
-    if (tag == tags::kCashierPad)
-        if (Cashier* cashier = Instance<Cashier>()) cashier->PayAtPad();
+    Zone* zone = ZoneOf(other);
+    if (!zone) return;
+    if (!zone->IsPad()) {
+        zone->PlayerStays(*this, other);
+        return;
+    }
+    if (!StandOnPad(other)) return;
+    zone->PlayerStays(*this, other);
     // What is still due, as the step just left it.
     ShowPadRing();
 }
 
 void PlayerCollision::OnTriggerLeave(Collider& other) {
-    const std::string& tag = other.Object().tag;
-    if (tag == tags::kTankStoreArea) LeaveTankStoreArea(other);
-    if (tag == tags::kFishSellArea) LeaveFishSellArea(other);
-    if (tag == tags::kFishStoreArea) LeaveFishStoreArea(other);
-    if (tag == tags::kMoneyStash) LeaveMoneyStash(other);
-    if (IsPad(tag)) LeavePad(other);
+    Zone* zone = ZoneOf(other);
+    if (!zone) return;
+    zone->PlayerLeaves(*this, other);
+    if (zone->IsPad()) LeavePad(other);
+}
+
+Zone* PlayerCollision::ZoneOf(Collider& other) {
+    for (const auto& c : other.Object().Components())
+        if (auto* zone = dynamic_cast<Zone*>(c.get()); zone && c->Alive() && c->enabled) return zone;
+    return nullptr;
 }
 
 void PlayerCollision::Reflect(Fields& f) {

@@ -15,9 +15,11 @@ class CustomerManager;
 class FishManager;
 class GameManager;
 class LevelManager;
+class Zone;
 
-// The player's reactions to the shop's trigger volumes, told apart by tag, and the boarding and
-// landing of the boat.
+// The player in the island's zones: hands each zone's behaviour (shop/Zone.h) the player's
+// entering, staying and leaving, keeps the pads' wait and the ring over the player's head, the
+// storing and unloading timer the tank and unloading zones share, and boards and lands the boat.
 class PlayerCollision : public Behaviour {
 public:
     float fishStoreDelayTime = 0;  // seconds since the last fish stored or unloaded
@@ -49,65 +51,34 @@ public:
 
     // Keeps a boat zone from firing again while the player is still in or next to it.
     Routine BoatZoneOff(Handle<SceneObject> other);
-
-    // Storing into a tank: one fish per call once the timer is due.
-    void StoreFish();
-    Routine TankStoreEffects(Handle<SceneObject> fish);
-    // Builds the trolley load from the fish carried and not yet on it.
-    Routine BoatToBasketFishTransfer();
-    // The notes at the stash fly to the player, and the coins are shown and stored. Called on
-    // stepping in, and by a money stack laid while the player stands there.
-    void CollectNotes();
-    // Every customer waiting in the line and not yet paid pays for its fish: the coins are stored,
-    // the notes laid at the stash, and the sale's amount shows over `counter`. Returns how many paid.
-    int ServeWaitingCustomers(SceneObject& counter);
-    // Unloading: the top trolley fish flies to the tank of its level once the timer is due.
-    void TrolleyToMarketRoutine();
-
-private:
     void BoardBoat(SceneObject& zone);
     void LeaveBoat(SceneObject& zone);
+
+    // Storing into the tank stood at: one fish per call once the timer is due.
+    void StoreFish();
+    // Builds the trolley load from the fish carried and not yet on it.
+    Routine BoatToBasketFishTransfer();
+    // The notes at the stash fly to the player, and the coin label counts them up. Called on
+    // stepping in, and by a money stack laid while the player stands there.
+    void CollectNotes();
+    // Takes one fish of `species` off the trolley (the highest one of that form, else of the
+    // species), if it holds any.
+    void RemoveTrolleyFish(int species, bool rare);
+
+private:
+    // The zone behaviour on the zone's object, or null for a volume that is no zone.
+    static Zone* ZoneOf(Collider& other);
     void BoardingComplete();
     void LandingComplete();
-
-    void EnterTankStoreArea(Collider& other);
-    void LeaveTankStoreArea(Collider& other);
-    void EnterBbqStoreArea(Collider& other);
-    // Starts storing from `volume` into tank `t` when the tank has room and `stock` is at least 1.
-    void StartStoring(SceneObject& volume, int t, int stock);
-    void EnterFishSellArea(Collider& other);
-    void LeaveFishSellArea(Collider& other);
-    void ShowSale(SceneObject& counter, int takings);
     void CountUpCollected();
-    void EnterMoneyStash(Collider& other);
-    void LeaveMoneyStash(Collider& other);
     // One physics step on a pad's volume: true when the player has stood on the pad long enough
     // for it to take coins. Keeps the ring over the player's head.
     bool StandOnPad(Collider& pad);
     void LeavePad(Collider& pad);
     void ShowPadRing();
-    void StayTankSpawnArea(Collider& other);
-    void StayLandExpandArea(Collider& other);
-    void StayFishStoreArea(Collider& other);
-    void LeaveFishStoreArea(Collider& other);
     void TrolleyHandOver();
     // A launch starts on foot: the catch still carried stands on the trolley again.
     Routine RestackAfterLaunch();
-
-    // One carried fish of `species` (its rare form if `rare`) is spent: the carried count, the
-    // species count, the rare count and (unless the fish is the trolley fish being unloaded) one
-    // trolley fish of that form go together, and no count goes below 0. Stores the counts and
-    // rewrites the carried-count displays.
-    void SpendCarriedFish(int species, bool fromTrolley, bool rare);
-    // Takes one fish of `species` off the trolley (the highest one of that form, else of the
-    // species), if it holds any.
-    void RemoveTrolleyFish(int species, bool rare);
-    void UnlockTank(SceneObject& pad, int level);
-    void StepOutOfTank(SceneObject& built);
-    // Notes flying from the player to the pad.
-    void MoneyFlourish(SceneObject& pad);
-    void ArriveAtTank(Handle<SceneObject> fish, int level);
-    void PayForTrolleyFish(Handle<SceneObject> popup);
 };
 
 }  // namespace netful

@@ -1,51 +1,11 @@
-// The purchase pads: standing on one pays coins, a few per physics step, into the next tank or
-// the land expansion until it is bought. A pad pays only once the player has stood on it for a
-// moment, so that walking across one takes nothing.
-#include <algorithm>
-#include <string>
-
+// The purchase pads' wait: a pad pays only once the player has stood on it for a moment, so that
+// walking across one takes nothing, and a ring over the player's head fills meanwhile.
 #include "platform/Physics.h"
-#include "platform/Preferences.h"
-#include "platform/Saturating.h"
 #include "platform/Scene.h"
-#include "platform/Tween.h"
 #include "platform/UI.h"
-#include "presentation/SoundManager.h"
 #include "shop/PlayerCollision.h"
-#include "shop/ShopDisplays.h"
-#include "shop/TankStats.h"
-#include "state/GameManager.h"
-#include "state/LevelManager.h"
-#include "state/Tags.h"
 
 namespace netful {
-
-namespace {
-
-// Price thresholds and what each adds to a step, tested on the price already lowered.
-struct Tier {
-    int atLeast;
-    int coins;
-};
-constexpr Tier kTiers[] = {{500, 2}, {1000, 3}, {5000, 5}};
-constexpr int kFlourishEvery = 10;         // coins of price between flourishes
-constexpr int kLastRevealingTank = 2;      // map 0 opens tanks up to the fourth
-constexpr float kUnlockFXLife = 2;         // seconds
-constexpr float kFlourishLife = 0.3f;      // seconds
-constexpr float kFlourishAcross = 0.25f;   // seconds to the pad
-constexpr float kFlourishHop = 2;          // units
-constexpr float kFlourishHopTime = 0.15f;  // seconds per half of the hop
-
-void ShowLabel(SceneObject& pad, int value) {
-    if (pad.ChildCount() > 1)
-        if (auto* label = pad.GetChild(1)->GetComponent<Text>()) label->text = std::to_string(value);
-}
-
-void Show(const Handle<SceneObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
-
-}  // namespace
 
 bool PlayerCollision::StandOnPad(Collider& pad) {
     bool pays = padStand.Step(pad.Object(), Object().Position(), GameTime().fixedDeltaTime, padDwell);
@@ -71,112 +31,6 @@ void PlayerCollision::ShowPadRing() {
     const Text* price = pad->ChildCount() > 1 ? pad->GetChild(1)->GetComponent<Text>() : nullptr;
     if (padRing->ChildCount() > 1)
         if (auto* due = padRing->GetChild(1)->GetComponent<Text>()) due->text = price ? price->text : "";
-}
-
-void PlayerCollision::StayTankSpawnArea(Collider& other) {
-    if (gm->coinAmount < 1) return;
-    int level = gm->playerLevel;
-    if (level < 0 || level >= static_cast<int>(lm->tankPrice.size())) return;
-    SceneObject& pad = other.Object();
-    int& price = lm->tankPrice[level];
-    Preferences& prefs = GetScene().Service<Preferences>();
-    auto pay = [&](int coins) {
-        gm->coinAmount -= coins;  // at least 1 before the step, and a step takes at most 11
-        price = SaturatingAdd(GetScene(), "prices", price, -coins);
-        prefs.SetInt(lm->tankPriceKey + std::to_string(level), price);
-        ShowLabel(pad, price);
-        gm->SetCoin();
-    };
-    pay(1);
-    for (const Tier& tier : kTiers)
-        if (price >= tier.atLeast) pay(tier.coins);
-    if (gm->coinAmount < 0) {
-        gm->coinAmount = 0;
-        gm->SetCoin();
-    }
-    if (price % kFlourishEvery == 0) {
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->marketBuyProgression);
-        MoneyFlourish(pad);
-    }
-    if (price <= 0) UnlockTank(pad, level);
-}
-
-// The buy pad lies where its tank stands, so a tank built now would hold the player inside its
-// glass: they step out onto the tank's stock pad, where the next thing to do is.
-void PlayerCollision::StepOutOfTank(SceneObject& built) {
-    SceneObject* store = TaggedBelow(&built, tags::kTankStoreArea);
-    if (!gm->player || !store) return;
-    SceneObject& player = *gm->player;
-    Vec3 to = store->Position();
-    player.SetPosition(Vec3(to.x, player.Position().y, to.z));
-}
-
-void PlayerCollision::UnlockTank(SceneObject& pad, int level) {
-    if (SoundManager* sm = Instance<SoundManager>()) {
-        sm->PlaySFX(sm->unlockMarket);
-        sm->Vibrate(sm->purchaseBuzz);
-    }
-    SceneObject& tank = *lm->tankPrefabs[level];
-    tank.GetChild(0)->SetActive(false);
-    tank.GetChild(1)->SetActive(true);
-    ShakeTankPart(*tank.GetChild(1));
-    StepOutOfTank(*tank.GetChild(1));
-    lm->tankStatus[level] = 1;
-    lm->SetTankStatus();
-    gm->playerLevel += 1;
-    gm->SetPlayerLevel();
-    Show(gm->fishStoreArea, true);
-    // The second wall holds the unpaid land: once the land is paid it stays down.
-    if (gm->playerLevel == 2) {
-        Show(gm->landWallV1, false);
-        Show(gm->landWallV2, gm->landExpansionStatus != 1);
-    }
-    TankStats* stats = pad.GetComponentInParent<TankStats>();
-    int next = gm->playerLevel;
-    if (lm->mapID == 0 && stats && stats->tankID <= kLastRevealingTank &&
-        next < static_cast<int>(lm->tankPrefabs.size()))
-        lm->RevealForSale(next);
-    if (gm->tankUnlockFX) {
-        SceneObject& fx = *gm->tankUnlockFX;
-        GetScene().Destroy(GetScene().Instantiate(fx, pad.Position(), fx.Rotation()), kUnlockFXLife);
-    }
-}
-
-void PlayerCollision::StayLandExpandArea(Collider& other) {
-    // A paid expansion takes nothing more.
-    if (gm->coinAmount < 1 || gm->landExpansionStatus == 1) return;
-    SceneObject& pad = other.Object();
-    gm->coinAmount -= 1;
-    gm->expandPrice = SaturatingAdd(GetScene(), "prices", gm->expandPrice, -1);
-    ShowLabel(pad, gm->expandPrice);
-    gm->SetCoin();
-    Preferences& prefs = GetScene().Service<Preferences>();
-    prefs.SetInt(gm->expandPriceKey, gm->expandPrice);
-    if (gm->expandPrice % kFlourishEvery == 0) MoneyFlourish(pad);
-    if (gm->expandPrice <= 0) {
-        gm->landExpansionStatus = 1;
-        prefs.SetInt(gm->landExpansionStatusKey, 1);
-        if (SoundManager* sm = Instance<SoundManager>()) {
-            sm->PlaySFX(sm->unlockMarket);
-            sm->Vibrate(sm->purchaseBuzz);
-        }
-        Show(gm->landWallV2, false);
-        if (lm->tankPrefabs.size() > 2) Show(lm->tankPrefabs[2], true);
-        // Paid: nothing is left to stand on it for.
-        pad.SetActive(false);
-    }
-}
-
-void PlayerCollision::MoneyFlourish(SceneObject& pad) {
-    if (!gm->moneyStackPrefab) return;
-    SceneObject& prefab = *gm->moneyStackPrefab;
-    SceneObject* note = GetScene().Instantiate(prefab, gm->player->Position(), prefab.Rotation());
-    GetScene().Destroy(note, kFlourishLife);
-    Tweens& tweens = TweensOf(*this);
-    Vec3 to = pad.Position();
-    tweens.MoveX(*note, to.x, kFlourishAcross);
-    tweens.MoveY(*note, note->Position().y + kFlourishHop, kFlourishHopTime).SetLoops(2, LoopType::Yoyo);
-    tweens.MoveZ(*note, to.z, kFlourishAcross);
 }
 
 }  // namespace netful

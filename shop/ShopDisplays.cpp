@@ -1,30 +1,31 @@
 #include "shop/ShopDisplays.h"
 
-#include "platform/UI.h"
-#include "player/PlayerMovement.h"
+#include "platform/Tween.h"
 #include "presentation/SoundManager.h"
-#include "presentation/UIManager.h"
-#include "state/FishManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
 
-void ShowLoadLightened(GameManager& gm) {
-    if (UIManager* um = gm.Instance<UIManager>(); um && um->txtPlayerCurrentItemCount)
-        um->txtPlayerCurrentItemCount->text = gm.CarriedCountText();
-    if (gm.player)
-        if (auto* pm = gm.player->GetComponent<PlayerMovement>(); pm && pm->imgMaxLoad)
-            pm->imgMaxLoad->SetActive(false);
-}
+namespace {
 
-void ShowSlotCount(FishManager& fm, int species) {
-    if (species < 0 || species >= static_cast<int>(fm.inventorySlots.size())) return;
-    SceneObject* slot = fm.inventorySlots[species].Get();
-    if (!slot || slot->ChildCount() < 1) return;
-    SceneObject* item = slot->GetChild(0);
-    if (item->ChildCount() < 2) return;
-    if (auto* label = item->GetChild(1)->GetComponent<Text>())
-        label->text = std::to_string(fm.playerFishCounts[species]);
+constexpr float kFlourishLife = 0.3f;      // seconds
+constexpr float kFlourishAcross = 0.25f;   // seconds to the pad
+constexpr float kFlourishHop = 2;          // units
+constexpr float kFlourishHopTime = 0.15f;  // seconds per half of the hop
+
+}  // namespace
+
+void MoneyFlourish(GameManager& gm, SceneObject& pad) {
+    if (!gm.moneyStackPrefab || !gm.player) return;
+    Scene& scene = gm.GetScene();
+    SceneObject& prefab = *gm.moneyStackPrefab;
+    SceneObject* note = scene.Instantiate(prefab, gm.player->Position(), prefab.Rotation());
+    scene.Destroy(note, kFlourishLife);
+    Tweens& tweens = TweensOf(gm);
+    Vec3 to = pad.Position();
+    tweens.MoveX(*note, to.x, kFlourishAcross);
+    tweens.MoveY(*note, note->Position().y + kFlourishHop, kFlourishHopTime).SetLoops(2, LoopType::Yoyo);
+    tweens.MoveZ(*note, to.z, kFlourishAcross);
 }
 
 void PlayClip(Scene& scene, const std::string& clip) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the shop reactions share for the player's displays.
+// Small helpers the shop reactions share.
 #include <string>
 
 #include "platform/Scene.h"
@@ -7,14 +7,11 @@
 
 namespace netful {
 
-class FishManager;
 class GameManager;
 
-// Rewrites the carried-count label and hides the load-full sign: a fish has just left the load.
-void ShowLoadLightened(GameManager& gm);
-// Rewrites the HUD inventory slot of `species` with its carried count, when the slot holds an item.
-void ShowSlotCount(FishManager& fm, int species);
 // Plays a clip of the scene's sound manager, if there is one.
 void PlayClip(Scene& scene, const std::string& clip);
+// A note flies from the player to `pad` as a payment's price passes a ten.
+void MoneyFlourish(GameManager& gm, SceneObject& pad);
 
 }  // namespace netful

@@ -1,10 +1,9 @@
-// The trolley: landing turns the carried catch into a stack of fish on it, and in the unloading
-// zone the stack flies, top first, into the tanks, each fish paying a fixed sum.
+// The trolley: landing turns the carried catch into a stack of fish on it, and a launch stacks
+// what is still carried again (the unloading zone takes them to market).
 #include <algorithm>
 #include <vector>
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -15,12 +14,14 @@
 #include "player/PlayerMovement.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "rules/Verbs.h"
 #include "shop/DeliveryBoat.h"
 #include "shop/PlayerCollision.h"
 #include "shop/ShopDisplays.h"
 #include "shop/TankStats.h"
 #include "shop/TrolleyStack.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SaveRepair.h"
@@ -39,15 +40,6 @@ constexpr float kColumnStep = 0.45f;    // units between columns, across the tro
 const Vec3 kStackPunch{0.1f, 0.1f, 0.1f};
 constexpr float kStackPunchTime = 0.15f;  // seconds
 constexpr float kShrinkTime = 0.05f;      // seconds to half size on the trolley
-constexpr float kUnloadEvery = 0.55f;     // seconds per fish
-constexpr float kModelShrinkTime = 0.5f;  // seconds to a third of its size in flight
-constexpr float kFlightTime = 0.3f;       // seconds to the tank
-constexpr size_t kDropPoint = 2;          // entry of the tank's itemPositions
-const Vec3 kTankPunch{0.05f, 0.1f, 0.05f};
-constexpr float kTankPunchTime = 0.15f;  // seconds
-constexpr float kPopupShrink = 0.3f;     // scale the popup shrinks to
-constexpr float kPopupShrinkTime = 1;    // seconds
-constexpr float kPopupFlight = 0.3f;     // seconds to the coin icon
 
 // Where the fish made when k are on the trolley stands: a column of ten, then the next column
 // beside it, alternating right and left of the first, so fifty fish pile up on the trolley
@@ -60,6 +52,8 @@ Vec3 StackSlot(const SceneObject& trolley, int k) {
     return trolley.Position() + across + Vec3(0, up, 0);
 }
 
+}  // namespace
+
 int SpeciesOf(const SceneObject& fish) {
     auto* stats = fish.GetComponent<FishStats>();
     return stats ? stats->fishLevel - 1 : -1;
@@ -69,8 +63,6 @@ bool IsRare(const SceneObject& fish) {
     auto* stats = fish.GetComponent<FishStats>();
     return stats && stats->isRare;
 }
-
-}  // namespace
 
 SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID, bool rare) {
     SceneObject& trolley = *gm.trolleyPos;
@@ -175,109 +167,6 @@ void PlayerCollision::RemoveTrolleyFish(int species, bool rare) {
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
     gm->trolleyFishCount = static_cast<int>(stack.size());
     if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
-}
-
-void PlayerCollision::StayFishStoreArea(Collider&) {
-    if (gm->trolleyFishCount >= 1) TrolleyToMarketRoutine();
-}
-
-void PlayerCollision::LeaveFishStoreArea(Collider&) {
-    currentStorage.Reset();
-    fishStoreDelayTime = 0;
-    storing = false;
-}
-
-void PlayerCollision::TrolleyToMarketRoutine() {
-    fishStoreDelayTime += GameTime().fixedDeltaTime;
-    if (fishStoreDelayTime < kUnloadEvery) return;
-    auto& stack = gm->trolleyStackObjects;
-    std::erase_if(stack, [](const Handle<SceneObject>& f) { return !f; });
-    gm->trolleyFishCount = static_cast<int>(stack.size());
-    if (stack.empty()) {
-        if (gm->trolleyPos) gm->trolleyPos->SetActive(false);
-        return;
-    }
-    Handle<SceneObject> fish = stack.back();
-    DeliveryBoat* delivery = Instance<DeliveryBoat>();
-    bool brought = delivery && delivery->IsAshore(*fish);
-    int level = SpeciesOf(*fish) + 1;
-    if (level < 1 || level > static_cast<int>(lm->tankPrefabs.size())) level = 1;
-    TankStats* tank = lm->tankPrefabs[level - 1]->GetComponent<TankStats>();
-    // The fish is not put into the tank's record: it is sold on arrival, and a customer must
-    // never reach for a fish that is gone.
-    fish->SetParent(nullptr, true);
-    if (fish->ChildCount() > 0) {
-        SceneObject& model = *fish->GetChild(0);
-        Tweens& tweens = TweensOf(*this);
-        tweens.Scale(model, model.LocalScale() / 3.0f, kModelShrinkTime);
-        Vec3 drop = tank && tank->itemPositions.size() > kDropPoint && tank->itemPositions[kDropPoint]
-                        ? tank->itemPositions[kDropPoint]->Position()
-                        : lm->tankPrefabs[level - 1]->GetChild(1)->Position();
-        Handle<PlayerCollision> self(this);
-        tweens.Move(model, drop, kFlightTime).OnComplete([self, fish, level] {
-            if (self) self->ArriveAtTank(fish, level);
-        });
-    } else {
-        ArriveAtTank(fish, level);
-    }
-    gm->trolleyFishCount -= 1;
-    if (level - 1 < static_cast<int>(lm->tankItemCount.size())) lm->tankItemCount[level - 1] += 1;
-    stack.pop_back();
-    bool rare = IsRare(*fish);
-    if (brought)
-        delivery->Unloaded(*fish.Get(), level - 1);
-    else
-        SpendCarriedFish(level - 1, true, rare);
-    fm->CountSold(level - 1, rare);
-    // Paid into the store as the fish leaves, with the carried count it lowers, so a game closed
-    // while the fish is in the air loses neither; the label catches up when its coin lands.
-    const int pay = DesignRules(GetScene()).MarketPay(rare);
-    gm->coinAmount = SaturatingAdd(GetScene(), "coins", gm->coinAmount, pay);
-    GetScene().Service<Preferences>().SetInt(gm->coinAmountKey, gm->coinAmount);
-    // Felt as the counter's sale is, at the moment the fish is paid for.
-    if (SoundManager* sm = Instance<SoundManager>()) sm->Vibrate(sm->saleBuzz);
-    if (gm->trolleyFishCount <= 0 && gm->trolleyPos) gm->trolleyPos->SetActive(false);
-    fishStoreDelayTime = 0;
-    int t = tank ? tank->tankID : level - 1;
-    if (t >= 0 && t < static_cast<int>(fm->playerFishCounts.size()) &&
-        (fm->playerFishCounts[t] < 1 || fm->tankFishCounts[t] >= fm->tankCapacity))
-        storing = false;
-}
-
-void PlayerCollision::ArriveAtTank(Handle<SceneObject> fish, int level) {
-    TweensOf(*this).PunchScale(*lm->tankPrefabs[level - 1], kTankPunch, kTankPunchTime, 10, 1);
-    SoundManager* sm = Instance<SoundManager>();
-    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
-    UIManager* um = Instance<UIManager>();
-    if (um && gm->moneyUIPrefab && um->fishPopupPosition && um->panelGame) {
-        SceneObject& prefab = *gm->moneyUIPrefab;
-        SceneObject* popup =
-            GetScene().Instantiate(prefab, um->fishPopupPosition->Position(), prefab.Rotation());
-        popup->SetParent(um->panelGame.Get(), true);
-        popup->SetLocalScale(Vec3(1, 1, 1));
-        const int pay = DesignRules(GetScene()).MarketPay(fish && IsRare(*fish));
-        if (popup->ChildCount() > 0)
-            if (auto* amount = popup->GetChild(0)->GetComponent<Text>())
-                amount->text = "+" + std::to_string(pay);
-        Tweens& tweens = TweensOf(*this);
-        tweens.Scale(*popup, kPopupShrink, kPopupShrinkTime);
-        SceneObject* bar = um->txtCoinAmount ? um->txtCoinAmount->Object().Parent() : nullptr;
-        Vec3 icon = bar && bar->ChildCount() > 1 ? bar->GetChild(1)->Position() : popup->Position();
-        Handle<SceneObject> pop = popup->Self();
-        Handle<PlayerCollision> self(this);
-        tweens.Move(*popup, icon, kPopupFlight).OnComplete([self, pop] {
-            if (self) self->PayForTrolleyFish(pop);
-        });
-    } else {
-        PayForTrolleyFish(nullptr);
-    }
-    if (fish) GetScene().Destroy(fish.Get());
-}
-
-void PlayerCollision::PayForTrolleyFish(Handle<SceneObject> popup) {
-    if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
-    gm->SetCoin();
-    if (popup) GetScene().Destroy(popup.Get());
 }
 
 }  // namespace netful

@@ -9,5 +9,8 @@ class SceneObject;
 // trolley's stack: a still clone, shrunk to half, its collider off, parented to the trolley and
 // counted there.
 SceneObject* StackTrolleyFish(GameManager& gm, FishManager& fm, int fishID, bool rare = false);
+// A trolley fish's species (counted from 0), or -1; and whether it is the rare form.
+int SpeciesOf(const SceneObject& fish);
+bool IsRare(const SceneObject& fish);
 
 }  // namespace netful

@@ -4,12 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "fishing/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/SaturatingInt.h"
 #include "platform/Scene.h"
+#include "state/FishStats.h"
 #include "state/SaveRepair.h"
-#include "state/TankFishRebuild.h"
 
 namespace netful {
 
@@ -152,6 +151,81 @@ void FishManager::SetCollectionCounts() {
     StoreTable(prefs, rareSoldCountsKey, rareSoldCounts);
 }
 
+namespace {
+
+template <class T>
+T At(const std::vector<T>& list, size_t i) {
+    return i < list.size() ? list[i] : T{};
+}
+
+// `to` takes `from`'s values within its own length: a scene's tables keep their design sizes.
+void CopyWithin(std::vector<int>& to, const std::vector<int>& from) {
+    for (size_t i = 0; i < to.size(); ++i) to[i] = At(from, i);
+}
+
+Tank& TankAt(GameState& s, size_t t) {
+    if (s.tanks.list.size() <= t) s.tanks.list.resize(t + 1);
+    return s.tanks.list[t];
+}
+
+}  // namespace
+
+void FishManager::ReadDesign(Rules& r) const {
+    for (size_t s = 0; s < playerFishCounts.size(); ++s) {
+        Species sp;
+        const SceneObject* form = At(allFishPrefabs, s).Get();
+        const FishStats* stats = form ? form->GetComponent<FishStats>() : nullptr;
+        sp.level = stats ? stats->fishLevel : static_cast<int>(s) + 1;
+        sp.price = stats ? stats->fishPrice : 0;
+        sp.name = At(allFishNames, s);
+        sp.sprite = At(allFishSprites, s);
+        sp.material = At(allFishMatStatic, s);
+        sp.templateName = form ? form->name : "";
+        const SceneObject* rare = At(allRareFishPrefabs, s).Get();
+        sp.hasRare = rare != nullptr;
+        if (rare) sp.rare = RareForm{At(allRareFishNames, s), At(allRareFishSprites, s), rare->name};
+        r.species.list.push_back(sp);
+    }
+    r.economy.rareFactor = rarePriceFactor;
+    r.economy.tankCapacity = tankCapacity;
+}
+
+void FishManager::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "FishManager", "rarePriceFactor", std::to_string(rarePriceFactor), "rareFactor",
+             std::to_string(block.rareFactor), rarePriceFactor == block.rareFactor);
+    Disagree(out, *this, "FishManager", "tankCapacity", std::to_string(tankCapacity), "tankCapacity",
+             std::to_string(block.tankCapacity), tankCapacity == block.tankCapacity);
+}
+
+void FishManager::ReadState(GameState& s) const {
+    s.load = Load::FromCounts(playerFishCounts, playerRareFishCounts);
+    s.collection = Collection{caughtCounts, rareCaughtCounts, soldCounts, rareSoldCounts};
+    // A scene may count tank fish without selling tanks, or the other way round.
+    for (size_t t = 0; t < tankFishCounts.size(); ++t) {
+        Tank& tank = TankAt(s, t);
+        tank.fish = tankFishCounts[t];
+        tank.rareFish = At(tankRareFishCounts, t);
+    }
+}
+
+void FishManager::WriteState(const GameState&, const GameState& s, const Rules&) {
+    CopyWithin(playerFishCounts, s.load.Counts());
+    CopyWithin(playerRareFishCounts, s.load.RareCounts());
+    std::vector<int> fish, rare;
+    for (const Tank& t : s.tanks.list) {
+        fish.push_back(t.fish);
+        rare.push_back(t.rareFish);
+    }
+    CopyWithin(tankFishCounts, fish);
+    CopyWithin(tankRareFishCounts, rare);
+    CopyWithin(caughtCounts, s.collection.caught);
+    CopyWithin(rareCaughtCounts, s.collection.rareCaught);
+    CopyWithin(soldCounts, s.collection.sold);
+    CopyWithin(rareSoldCounts, s.collection.rareSold);
+}
+
+void (*FishManager::tankRebuild)(FishManager&, int) = nullptr;
+
 bool FishManager::CountCaught(int species, bool rare) {
     std::vector<int>& table = rare ? rareCaughtCounts : caughtCounts;
     if (species < 0 || species >= static_cast<int>(table.size())) return false;
@@ -212,7 +286,7 @@ void FishManager::GetTankFishCount() {
         if (i < tankRareFishCounts.size())
             tankRareFishCounts[i] =
                 std::clamp(prefs.GetInt(IndexedKey(tankRareFishCountsKey, i), 0), 0, tankFishCounts[i]);
-        RebuildTankFish(*this, static_cast<int>(i));
+        if (tankRebuild) tankRebuild(*this, static_cast<int>(i));
     }
 }
 

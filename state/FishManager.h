@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -12,7 +13,7 @@ namespace netful {
 // how many of the carried and tank fish are the species' rare form, the collection's caught and
 // sold counts, and the species' design data. Every array shares one index, the species index,
 // which is also the tank index. The stored tables are stored one integer per species.
-class FishManager : public Behaviour {
+class FishManager : public Behaviour, public ScenePart {
 public:
     ~FishManager() override;
 
@@ -58,11 +59,18 @@ public:
     void StartUp() override;
     void FirstFrame() override;
 
+    // The species table, the rare factor and a tank's capacity by design; the load, the tanks'
+    // fish and the collection.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
+
     // The carried table with its rare part.
     void GetPlayerFishCount();
     void SetPlayerFishCount();
-    // Loads the tank table with its rare part; the fish of each tank are rebuilt right after its
-    // entry is loaded.
+    // Loads the tank table with its rare part; the fish of each tank are rebuilt (by tankRebuild)
+    // right after its entry is loaded.
     void GetTankFishCount();
     void SetTankFishCount();
     // The grill table is not stored: these move the carried table, as its loader and saver do.
@@ -82,6 +90,9 @@ public:
     // Picture and name of the species or of its rare form.
     std::string SpriteOf(int species, bool rare) const;
     std::string NameOf(int species, bool rare) const;
+
+    // Fills tank `tank` with its loaded number of fish again; the shop gives it when it registers.
+    static void (*tankRebuild)(FishManager& fm, int tank);
 
 private:
     // Gives every species an entry in the tables a scene need not design.

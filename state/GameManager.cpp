@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "boat/ShipUpgrade.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "player/PlayerMovement.h"
-#include "presentation/UIManager.h"
-#include "shop/PlayerCollision.h"
+#include "rules/Queries.h"
 #include "state/SaveRepair.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
@@ -77,16 +74,6 @@ void GameManager::ReflectState(Fields& f) {
 std::string GameManager::CheckDesign() const {
     DesignProblems p;
     p.Add(NeedObject(*this, "player", player, "the game state moves and marks the player"));
-    if (player && !InTemplate(*player)) {
-        const PlayerMovement* pm = player->GetComponent<PlayerMovement>();
-        if (!pm)
-            p.Add("field player: " + player->Path() + " has no PlayerMovement; point it at the player");
-        else if (!pm->imgMaxLoad)
-            p.Add("field player: the PlayerMovement of " + player->Path() +
-                  " has an empty imgMaxLoad; the load-full sign is shown through it: point it at the sign");
-    }
-    p.Add(
-        NeedInScene<UIManager>(*this, "UIManager", "the level, coin and load labels are written through it"));
     // Which of these are shown depends on the saved progress, so every one is needed.
     p.Add(NeedObject(*this, "fishStoreArea", fishStoreArea, "it opens once the first tank is bought"));
     p.Add(NeedObject(*this, "landWallV1", landWallV1, "the land expansion hides it"));
@@ -99,44 +86,12 @@ std::string GameManager::CheckDesign() const {
     if (expandPrice < 0)
         p.Add("field expandPrice: " + std::to_string(expandPrice) + "; give 0 or more coins");
 
-    // Boarding and landing (PlayerCollision) use the boat and the places around it.
-    if (FindInScene<PlayerCollision>(GetScene())) {
-        p.Add(NeedObject(*this, "boatObject", boatObject, "boarding puts the player in it"));
-        if (boatObject && boatObject->ChildCount() == 0)
-            p.Add("field boatObject: " + boatObject->Path() +
-                  " has no children; the player sits in its first child: add one");
-        p.Add(NeedObject(*this, "boatSitPosition", boatSitPosition, "boarding moves the player to it"));
-        p.Add(NeedObject(*this, "boatStopPosition", boatStopPosition, "landing moves the player to it"));
-        p.Add(NeedObject(*this, "boatWaitPos", boatWaitPos, "the boat sails back to it after landing"));
-        p.Add(NeedObject(*this, "trolleyPos", trolleyPos,
-                         "landing, and a launch with fish carried, stack the catch on it"));
-        p.Add(NeedObjects(*this, "boatColliders", boatColliders, 1,
-                          "boarding shows the water collider of the boat in use"));
-        p.Add(NeedObjects(*this, "boatVisuals", boatVisuals, 1, "one model per boat kind"));
-    }
     // A sale at the counter stacks notes from the template at the stash.
     if (FindTaggedInScene(GetScene(), tags::kFishSellArea)) {
         if (!moneyStackPrefab)
             p.Add(
                 "field moneyStackPrefab: is empty; a sale stacks notes made from it: name the note template");
         p.Add(NeedObject(*this, "moneyStackStartPos", moneyStackStartPos, "a sale stacks the notes from it"));
-    }
-    // The upgrade station shows and picks by its boat index: every list needs an entry per boat.
-    if (const ShipUpgrade* station = FindInScene<ShipUpgrade>(GetScene())) {
-        size_t boats = station->boatObjects.size();
-        std::vector<std::string> shortLists;
-        std::string counts;
-        for (auto [name, list] :
-             {std::pair{"boatVisuals", &boatVisuals}, std::pair{"netVisuals", &netVisuals},
-              std::pair{"boatColliders", &boatColliders}})
-            if (list->size() < boats) {
-                shortLists.push_back(name);
-                counts += std::string(counts.empty() ? "" : ", ") + name + " " + std::to_string(list->size());
-            }
-        if (!shortLists.empty())
-            p.Add(std::string(shortLists.size() == 1 ? "field " : "fields ") + JoinWords(shortLists) +
-                  ": shorter than the " + std::to_string(boats) + " boats of the upgrade station " +
-                  station->Object().Path() + " (" + counts + "); give each one object per boat");
     }
     return p.Text();
 }
@@ -152,13 +107,9 @@ void GameManager::FirstFrame() {
     RepairSaveOnce(GetScene());
     // Close up until the first step widens the view.
     if (Camera* cam = MainCamera(GetScene())) cam->fieldOfView = 45;
-    um = Instance<UIManager>();
     GetPlayerLevel();
     GetCoin();
     GetPlayerItemCount();
-    // Equality only: a stored count above the limit leaves the marker hidden.
-    if (playerCurrentItem == playerCapacity)
-        player->GetComponent<PlayerMovement>()->imgMaxLoad->SetActive(true);
 
     landExpansionStatus = GetScene().Service<Preferences>().GetInt(landExpansionStatusKey, 0);
     if (landExpansionStatus == 1) {
@@ -180,47 +131,50 @@ void GameManager::FirstFrame() {
         landWallV2->SetActive(true);
     }
     if (playerLevel >= 1) fishStoreArea->SetActive(true);
+    session.Restored();
+}
+
+void GameManager::ReadDesign(Rules& rules) const {
+    rules.economy.landPrice = expandPrice;
+    rules.economy.designedCapacity = playerCapacity;
+}
+
+void GameManager::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "GameManager", "expandPrice", std::to_string(expandPrice), "landPrice",
+             std::to_string(block.landPrice), expandPrice == block.landPrice);
+    Disagree(out, *this, "GameManager", "playerCapacity", std::to_string(playerCapacity), "designedCapacity",
+             std::to_string(block.designedCapacity), playerCapacity == block.designedCapacity);
+}
+
+void GameManager::ReadState(GameState& s) const {
+    s.wallet.coins = coinAmount;
+    s.land = Land{landExpansionStatus == 1, expandPrice};
+}
+
+void GameManager::WriteState(const GameState& was, const GameState& s, const Rules& rules) {
+    coinAmount = s.wallet.coins;
+    if (s.load != was.load) playerCurrentItem = s.load.Carried();
+    if (s.tanks != was.tanks) playerLevel = s.tanks.Owned();
+    landExpansionStatus = s.land.bought ? 1 : 0;
+    expandPrice = s.land.price;
+    if (s.fleet != was.fleet && s.fleet.chosen >= 0) playerCapacity = CarriedLimit(s, rules);
 }
 
 void GameManager::GetPlayerLevel() {
     playerLevel = std::max(0, GetScene().Service<Preferences>().GetInt(playerLevelKey, 0));
-    um->txtPlayerLevel->text = std::to_string(playerLevel);
-}
-
-void GameManager::SetPlayerLevel() {
-    um->txtPlayerLevel->text = std::to_string(playerLevel);
-    GetScene().Service<Preferences>().SetInt(playerLevelKey, playerLevel);
 }
 
 void GameManager::GetCoin() {
     const int startCoins = DesignRules(GetScene()).economy.startCoins;
     coinAmount = std::max(0, GetScene().Service<Preferences>().GetInt(coinAmountKey, startCoins));
-    ShowCoins();
 }
 
-void GameManager::SetCoin() {
-    ShowCoins();
+void GameManager::StoreCoins() {
     GetScene().Service<Preferences>().SetInt(coinAmountKey, coinAmount);
-}
-
-void GameManager::ShowCoins() {
-    // Spent before it was collected, it is no longer waiting anywhere.
-    coinsAtStash = std::clamp(coinsAtStash, 0, std::max(coinAmount, 0));
-    um->txtCoinAmount->text = std::to_string(coinAmount - coinsAtStash);
 }
 
 void GameManager::GetPlayerItemCount() {
     playerCurrentItem = std::max(0, GetScene().Service<Preferences>().GetInt(playerCurrentItemkey, 0));
-    um->txtPlayerCurrentItemCount->text = CarriedCountText();
-}
-
-void GameManager::SetPlayerItemCount() {
-    // The label is left to the callers, which rewrite it themselves.
-    GetScene().Service<Preferences>().SetInt(playerCurrentItemkey, playerCurrentItem);
-}
-
-std::string GameManager::CarriedCountText() const {
-    return std::to_string(playerCurrentItem) + "/" + std::to_string(playerCapacity);
 }
 
 }  // namespace netful

@@ -7,15 +7,15 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "rules/Rules.h"
+#include "state/ScenePart.h"
+#include "state/Session.h"
 
 namespace netful {
-
-class UIManager;
 
 // The one game-state object: progress values, the carried limit, the scene references that many
 // behaviours share, and the transient lists of boat, net and trolley. Other behaviours read and
 // write these fields directly.
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public ScenePart {
 public:
     ~GameManager() override;
 
@@ -83,6 +83,14 @@ public:
     bool saveChecked = false;
     // The rules as designed, read before the launch restores prices and the boat over them.
     Rules designRules;
+    // The game being played; every change of the game's state is one of its verbs.
+    Session session;
+
+    // Runs a verb of the rules on the game (see Session::Do).
+    template <class Verb, class... Args>
+    Events Do(Verb verb, const Args&... args) {
+        return session.Do(GetScene(), verb, args...);
+    }
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
@@ -90,33 +98,20 @@ public:
     void StartUp() override;
     void FirstFrame() override;
 
+    // The wallet and the land; the land's price and the designed boat's load by design.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
+
+    // The launch reads the stored level, coins and carried count.
     void GetPlayerLevel();
-    void SetPlayerLevel();
     void GetCoin();
-    void SetCoin();
-    // Writes the coin label: the coins less those still at the stash.
-    void ShowCoins();
     void GetPlayerItemCount();
-    void SetPlayerItemCount();
-    // Lays a paying customer's bank notes at the money stash, note by note, then sends the
-    // customer out. Run on the behaviour that starts it.
-    Routine CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int id);
+    // Stores the coins changed outside a verb.
+    void StoreCoins();
 
-    // "7/20": carried count over the carried limit, as every writer of the carried-count label shows it.
-    std::string CarriedCountText() const;
-    // The carried-count label gets the carried-count text.
-    void ShowCarriedCount();
 
-    // Catch feedback, run on the caught fish's behaviour.
-    Routine CaughtFishEffectRoutine(int fishID);
-    Routine CatchSFXLimiter();
-    Routine CatchVFXLimiter();
-    // The model of the boat in use, or null when the boat lists do not reach it.
-    SceneObject* CurrentBoatVisual() const;
-    SceneObject* CurrentNetVisual() const;
-
-private:
-    Handle<UIManager> um;
 };
 
 }  // namespace netful

@@ -11,8 +11,9 @@ void RegisterFishingTypes(TypeRegistry& registry);
 void RegisterShopTypes(TypeRegistry& registry);
 void RegisterBoatTypes(TypeRegistry& registry);
 void RegisterPresentationTypes(TypeRegistry& registry);
+void RegisterGuidanceTypes(TypeRegistry& registry);
 
-// Every game behaviour.
+// Every game behaviour (defined in game/, above every game folder).
 void RegisterGameTypes(TypeRegistry& registry);
 
 }  // namespace netful

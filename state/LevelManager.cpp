@@ -96,6 +96,39 @@ void LevelManager::RevealForSale(int i) {
     ShakeTankPart(*tank.GetChild(0));
 }
 
+void LevelManager::ReadDesign(Rules& r) const {
+    r.economy.tankPrices = tankPrice;
+    r.economy.tanksInTurn = mapID == 0;
+}
+
+void LevelManager::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "LevelManager", "tankPrice", NumberList(tankPrice), "tankPrices",
+             NumberList(block.tankPrices), tankPrice == block.tankPrices);
+    // Only the first map puts its tanks on sale one after another.
+    const bool inTurn = mapID == 0;
+    Disagree(out, *this, "LevelManager", "mapID",
+             std::to_string(mapID) + (inTurn ? " (tanks on sale in turn)" : " (every tank on sale at once)"),
+             "tanksInTurn", block.tanksInTurn ? "true" : "false", inTurn == block.tanksInTurn);
+}
+
+void LevelManager::ReadState(GameState& s) const {
+    for (size_t t = 0; t < tankPrefabs.size(); ++t) {
+        if (s.tanks.list.size() <= t) s.tanks.list.resize(t + 1);
+        Tank& tank = s.tanks.list[t];
+        tank.bought = t < tankStatus.size() && tankStatus[t] == 1;
+        tank.price = t < tankPrice.size() ? tankPrice[t] : 0;
+    }
+    s.launches = sessionCount;
+}
+
+void LevelManager::WriteState(const GameState&, const GameState& s, const Rules&) {
+    for (size_t t = 0; t < s.tanks.list.size(); ++t) {
+        if (t < tankStatus.size()) tankStatus[t] = s.tanks.list[t].bought ? 1 : 0;
+        if (t < tankPrice.size()) tankPrice[t] = s.tanks.list[t].price;
+    }
+    sessionCount = s.launches;
+}
+
 void LevelManager::GetTankStatus() {
     Preferences& prefs = GetScene().Service<Preferences>();
     tankStatus.resize(tankPrefabs.size(), 0);

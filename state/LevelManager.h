@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -13,7 +14,7 @@ class GameManager;
 // The display tanks as things to buy: the tank objects, what is still due on each, whether it is
 // bought, and the launch counter. Restores the records at start and puts every tank into its sale
 // or bought state; on the first map a bought tank puts the next one on sale.
-class LevelManager : public Behaviour {
+class LevelManager : public Behaviour, public ScenePart {
 public:
     ~LevelManager() override;
 
@@ -35,6 +36,13 @@ public:
     std::string CheckDesign() const override;
     void StartUp() override;
     void FirstFrame() override;
+
+    // The tanks' prices and whether they go on sale in turn, by design; the tanks bought, what is
+    // still due on each, and the launches.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    void ReadState(GameState& state) const override;
+    void WriteState(const GameState& was, const GameState& now, const Rules& rules) override;
 
     void GetTankStatus();
     void SetTankStatus();

@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "boat/ShipUpgrade.h"
 #include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "rules/Queries.h"
 #include "rules/SaveSchema.h"
-#include "shop/Cashier.h"
-#include "shop/DeliveryBoat.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
+#include "state/ScenePart.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -66,11 +64,12 @@ private:
     std::vector<std::string> changes_;
 };
 
-int StoredBoat(const Scene& scene) {
-    const ShipUpgrade* station = scene.Instance<ShipUpgrade>();
-    if (!station) return -1;
-    int stored = scene.Service<Preferences>().GetInt(kBoatKey.key, AbsentValue(kBoatKey, {}));
-    return stored >= 0 && stored < static_cast<int>(station->boatObjects.size()) ? stored : -1;
+// The largest load a boat of the station carries, or the designed boat's with no station.
+int LargestBoat(const Rules& rules) {
+    int most = rules.economy.designedCapacity;
+    if (rules.offers.stationBoats > 0)
+        for (int b : rules.economy.boats) most = std::max(most, b);
+    return most;
 }
 
 // Bought tanks: only 1 reads as bought, and tanks are bought in order, so what follows the
@@ -209,19 +208,21 @@ DeliveryRecords RepairDelivery(Repairs& r, const Rules& rules, int limit) {
 
 // The cashier's last coin writes the price 0 with the hire; before that the price is somewhere
 // between nothing paid and all but the last coin.
-void RepairCashier(Repairs& r, const Cashier& cashier) {
-    bool pricePaid = r.Has(cashier.priceKey) && r.Get(cashier.priceKey, cashier.price) == 0;
-    int status = r.Get(cashier.hiredKey, 0);
+void RepairCashier(Repairs& r, const Rules& rules) {
+    const std::string priceKey = kCashierPriceKey.key, hiredKey = kCashierHiredKey.key;
+    const int design = AbsentValue(kCashierPriceKey, rules);
+    bool pricePaid = r.Has(priceKey) && r.Get(priceKey, design) == 0;
+    int status = r.Get(hiredKey, 0);
     if (status != 1 && pricePaid)
-        r.Set(cashier.hiredKey, "cashier status", 0, 1, "its price is paid");
+        r.Set(hiredKey, "cashier status", 0, 1, "its price is paid");
     else if (status != 0 && status != 1)
-        r.Set(cashier.hiredKey, "cashier status", 0, 0, "1 is hired");
-    bool hired = r.Get(cashier.hiredKey, 0) == 1;
-    if (r.Has(cashier.priceKey)) {
-        int price = r.Get(cashier.priceKey, cashier.price);
-        int good = hired ? 0 : (price <= 0 || price > cashier.price ? cashier.price : price);
-        r.Set(cashier.priceKey, "cashier price", cashier.price, good,
-              hired ? "the cashier is hired" : "the design price is " + std::to_string(cashier.price));
+        r.Set(hiredKey, "cashier status", 0, 0, "1 is hired");
+    bool hired = r.Get(hiredKey, 0) == 1;
+    if (r.Has(priceKey)) {
+        int price = r.Get(priceKey, design);
+        int good = hired ? 0 : (price <= 0 || price > design ? design : price);
+        r.Set(priceKey, "cashier price", design, good,
+              hired ? "the cashier is hired" : "the design price is " + std::to_string(design));
     }
 }
 
@@ -276,9 +277,10 @@ void RepairRare(Repairs& r, const Rules& rules) {
 }  // namespace
 
 int CarriedLimit(const Scene& scene) {
-    const GameManager* gm = scene.Instance<GameManager>();
-    int design = gm ? gm->playerCapacity : 0;
-    return StoredBoat(scene) >= 0 ? std::max(design, kUpgradedBoatCapacity) : design;
+    GameManager* gm = scene.Instance<GameManager>();
+    if (!gm) return 0;
+    // The boat chosen is restored a frame into a launch; the rules know its load from the first.
+    return std::max(gm->playerCapacity, CarriedLimit(gm->session.State(scene), gm->session.GetRules(scene)));
 }
 
 std::string RepairSave(Scene& scene) {
@@ -287,7 +289,6 @@ std::string RepairSave(Scene& scene) {
     if (!gm || !prefs) return {};
     const LevelManager* lm = scene.Instance<LevelManager>();
     const FishManager* fm = scene.Instance<FishManager>();
-    const ShipUpgrade* station = scene.Instance<ShipUpgrade>();
     const Rules rules = DesignRules(scene);
     Repairs r(*prefs);
     const std::string launchesKey = kLaunchesKey.key, levelKey = kLevelKey.key, coinsKey = kCoinsKey.key;
@@ -313,7 +314,7 @@ std::string RepairSave(Scene& scene) {
     const int startCoins = AbsentValue(kCoinsKey, rules);
     if (r.Get(coinsKey, startCoins) < 0) r.Set(coinsKey, "coins", startCoins, 0, "");
 
-    int boats = station ? static_cast<int>(station->boatObjects.size()) : 0;
+    const int boats = rules.offers.stationBoats;
     if (boats > 0 && r.Has(boatKey)) {
         int stored = r.Get(boatKey, 0);
         if (stored < 0 || stored >= boats)
@@ -322,11 +323,11 @@ std::string RepairSave(Scene& scene) {
     }
     // A save from before the boat was kept, or one that lost it, may hold the load of any boat.
     int design = rules.economy.designedCapacity;
-    int limit = boats > 0 ? std::max(design, kUpgradedBoatCapacity) : design;
+    int limit = LargestBoat(rules);
     int carried = RepairCarried(r, fm, rules, limit);
 
     DeliveryRecords delivery;
-    if (scene.Instance<DeliveryBoat>() && fm) delivery = RepairDelivery(r, rules, limit);
+    if (rules.offers.deliveryBoat && fm) delivery = RepairDelivery(r, rules, limit);
     RepairLand(r, rules, delivery, tankOnLandBought);
     // More than the designed boat carries was netted with a boat from the station.
     if (boats > 0 && !r.Has(boatKey) &&
@@ -344,11 +345,10 @@ std::string RepairSave(Scene& scene) {
         }
         RepairRare(r, rules);
     }
-    if (const Cashier* cashier = scene.Instance<Cashier>()) RepairCashier(r, *cashier);
+    if (rules.offers.cashier) RepairCashier(r, rules);
     // The stamp counts seconds from 2025: below that no game ever wrote it.
-    if (const TimeAway* away = scene.Instance<TimeAway>();
-        away && r.Has(away->lastSeenTimeKey) && r.Get(away->lastSeenTimeKey, 0) < 0)
-        r.Set(away->lastSeenTimeKey, "last seen", 0, 0, "");
+    if (const std::string seen = kLastSeenKey.key; r.Has(seen) && r.Get(seen, 0) < 0)
+        r.Set(seen, "last seen", 0, 0, "");
     return r.Line();
 }
 
@@ -361,7 +361,7 @@ void RepairSaveOnce(Scene& scene) {
     std::string line = RepairSave(scene);
     if (Notices* notices = scene.TryService<Notices>(); notices && !line.empty()) notices->Tell(line);
     // The time away is sold from the repaired save, before any behaviour restores from it.
-    if (TimeAway* away = scene.Instance<TimeAway>()) away->Settle();
+    for (ScenePart* part : FindParts(scene)) part->AfterRepair();
 }
 
 }  // namespace netful

@@ -1,12 +1,12 @@
 #include "platform/Registry.h"
 #include "rules/EconomyReader.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
-#include "state/TimeAway.h"
 
 namespace netful {
 
@@ -14,6 +14,7 @@ void RegisterStateTypes(TypeRegistry& registry) {
     registry.Add<GameManager>("GameManager");
     registry.Add<FishManager>("FishManager");
     registry.Add<LevelManager>("LevelManager");
+    registry.Add<FishStats>("FishStats");
     registry.AddSceneCheck({"zone tags", CheckZoneTags});
     registry.AddBlock({kEconomyBlock, [](const std::string& text) {
                            Economy e;
@@ -21,7 +22,6 @@ void RegisterStateTypes(TypeRegistry& registry) {
                            return ReadEconomy(text, e, error) ? std::string() : error;
                        }});
     registry.AddSceneCheck({"economy agrees", CheckEconomyAgrees});
-    registry.Add<TimeAway>("TimeAway");
 }
 
 }  // namespace netful

@@ -12,10 +12,10 @@
 #include "rules/SaveSchema.h"
 #include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
+#include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -172,10 +172,6 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
             for (size_t i = 0; i < KeyEntries(key, rules); ++i)
                 if (auto it = game.find(KeyText(key, i)); it != game.end())
                     stored(it->first, AbsentValue(key, rules, i), it->second);
-        if (const Cashier* cashier = scene.Instance<Cashier>()) {
-            stored(cashier->hiredKey, 0, cashier->hired ? 1 : 0);
-            if (!cashier->hired) stored(cashier->priceKey, cashier->price, cashier->price);
-        }
     }
 }
 

@@ -7,9 +7,9 @@
 #include "boat/ShipUpgrade.h"
 #include "platform/Scene.h"
 #include "shop/Cashier.h"
+#include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
-#include "state/TimeAway.h"
 #include "tools/ShopView.h"
 
 namespace netful {

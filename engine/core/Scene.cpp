@@ -46,9 +46,10 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     o->isTemplate_ = parent && parent->isTemplate_;
     o->shown_ = !o->isTemplate_ && (!parent || parent->shown_);
     o->parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(o);
-    else
+        parent->childrenStale_ = false;
+    } else
         roots_.push_back(o);
     return o;
 }

@@ -27,17 +27,29 @@ void SceneObject::SetActive(bool active) {
     if (active && ActiveInHierarchy()) scene_->AwakeTree(this);
 }
 
-void SceneObject::MarkMovedSlow() {
+void SceneObject::MarkMovedSlow(bool queue) {
     worldDirty_ = true;
     if (scene_->logMoves_ && movedLogged_ != scene_->moveRound_) {
         movedLogged_ = scene_->moveRound_;
         scene_->movedLog_.emplace_back(this);
     }
-    if (watched_ && !changeQueued_) scene_->QueueChanged(this, true);
+    if (queue && watched_ && !changeQueued_) scene_->QueueChanged(this, true);
+    if (childrenStale_) return;
     for (auto* c : children_) {
         c->basisDirty_ = true;
         c->MarkMoved();
     }
+    childrenStale_ = true;
+}
+
+bool SceneObject::SetLocalPositionUnqueued(Vec3 p) {
+    // A watched object marked is already queued: the queue must then see this move too.
+    if (worldDirty_ || changeQueued_ || isTemplate_) return false;
+    if (logPlacement_ && p != localPosition_) LogPlaced();
+    localPosition_ = p;
+    MarkMovedSlow(false);
+    RefreshSlow();
+    return true;
 }
 
 void SceneObject::LogPlaced() {
@@ -57,6 +69,7 @@ void SceneObject::RefreshSlow() const {
             world_[3] = p;
         }
         worldDirty_ = false;
+        if (parent_) parent_->childrenStale_ = false;
         return;
     }
     // Translation * rotation * scale, written out: the same numbers without three matrix products.
@@ -74,6 +87,7 @@ void SceneObject::RefreshSlow() const {
     }
     worldDirty_ = false;
     basisDirty_ = false;
+    if (parent_) parent_->childrenStale_ = false;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
@@ -114,6 +128,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     ++scene_->reparentVersion_;
     if (parent) {
         parent->children_.push_back(this);
+        parent->childrenStale_ = false;
     } else {
         (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(this);
     }

@@ -133,6 +133,9 @@ void PhysicsWorld::Sync() {
     for (auto& h : redo_)
         if (Collider* c = h.Get()) Replace(*c);
     redo_.clear();
+    for (const Handle<Collider>& h : told_)
+        if (Collider* c = h.Get()) Move(*c);
+    told_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
     for (size_t i = 0; i < changed_.size(); ++i) {
@@ -147,13 +150,19 @@ void PhysicsWorld::Sync() {
             if (Collider* c = changed_[i + 4].object->Components().front()->As<Collider>())
                 Prefetch(c->proxy_);
         const Scene::Changed& ch = changed_[i];
-        for (const auto& comp : ch.object->Components())
+        // Colliders are watched: once as many are found as the object has watched components,
+        // the rest (a fish's record and movement) are not read.
+        uint32_t left = ch.object->WatchedCount();
+        for (const auto& comp : ch.object->Components()) {
+            if (left == 0) break;
             if (Collider* c = comp->As<Collider>(); c && c->Alive()) {
+                --left;
                 if (ch.movedOnly)
                     Move(*c);
                 else
                     Replace(*c);
             }
+        }
     }
     // A change of a design value shows only by comparing, but every change is counted (the
     // values are Watched): with none anywhere since the last look, there is nothing to compare.
@@ -407,6 +416,21 @@ void PhysicsWorld::Remove(uint32_t p) {
     freeLater_.push_back(p);
 }
 
+void PhysicsWorld::SetLocalPosition(Collider& c, Vec3 local) {
+    SceneObject& obj = c.Object();
+    if (obj.WatchedCount() == 1 && c.proxy_ != kNone && c.Alive() && obj.SetLocalPositionUnqueued(local)) {
+        // Re-placed now, while what the move wrote is at hand (the same numbers the step's
+        // look would give): a trigger is read by nothing before the step. A solid one (which a
+        // character mover slides along meanwhile), or one moved mid-step, at the step's look.
+        if (stepping_ || !proxies_[c.proxy_].trigger)
+            told_.emplace_back(&c);
+        else
+            Move(c);
+        return;
+    }
+    obj.SetLocalPosition(local);
+}
+
 void PhysicsWorld::Touch(uint32_t p) {
     if (touched_[p]) return;
     touched_[p] = 1;
@@ -414,11 +438,13 @@ void PhysicsWorld::Touch(uint32_t p) {
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {
+    stepping_ = true;
     Sync();
     FindPairs();
     UpdateContacts();
     EndPairs();
     Dispatch();
+    stepping_ = false;
 }
 
 }  // namespace netful

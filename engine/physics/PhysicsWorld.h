@@ -32,6 +32,7 @@ public:
     bool LayersMeet(std::string_view a, std::string_view b) const override;
     bool MoveCharacter(CharacterMover& mover, Vec3 displacement) override;
     size_t ContactCount() const override;
+    void SetLocalPosition(Collider& collider, Vec3 local) override;
     // Every pair overlapping as of the last step, in id order, one line each (the two colliders'
     // objects), for the state dump.
     std::string DescribeContacts() const;
@@ -181,6 +182,10 @@ private:
     Set triggers_[physics::LayerTable::kMaxLayers];
     Set solids_[physics::LayerTable::kMaxLayers];
     std::vector<Scene::Changed> changed_;
+    // Colliders whose objects only moved, told so since the last step (SetLocalPosition); placed
+    // before the scene's queue, which sees any later change of theirs.
+    std::vector<Handle<Collider>> told_;
+    bool stepping_ = false;  // within FixedStep
     uint32_t look_ = 0;                   // counts Sync calls
     uint64_t editsSeen_ = 0;              // the count of watched edits at the last compare of design values
     uint32_t layersSeen_ = 0;             // and the layer table's version then

@@ -132,7 +132,7 @@ TEST_F(DeliveryIsland, TakingALoadAndLandingItAreEachToldWithTheCountsTheyChange
     for (int frame = 0; frame < 60 * 60 && !boat->goShop; ++frame) fx.Step();
     ASSERT_TRUE(boat->goShop) << "never reached the net";
     EXPECT_EQ(Notice(), "The delivery boat took 7 fish to market");
-    EXPECT_EQ(carried->text, gm->CarriedCountText());
+    EXPECT_EQ(carried->text, std::to_string(gm->playerCurrentItem) + "/" + std::to_string(gm->playerCapacity));
     EXPECT_EQ(gm->playerCurrentItem, 0);
     // Ashore now, so that no fish swims into the net while the boat sails to the dock.
     gm->inBoat = false;

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/Guidance.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/UI.h"
-#include "presentation/Guidance.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"

@@ -16,11 +16,11 @@
 
 #include "engine/present/UiSpace.h"
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/Guidance.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
-#include "presentation/Guidance.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"

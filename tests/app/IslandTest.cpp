@@ -16,6 +16,7 @@
 #include "engine/runtime/StateDump.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
+#include "guidance/Guidance.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -26,7 +27,7 @@
 #include "platform/UI.h"
 #include "player/CameraController.h"
 #include "player/PlayerMovement.h"
-#include "presentation/Guidance.h"
+#include "presentation/UIManager.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
@@ -562,7 +563,7 @@ TEST_F(Island, SailingOverTheFieldNetsFishUntilTheLoadIsFullAndTheLoadSurvivesAR
     EXPECT_EQ(gm->netObjects.size(), 5u);
     EXPECT_EQ(gm->boatObjectIDs.size(), 5u);
     EXPECT_EQ(fx.Get<Text>("/UI/Game/Carried")->text, fullText);
-    EXPECT_TRUE(pm->imgMaxLoad->ActiveSelf());
+    EXPECT_TRUE(fx.GetScene().Instance<UIManager>()->loadFullSign->ActiveSelf());
     EXPECT_EQ(stored(), full);
 
     // Home round the west of the station to the water-side zone.

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/SightLine.h"
 #include "platform/Render.h"
-#include "presentation/SightLine.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 

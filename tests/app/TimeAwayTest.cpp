@@ -7,14 +7,14 @@
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/Guidance.h"
 #include "platform/UI.h"
 #include "platform/WallClock.h"
-#include "presentation/Guidance.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
+#include "shop/TimeAway.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
-#include "state/TimeAway.h"
 
 namespace netful {
 namespace {

@@ -9,9 +9,9 @@
 #include "backend/FontAtlas.h"
 #include "backend/GlRenderer.h"
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/Guidance.h"
 #include "platform/Screen.h"
 #include "platform/UI.h"
-#include "presentation/Guidance.h"
 #include "state/GameTypes.h"
 
 namespace netful {

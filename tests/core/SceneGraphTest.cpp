@@ -127,6 +127,39 @@ TEST(Parenting, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
     ExpectVec(leaf->Position(), {1, 6, 2});
 }
 
+// A parent moved again with its children left unread marks none of them twice: a move must still
+// reach a child read in between (a sibling left unread), a grandchild read through it, and a child
+// that came to the parent since, clean.
+TEST(Parenting, AMoveReachesChildrenReadOrComeSinceTheLastMove) {
+    Scene scene;
+    auto* fish = scene.CreateObject("Fish");
+    auto* model = scene.CreateObject("Model", fish);
+    auto* bar = scene.CreateObject("Bar", fish);
+    auto* fill = scene.CreateObject("Fill", bar);
+    model->SetLocalPosition({0, 1, 0});
+    fish->SetLocalPosition({1, 0, 0});
+    fish->SetLocalPosition({2, 0, 0});
+    ExpectVec(model->Position(), {2, 1, 0});
+    fish->SetLocalPosition({3, 0, 0});
+    ExpectVec(model->Position(), {3, 1, 0});
+    ExpectVec(fill->Position(), {3, 0, 0});
+    fish->SetLocalPosition({4, 0, 0});
+    fish->SetLocalPosition({5, 0, 0});
+    ExpectVec(fill->Position(), {5, 0, 0});
+    ExpectVec(model->Position(), {5, 1, 0});
+    auto* lock = scene.CreateObject("Lock");
+    lock->SetLocalPosition({0, 0, 7});
+    ExpectVec(lock->Position(), {0, 0, 7});
+    fish->SetLocalPosition({6, 0, 0});
+    lock->SetParent(fish, false);
+    fish->SetLocalPosition({8, 0, 0});
+    ExpectVec(lock->Position(), {8, 0, 7});
+    auto* made = scene.CreateObject("Made", fish);
+    ExpectVec(made->Position(), {8, 0, 0});
+    fish->SetLocalPosition({9, 0, 0});
+    ExpectVec(made->Position(), {9, 0, 0});
+}
+
 // A refresh after only a position moved redoes just the last column: after any mix of edits,
 // read or not in between, every world transform must equal, to the bit, that of a chain given
 // the same edits afresh and read once.

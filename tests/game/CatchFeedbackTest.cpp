@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fishing/CatchFeedback.h"
 #include "platform/Physics.h"
 #include "tests/game/FishingScene.h"
 
@@ -50,12 +51,14 @@ TEST_F(CatchFeedback, LimitersGiveTheirCountBackWhenTheFishIsDestroyedInTheWindo
         for (int k = 0; k < 7; ++k)
             AddFish(1, kOpenWater + Vec3(0.3f * static_cast<float>(k), 0, 0))->SetPosition(kInNet);
         fx.Step(2);
-        while (gm->netObjects.size() < 7) fx.Step();
+        for (int frame = 0; frame < 600 && gm->netObjects.size() < 7; ++frame) fx.Step();
+        ASSERT_EQ(gm->netObjects.size(), 7u);
         // The sound's window closed while they flew; the splash's is still open.
         EXPECT_GT(gm->concurrentCatchesVFX, 0);
         for (auto& f : gm->netObjects) fx.GetScene().Destroy(f.Get());
         gm->netObjects.clear();
         gm->playerCurrentItem = 0;
+        for (int& carried : fm->playerFishCounts) carried = 0;
         fx.Step();
         EXPECT_EQ(gm->concurrentCatchesSFX, 0);
         EXPECT_EQ(gm->concurrentCatchesVFX, 0);
@@ -75,12 +78,12 @@ TEST_F(CatchFeedback, CatchEffectsPunchTheBoatOnceAtATimeAndEachWakesTheWaterCol
     Collider* water = fx.Get<Collider>("/Boat/Water0");
     Behaviour& runner = *fx.Get<FishManager>("/FishManager");
     water->enabled = false;
-    runner.StartRoutine(gm->CaughtFishEffectRoutine(1));
+    runner.StartRoutine(CaughtFishEffect(gm));
     EXPECT_EQ(gm->boatCanScale, 1);
     fx.Run(0.05);
     EXPECT_NE(visual->LocalScale(), Vec3(1));
     fx.Run(0.05);
-    runner.StartRoutine(gm->CaughtFishEffectRoutine(1));
+    runner.StartRoutine(CaughtFishEffect(gm));
     fx.Run(0.15);
     EXPECT_EQ(gm->boatCanScale, 0);
     EXPECT_EQ(visual->LocalScale(), Vec3(1));  // the second did not punch once the first ended

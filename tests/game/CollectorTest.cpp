@@ -134,8 +134,10 @@ TEST_F(Cone, ACatchJumpNeedsRoomInTheLoadAndStacksTheFishWhenItEnds) {
 TEST_F(Cone, AFishFlyingToThePlayerIsCountedByTheSpeciesItHadWhenItSetOff) {
     SceneObject* popupFlag = fx.Find("/UI/Game");
     cone->caughtFishPopup = popupFlag;
-    gm->playerCapacity = 3;
-    gm->playerCurrentItem = 2;
+    // One place left in the boat of 20, and the species caught before (no "New!" flourish).
+    fm->playerFishCounts[0] = 19;
+    fm->caughtCounts[1] = 1;
+    gm->playerCurrentItem = 19;
     SceneObject* fish = AddFish(2, kOpenWater);
     cone->fishToCatch = fish;
     cone->movingFish = true;
@@ -148,11 +150,11 @@ TEST_F(Cone, AFishFlyingToThePlayerIsCountedByTheSpeciesItHadWhenItSetOff) {
     fx.Run(0.5);
     EXPECT_FALSE(cone->fishToCatch);
     EXPECT_FALSE(cone->movingFish);
-    EXPECT_EQ(gm->playerCurrentItem, 3);
-    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 3);
-    EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(gm->playerCurrentItem, 20);
+    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 20);
+    EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{19, 1}));
     EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey1", -1), 1);
-    EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "3/3");
+    EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "20/20");
     EXPECT_TRUE(fx.Find("/Player/Canvas/MaxLoad")->ActiveSelf());
     // The popup shows the species' picture, under the anchor's parent, and goes after a second.
     SceneObject* popup = fx.Find("/UI/Game/Popup");

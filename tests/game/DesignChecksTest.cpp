@@ -83,10 +83,10 @@ TEST(DesignChecks, RefuseAtLoadWhatBoardingTheStationOrTheHudWouldDereference) {
              kAnyObject},
         {"player without PlayerMovement", gmField("player", "/Dock"),
          kGm + "field player: /Dock has no PlayerMovement; point it at the player"},
-        {"no load-full sign", [](json& s) { Fields(s, "Player", "PlayerMovement").erase("imgMaxLoad"); },
-         kGm + "field player: the PlayerMovement of /Player has an empty imgMaxLoad; the load-full sign is "
-               "shown "
-               "through it: point it at the sign"},
+        {"no load-full sign", [](json& s) { Fields(s, "UI", "UIManager").erase("loadFullSign"); },
+         "scene 'test.json': /UI: component UIManager: field loadFullSign: is empty; the load-full sign is "
+         "shown through it: point it at the sign" +
+             kAnyObject},
         {"no boat", gmField("boatObject", nullptr),
          kGm + "field boatObject: is empty; boarding puts the player in it" + kAnyObject},
         {"boat without a seat",
@@ -295,11 +295,12 @@ TEST(DesignChecks, AZoneWhoseTagNoRuleReadsIsRefusedNamingItAndTheKnownTags) {
     const std::string known =
         "give it one of boatZone, TankStoreArea, bbqstorearea, fishStoreArea, tankSpawnArea, landExpandArea, "
         "deliveryBoatPad, cashierPad, FishSellArea, MoneyStash, water, or none";
-    auto zone = [](const char* tag, bool trigger, const char* layer) {
-        return json{{"name", "Counter"},
-                    {"tag", tag},
-                    {"components",
-                     {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", trigger}, {"layer", layer}}}}}}};
+    auto zone = [](const char* tag, bool trigger, const char* layer, const char* behaviour = nullptr) {
+        json o{{"name", "Counter"},
+               {"tag", tag},
+               {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", trigger}, {"layer", layer}}}}}}};
+        if (behaviour) o["components"].push_back({{"type", behaviour}});
+        return o;
     };
     const struct {
         const char* what;
@@ -315,7 +316,9 @@ TEST(DesignChecks, AZoneWhoseTagNoRuleReadsIsRefusedNamingItAndTheKnownTags) {
          "scene 'test.json': /Counter: tag 'boatzone': no zone of the game has this tag, so walking in would "
          "do nothing; " +
              known},
-        {"a known zone", zone("boatZone", true, "Zones"), false, ""},
+        {"a known zone", zone("boatZone", true, "Zones", "BoatZone"), false, ""},
+        {"a known zone without its behaviour", zone("boatZone", true, "Zones"), false,
+         "scene 'test.json': /Counter: the boatZone zone has no BoatZone; standing in it would do nothing: add one"},
         {"an untagged zone, read by its own behaviour", zone("", true, "Zones"), false, ""},
         {"a solid wall on the zones layer is no zone", zone("FishSelArea", false, "Zones"), false, ""},
         {"a trigger on another layer is no zone", zone("FishSelArea", true, "Default"), false, ""},

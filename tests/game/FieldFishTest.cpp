@@ -156,5 +156,23 @@ TEST_F(FieldSteps, TheFieldKeepsOnlyItsWildFishAndSwimsEachOnce) {
     EXPECT_EQ(field.Count(), before + 1);
 }
 
+// A field's swimmer is moved with the physics told and its place filed straight into the field:
+// it meets the shore it swims into, turns back there, and the field keeps where it is.
+TEST_F(FieldSteps, ASwimmerMeetsWhatItSwimsIntoAndItsFieldKeepsItsPlace) {
+    Launch();
+    FieldFish& field = fx.Get<FishSpawnManager>("/Sea")->Fish();
+    SceneObject* swimmer = AddFish(1, kOpenWater, 90);  // toward the shore, 5 units off
+    const FishMovement& move = *swimmer->GetComponent<FishMovement>();
+    float farthest = swimmer->Position().x;
+    for (int k = 0; k < 40; ++k) {
+        fx.Run(0.1);
+        farthest = std::max(farthest, swimmer->Position().x);
+        ASSERT_EQ(field.PlaceOf(move.FieldSlot()), swimmer->LocalPosition()) << "after " << k + 1 << " steps";
+    }
+    EXPECT_LT(farthest, 7.6f);  // turned back at the shore's face, less its radius
+    EXPECT_NEAR(DeltaAngle(swimmer->EulerAngles().y, 270), 0, 1e-3f);
+    EXPECT_LT(swimmer->Position().x, farthest - 1);
+}
+
 }  // namespace
 }  // namespace netful

@@ -37,6 +37,39 @@ TEST_F(Fish, SwimsStraightAheadOnlyWhileDrawn) {
     EXPECT_NEAR(loose->Position().z - looseFrom.z, 1.0f, 0.05f);
 }
 
+// Whether its model is shown is looked at again only after a change somewhere: each change of
+// the model's own must stop or restart the swim at once.
+TEST_F(Fish, AModelHiddenSwitchedOffMovedAwayOrDestroyedStopsTheSwim) {
+    Launch();
+    SceneObject* fish = AddFish(1, kOpenWater, 90);
+    SceneObject* model = fish->GetChild(0);
+    auto* renderer = model->GetComponent<MeshRenderer>();
+    auto swims = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vec3 from = fish->Position();
+        fx.Run(0.2);
+        return fish->Position() != from;
+    };
+    EXPECT_TRUE(swims("shown"));
+    model->SetActive(false);
+    EXPECT_FALSE(swims("model hidden"));
+    model->SetActive(true);
+    EXPECT_TRUE(swims("model shown again"));
+    renderer->enabled = false;
+    EXPECT_FALSE(swims("renderer off"));
+    renderer->enabled = true;
+    EXPECT_TRUE(swims("renderer on again"));
+    SceneObject* holder = fx.GetScene().CreateObject("Holder");
+    holder->SetActive(false);
+    model->SetParent(holder, true);
+    EXPECT_FALSE(swims("model under a hidden holder"));
+    model->SetParent(fish, true);
+    EXPECT_TRUE(swims("model back"));
+    fx.GetScene().Destroy(renderer);
+    fx.Step();  // gone at the frame's end
+    EXPECT_FALSE(swims("renderer destroyed"));
+}
+
 TEST_F(Fish, BordersAndShoreTurnItBackLevelAndDropAnyTurnStillRunning) {
     for (Vec3 border : {Vec3{-7.2f, 0, 0}, Vec3{7.2f, 0, 0}}) {
         SCOPED_TRACE(border.x);
@@ -148,7 +181,7 @@ TEST_F(Fish, ANettedFishJumpsFliesAndLandsInTheNetCounted) {
     EXPECT_EQ(gm->playerCurrentItem, 4);
     EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 4);
     EXPECT_EQ(fm->playerFishCounts, (std::vector<int>{0, 4}));
-    EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey0", -1), 0);
+    EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey0", 0), 0);
     EXPECT_EQ(fx.Prefs().GetInt("playerFishCountsKey1", -1), 4);
     EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "4/20");
     EXPECT_FALSE(fish->GetChild(2)->ActiveSelf());
@@ -199,9 +232,9 @@ TEST_F(Fish, FishInFlightHoldTheirPlacesSoTheLoadNeverRunsOver) {
     EXPECT_EQ(gm->netFishInFlight, 0);
     EXPECT_EQ(gm->playerCurrentItem, 20);
     EXPECT_EQ(gm->netObjects.size(), 3u);
-    // The carried count started at 17 with no species behind it, as a save may hold.
-    EXPECT_EQ(SpeciesSum(), 3);
-    EXPECT_EQ(StoredSpeciesSum(), 3);
+    // The 17 carried before are of the first species; the table holds them and the 3 netted.
+    EXPECT_EQ(SpeciesSum(), 20);
+    EXPECT_EQ(StoredSpeciesSum(), 20);
     EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "20/20");
     EXPECT_TRUE(fx.Find("/Player/Canvas/MaxLoad")->ActiveSelf());
 }
@@ -235,7 +268,7 @@ TEST_F(Fish, AFishStillOnItsWayWhenThePlayerStepsOffFallsBackUncounted) {
         fx.Run(1.5);
         EXPECT_FALSE(held) << "left after " << leftAfter << " s";
         EXPECT_EQ(gm->playerCurrentItem, 2);
-        EXPECT_EQ(SpeciesSum(), 0);
+        EXPECT_EQ(SpeciesSum(), 2) << "the two carried before";
         EXPECT_TRUE(gm->netObjects.empty());
         EXPECT_TRUE(gm->boatObjectIDs.empty());
         EXPECT_EQ(gm->netFishInFlight, 0);

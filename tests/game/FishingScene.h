@@ -8,11 +8,11 @@
 
 #include "engine/runtime/SceneFixture.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 
@@ -45,9 +45,13 @@ struct FishingScene {
         fx.Step();
         return fish;
     }
+    // Aboard at `level`, carrying `carried` fish: the load is made up to it with the first species.
     void Aboard(int level, int carried = 0) {
         gm->inBoat = true;
         gm->playerLevel = level;
+        int sum = 0;
+        for (int n : fm->playerFishCounts) sum += n;
+        if (carried > sum && !fm->playerFishCounts.empty()) fm->playerFishCounts[0] += carried - sum;
         gm->playerCurrentItem = carried;
     }
     // Two frames hold at least one physics step, where the volume notices the fish.

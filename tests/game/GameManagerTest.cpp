@@ -80,25 +80,20 @@ TEST(GameManagerLaunch, PacesFramesItselfAndStartsCloseUp) {
     EXPECT_EQ(fx.GetScene().Instance<GameManager>(), fx.Get<GameManager>("/GameManager"));
 }
 
-TEST(GameManagerProgress, SetOperationsShowAndStoreWhileTheCarriedCountLeavesItsLabel) {
+TEST(GameManagerProgress, TheHudShowsWhatTheLaunchRestoredAndCoinsStoredOutsideAVerbKeep) {
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.Load(FixturePath("game_state.json"))) << fx.Error();
+    fx.Prefs().SetInt("coinAmountKey", 725);
+    fx.Prefs().SetInt("playerLevelKey", 2);
     fx.Step();
     GameManager& gm = *fx.GetScene().Instance<GameManager>();
-
-    gm.coinAmount = 725;
-    gm.SetCoin();
-    gm.playerLevel = 2;
-    gm.SetPlayerLevel();
-    gm.playerCurrentItem = 9;
-    gm.SetPlayerItemCount();
-
     EXPECT_EQ(Label(fx, "/UI/Game/Coins"), "725");
     EXPECT_EQ(Label(fx, "/UI/Game/Level"), "2");
-    EXPECT_EQ(Label(fx, "/UI/Game/Carried"), "0/20");
-    EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 725);
-    EXPECT_EQ(fx.Prefs().GetInt("playerLevelKey", -1), 2);
-    EXPECT_EQ(fx.Prefs().GetInt("playerCurrentItemkey", -1), 9);
+
+    gm.coinAmount = 726;
+    gm.StoreCoins();
+    EXPECT_EQ(fx.Prefs().GetInt("coinAmountKey", -1), 726);
+    EXPECT_EQ(Label(fx, "/UI/Game/Coins"), "725") << "the label is the HUD's to write";
 }
 
 TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
@@ -107,9 +102,9 @@ TEST(GameManagerProgress, ARelaunchRestoresStoredValuesAndResetsTheRest) {
     fx.Step();
     GameManager* gm = fx.GetScene().Instance<GameManager>();
     gm->coinAmount = 260;
-    gm->SetCoin();
+    gm->StoreCoins();
     gm->playerCurrentItem = 20;
-    gm->SetPlayerItemCount();
+    fx.Prefs().SetInt("playerCurrentItemkey", 20);
     gm->playerCapacity = 50;
     gm->expandPrice = 3;
     gm->inBoat = true;
@@ -139,7 +134,7 @@ TEST(GameManagerLaunch, TwoScenesInOneProcessEachHaveTheirOwnManagers) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     a->coinAmount = 999;
-    a->SetCoin();
+    a->StoreCoins();
     EXPECT_NE(b->coinAmount, 999);
     // A relaunch of one leaves the other's managers in place.
     ASSERT_TRUE(first.Restart()) << first.Error();

@@ -229,11 +229,11 @@ TEST_F(Station, CloseSetsTheCapacityTo50AndHidesTheFullSignOnlyBelowIt) {
         t.Launch();
         t.SailIn();
         t.gm->playerCurrentItem = c.carried;
-        t.pm->imgMaxLoad->SetActive(c.signBefore);
+        t.fx.Find("/Player/Canvas/MaxLoad")->SetActive(c.signBefore);
         // Closing on the boat already in use applies it all the same.
         t.Press("Cross");
         EXPECT_EQ(t.gm->playerCapacity, 50);
-        EXPECT_EQ(t.pm->imgMaxLoad->ActiveSelf(), c.signAfter);
+        EXPECT_EQ(t.fx.Find("/Player/Canvas/MaxLoad")->ActiveSelf(), c.signAfter);
         EXPECT_EQ(t.fx.Get<Text>("/UI/Carried")->text, c.label);
         EXPECT_EQ(t.ShownOf("/Boat/Visual"), "100");
         EXPECT_EQ(t.gm->boatWaterCollider.Get(), t.fx.Find("/Boat/Water0"));
@@ -305,7 +305,7 @@ TEST_F(Station, ARelaunchSailsTheBoatLastChosenWithItsCapacity) {
     fx.Run(0.6);
     ASSERT_EQ(su->curBoatIndex, 1);
     gm->playerCurrentItem = 50;
-    gm->SetPlayerItemCount();
+    fx.Prefs().SetInt("playerCurrentItemkey", 50);
     ASSERT_TRUE(fx.Restart()) << fx.Error();
     fx.Step(2);
     GameManager* relaunched = fx.GetScene().Instance<GameManager>();
@@ -315,7 +315,7 @@ TEST_F(Station, ARelaunchSailsTheBoatLastChosenWithItsCapacity) {
     EXPECT_EQ(ShownOf("/Boat/Net"), "010");
     EXPECT_EQ(relaunched->boatWaterCollider.Get(), fx.Find("/Boat/Water1"));
     EXPECT_EQ(fx.Get<Text>("/UI/Carried")->text, "50/50");
-    EXPECT_TRUE(fx.Get<PlayerMovement>("/Player")->imgMaxLoad->ActiveSelf()) << "the load is full";
+    EXPECT_TRUE(fx.Find("/Player/Canvas/MaxLoad")->ActiveSelf()) << "the load is full";
     EXPECT_NE(fx.Get<PlayerMovement>("/Player")->colliderWater.Get(), fx.Find("/Boat/Water1"))
         << "ashore the player wades with its own collider";
 }

@@ -36,6 +36,42 @@ TEST(Triggers, ReportEnterThenStayEachStepThenLeaveToBothSides) {
 }
 
 namespace {
+// Sends what enters it far away, telling the physics, in the middle of the step.
+class Thrower : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        GetScene().Service<Physics>().SetLocalPosition(other, {40, 0, 0});
+    }
+};
+}  // namespace
+
+// A collider moved by telling the physics is placed from where its object then stands: one
+// moved between steps meets at the next; one moved from an event, at the step after that.
+TEST(Triggers, AColliderMovedByTellingThePhysicsMeetsWhereItWasPut) {
+    PhysicsScene s;
+    SceneObject* zone = s.Object("Zone", {0, 0, 0});
+    s.Box(zone, {2, 2, 2}, true);
+    zone->AddComponent<Thrower>();
+    SceneObject* fish = s.Object("Fish", {-3, 0, 0});
+    SphereCollider* body = s.Sphere(fish, 0.5f, false);
+    s.Watch(zone);
+    s.Watch(fish);
+    s.Step();
+    s.physics.SetLocalPosition(*body, {-1.4f, 0, 0});
+    EXPECT_EQ(fish->Position(), Vec3(-1.4f, 0, 0));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+    EXPECT_EQ(fish->Position(), Vec3(40, 0, 0));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone leave Fish", "Fish leave Zone"}));
+    // Told, then turned and grown by the scene in the same step: the step sees it all.
+    s.physics.SetLocalPosition(*body, {-2.5f, 0, 0});
+    fish->SetLocalScale(Vec3(3));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+}
+
+namespace {
 // Rests after each frame step; a trigger event must wake it.
 class RestingSpy : public netful::testing::TriggerSpy {
 public:
@@ -464,8 +500,9 @@ private:
 
 }  // namespace
 
-// Fish swim, hide, switch off, change size and layer, change parents, die and are cloned; the
-// kept pairs and proxies must give exactly the events of testing everything afresh.
+// Fish swim (moved through the scene or with the physics told), hide, switch off, change size and
+// layer, change parents, die and are cloned; the kept pairs and proxies must give exactly the
+// events of testing everything afresh.
 namespace {
 // A few fish swim among zones and a moving net while everything is switched, moved, reparented,
 // destroyed and cloned at random; `stillFish` more lie still over a wider sea (a set large enough
@@ -530,15 +567,29 @@ void PlayAgainstEveryPairAfresh(int stillFish, int steps) {
     s.Sphere(prefab, 0.7f, false)->layer = "Fish";
 
     EveryPairAfresh reference(s.physics);
+    // Half the moves tell the physics with the collider (as a field moves its fish), now and then
+    // twice in a step; from a sequence of their own, so the rest of the play stays as it was.
+    uint32_t toldSeed = 11;
+    auto told = [&] {
+        toldSeed = toldSeed * 1664525u + 1013904223u;
+        return toldSeed >> 29;  // 0 to 7
+    };
+    auto move = [&](SceneObject& o, Vec3 to) {
+        const uint32_t how = told();
+        Collider* own = o.GetComponent<Collider>();
+        if (!own || how < 4) return o.SetLocalPosition(to);
+        s.physics.SetLocalPosition(*own, to);
+        if (how == 7) s.physics.SetLocalPosition(*own, to + Vec3(0.25f, 0, 0));
+    };
     for (int step = 0; step < steps; ++step) {
         for (auto& h : movers)
             if (SceneObject* o = h.Get(); o && rnd(0, 1) < 0.3f)
-                o->SetLocalPosition(o->LocalPosition() + Vec3(rnd(-1, 1), 0, rnd(-1, 1)));
+                move(*o, o->LocalPosition() + Vec3(rnd(-1, 1), 0, rnd(-1, 1)));
         if (!still.empty() && step % 3 == 0) {
             const size_t pick = static_cast<size_t>(rnd(0, static_cast<float>(still.size()) - 0.01f));
             const float x = rnd(-30, 30);
             const float z = rnd(-30, 30);
-            if (SceneObject* o = still[pick].Get()) o->SetLocalPosition({x, 0, z});
+            if (SceneObject* o = still[pick].Get()) move(*o, {x, 0, z});
         }
         Collider* c =
             colliders[static_cast<size_t>(rnd(0, static_cast<float>(colliders.size()) - 0.01f))].Get();

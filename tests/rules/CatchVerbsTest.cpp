@@ -1,6 +1,8 @@
 // Catching, choosing a boat and the delivery boat's runs, as rows of state before and after.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 
 #include "rules/Queries.h"
@@ -10,6 +12,7 @@ namespace netful {
 namespace {
 
 using K = EventKind;
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 Events Catch1(GameState& s, const Rules& r) {
     return Catch(s, r, 1, false);
@@ -85,7 +88,7 @@ TEST(Catch, CountsTheFishIntoTheLoadAndTheCollectionUpToTheBoatsLimit) {
                  [](GameState& s) { s.collection.caught[0] = INT_MAX; },
                  [](GameState& s, const Rules& r) { return Catch(s, r, 0, false); },
                  [](GameState& s) { s.load.Add(0, false); },
-                 {{K::Caught, 0}, {K::LimitHeld, -1, false, 0, "caught fish"}}},
+                 {{K::Caught, 0}, {K::LimitHeld, -1, false, kMaxInt, "caught fish"}}},
             });
 }
 
@@ -168,7 +171,7 @@ TEST(Launch, CountsEveryLaunchAndStopsAtTheLimit) {
                                 [](GameState& s) { s.launches = INT_MAX; },
                                 Launch,
                                 Unchanged,
-                                {{K::LimitHeld, -1, false, 0, "launches"}}},
+                                {{K::LimitHeld, -1, false, kMaxInt, "launches"}}},
                            });
 }
 

@@ -24,50 +24,59 @@ std::function<void(GameState&)> TankAfter(int price, int coins) {
     };
 }
 
+// A step on tank t's pad.
+std::function<Events(GameState&, const Rules&)> PayInto(int t) {
+    return [t](GameState& s, const Rules& r) { return PayIntoTank(s, r, t); };
+}
+
 TEST(PayIntoTank, TakesBiggerStepsWhileMuchIsDueTestedOnThePriceAlreadyLowered) {
     RunRows(IslandRules(),
             {
                 {"500 due takes 1",
                  TankDue(500, 100),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(499, 99),
                  {{K::PaidIntoTank, 1, false, 1}}},
                 {"501 due takes 3",
                  TankDue(501, 100),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(498, 97),
                  {{K::PaidIntoTank, 1, false, 3}}},
                 {"1003 due takes 6",
                  TankDue(1003, 100),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(997, 94),
                  {{K::PaidIntoTank, 1, false, 6}}},
                 {"5006 due takes 11",
                  TankDue(5006, 100),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(4995, 89),
                  {{K::PaidIntoTank, 1, false, 11}}},
                 // The price drops by the whole step; the coins stop at 0.
                 {"2 coins against 600 due",
                  TankDue(600, 2),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(597, 0),
                  {{K::PaidIntoTank, 1, false, 2}}},
                 {"a step ending on a ten",
                  TankDue(11, 5),
-                 PayIntoTank,
+                 PayInto(1),
                  TankAfter(10, 4),
                  {{K::PaidIntoTank, 1, false, 1}, {K::PriceAtTen, 1}}},
                 {"the last coin buys the tank",
                  TankDue(1, 5),
-                 PayIntoTank,
+                 PayInto(1),
                  [](GameState& s) {
                      s.tanks.list[1] = Tank{true, 0, 0, 0};
                      s.wallet.coins = 4;
                  },
                  {{K::PaidIntoTank, 1, false, 1}, {K::PriceAtTen, 1}, {K::TankBought, 1}}},
-                {"no coins", TankDue(500, 0), PayIntoTank, Unchanged, {}},
-                {"every tank bought", [](GameState& s) { BuyTanks(s, 4); }, PayIntoTank, Unchanged, {}},
+                {"no coins", TankDue(500, 0), PayInto(1), Unchanged, {}},
+                {"every tank bought", [](GameState& s) { BuyTanks(s, 4); }, PayInto(3), Unchanged, {}},
+                // Where the design shows every pad, only the tank on sale takes coins.
+                {"the pad of a later tank", TankDue(500, 100), PayInto(2), Unchanged, {}},
+                {"the pad of a bought tank", TankDue(500, 100), PayInto(0), Unchanged, {}},
+                {"no such tank", TankDue(500, 100), PayInto(7), Unchanged, {}},
             });
 }
 
@@ -143,6 +152,27 @@ TEST(PayForDeliveryBoat, TakesThePadStepButNeverMoreThanThePlayerHasOrIsDue) {
                  PayForDeliveryBoat,
                  Unchanged,
                  {}},
+            });
+}
+
+TEST(PayForCashier, TakesThePadStepUntilHiredAndNothingAfter) {
+    auto due = [](int price, int coins, bool hired = false) {
+        return [=](GameState& s) {
+            s.cashier = CashierHire{hired, price};
+            s.wallet.coins = coins;
+        };
+    };
+    RunRows(IslandRules(),
+            {
+                {"a full step", due(1500, 100), PayForCashier, due(1494, 94), {{K::PaidForCashier, -1, false, 6}}},
+                {"short of coins", due(1500, 2), PayForCashier, due(1498, 0), {{K::PaidForCashier, -1, false, 2}}},
+                {"the last coin hires",
+                 due(1, 100),
+                 PayForCashier,
+                 due(0, 99, true),
+                 {{K::PaidForCashier, -1, false, 1}, {K::PriceAtTen}, {K::CashierHired}}},
+                {"hired already", due(0, 100, true), PayForCashier, Unchanged, {}},
+                {"no coins", due(1500, 0), PayForCashier, Unchanged, {}},
             });
 }
 

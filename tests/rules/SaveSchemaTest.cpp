@@ -42,6 +42,22 @@ TEST(SaveSchema, AGameStoredReadsBackTheSame) {
     EXPECT_EQ(StateFromSave(From(save), rules), s);
 }
 
+// The cashier's keys are stored on an island that has one, and read back as they were.
+TEST(SaveSchema, TheCashierIsStoredWhereTheIslandHasOne) {
+    Rules rules = IslandRules();
+    GameState s = NewGame(rules);
+    s.cashier = CashierHire{false, 640};
+    Save without;
+    for (const auto& [key, value] : SaveValues(s, rules)) without[key] = value;
+    EXPECT_EQ(without.count("cashierPriceKey"), 0u);
+    rules.offers.cashier = true;
+    Save with;
+    for (const auto& [key, value] : SaveValues(s, rules)) with[key] = value;
+    EXPECT_EQ(with.at("cashierPriceKey"), 640);
+    EXPECT_EQ(with.at("cashierHiredKey"), 0);
+    EXPECT_EQ(StateFromSave(From(with), rules), s);
+}
+
 TEST(SaveSchema, AnEmptySaveIsANewGame) {
     Rules rules = IslandRules();
     Save none;

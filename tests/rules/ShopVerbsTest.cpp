@@ -1,6 +1,8 @@
 // Stocking the tanks and selling, as rows of state before and after.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 
 #include "tests/rules/RuleTable.h"
@@ -9,6 +11,7 @@ namespace netful {
 namespace {
 
 using K = EventKind;
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 Events Stock1(GameState& s, const Rules& r) {
     return StockTank(s, r, 1);
@@ -111,7 +114,7 @@ TEST(SellToCustomer, PaysTheSpeciesPriceAndTakesTheFishFromItsTank) {
                                     s.wallet.coins = INT_MAX;
                                     s.collection.sold[3] = 1;
                                 },
-                                {{K::LimitHeld, -1, false, 0, "coins"}, {K::Sold, 3, false, 600}}},
+                                {{K::LimitHeld, -1, false, kMaxInt, "coins"}, {K::Sold, 3, false, 600}}},
                            });
 }
 
@@ -126,7 +129,7 @@ TEST(SellAtMarket, PaysTheSameForEveryKindFromTheLoadOrFromTheDeliveryBoat) {
                      s.wallet.coins += 150;
                      s.collection.sold[3] = 1;
                  },
-                 {{K::LoadLightened}, {K::Sold, 3, false, 150}}},
+                 {{K::LoadLightened}, {K::SoldAtMarket, 3, false, 150}}},
                 {"a rare carried fish",
                  [](GameState& s) { Carry(s, 0, 1, 1); },
                  [](GameState& s, const Rules& r) { return SellAtMarket(s, r, 0, true, false); },
@@ -135,7 +138,7 @@ TEST(SellAtMarket, PaysTheSameForEveryKindFromTheLoadOrFromTheDeliveryBoat) {
                      s.wallet.coins += 750;
                      s.collection.rareSold[0] = 1;
                  },
-                 {{K::LoadLightened}, {K::Sold, 0, true, 750}}},
+                 {{K::LoadLightened}, {K::SoldAtMarket, 0, true, 750}}},
                 {"a fish the delivery boat brought leaves the load alone",
                  [](GameState& s) {
                      Carry(s, 1, 2);
@@ -147,7 +150,7 @@ TEST(SellAtMarket, PaysTheSameForEveryKindFromTheLoadOrFromTheDeliveryBoat) {
                      s.wallet.coins += 150;
                      s.collection.sold[1] = 1;
                  },
-                 {{K::Sold, 1, false, 150}}},
+                 {{K::SoldAtMarket, 1, false, 150}}},
                 {"a species the table lacks",
                  Unchanged,
                  [](GameState& s, const Rules& r) { return SellAtMarket(s, r, -1, false, false); },

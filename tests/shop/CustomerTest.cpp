@@ -2,7 +2,7 @@
 #include "platform/Animator.h"
 #include "shop/CustomerController.h"
 #include "shop/FishMoveInTank.h"
-#include "state/TankFishRebuild.h"
+#include "shop/TankFishRebuild.h"
 
 namespace netful {
 namespace {

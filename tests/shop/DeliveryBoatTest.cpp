@@ -1,6 +1,6 @@
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
 #include "shop/DeliveryBoat.h"
+#include "state/FishStats.h"
 
 namespace netful {
 namespace {

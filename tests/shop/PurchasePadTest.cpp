@@ -60,6 +60,7 @@ TEST_F(PurchasePad, PayingATankOffBuildsItRaisesTheLevelAndOpensTheNextTank) {
     EXPECT_TRUE(Shown("/Shop/Tanks/Tank2"));
 
     // The last tank of the map opens no further one.
+    lm->tankStatus[2] = 1;
     gm->playerLevel = 3;
     lm->RevealForSale(3);
     lm->tankPrice[3] = 1;

@@ -1,8 +1,8 @@
 // Rare fish ashore: into the tanks, onto the trolley, sold at their factor, and the collection's
 // counts and the rare fish themselves kept across launches.
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
 #include "platform/Render.h"
+#include "state/FishStats.h"
 
 namespace netful {
 namespace {

@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "shop/CustomerController.h"
 #include "shop/FishMoveInTank.h"
+#include "shop/MoneyStack.h"
 
 namespace netful {
 namespace {
@@ -13,16 +14,17 @@ namespace {
 class SellCounter : public ShopTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Launch()); }
-    // Three customers in the line holding fish of 10, 20 and 30 coins, in that order.
+    // Three customers in the line holding fish of 30, 20 and 10 coins from tanks 2, 1 and 0, in
+    // that order.
     void LineUpThree() {
         for (int kind : {3, 2, 1}) {
             SceneObject* fish = fx.GetScene().Instantiate(*fx.Find("Fish" + std::to_string(kind)),
                                                           Vec3(0, 2, 0), Quat(1, 0, 0, 0));
-            Tank(0).items.emplace_back(fish);
+            Tank(kind - 1).items.emplace_back(fish);
+            fm->tankFishCounts[kind - 1] = 1;
         }
-        fm->tankFishCounts[0] = 3;
-        for (int k = 0; k < 3; ++k) {
-            cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), 0));
+        for (int kind : {3, 2, 1}) {
+            cm->StartRoutine(cm->SpawnCustomer(Vec3(0, 0, 0), kind - 1));
             fx.Run(0.5);
         }
         fx.Run(5.5);
@@ -49,7 +51,7 @@ TEST_F(SellCounter, AMoneyStackLaysNineNotesALayerThenReleasesItsCustomer) {
         SceneObject* customer = StillCustomer(fx);
         auto* cc = customer->GetComponent<CustomerController>();
         int before = Notes();
-        pc->StartRoutine(gm->CreateMoneyStack(customer->Self(), c.count, 0));
+        pc->StartRoutine(CreateMoneyStack(gm, customer->Self(), c.count));
         EXPECT_EQ(Notes() - before, c.count > 0 ? 1 : 0) << "the first note at once";
         fx.Run(0.1);
         EXPECT_EQ(Notes() - before, c.count > 0 ? 2 : 0) << "then one every 0.1 s";
@@ -140,6 +142,7 @@ TEST_F(SellCounter, CoinsSpentBeforeTheNotesAreCollectedNeverShowBelowNothing) {
 
 TEST_F(SellCounter, AnEmptyLinePaysNothingAndTheStashStillShowsTheCoins) {
     gm->coinAmount = 123;
+    gm->StoreCoins();
     StandIn("/Shop/Counter");
     EXPECT_FALSE(Shown("/Shop/Counter/Marker"));
     EXPECT_EQ(gm->coinAmount, 123);
@@ -159,7 +162,7 @@ namespace {
 TEST_F(SellCounter, CoinsAtTheLimitStayThereAndTheGameSaysSoOnce) {
     ASSERT_NO_FATAL_FAILURE(LineUpThree());
     gm->coinAmount = INT_MAX - 20;
-    gm->SetCoin();
+    gm->StoreCoins();
     StandIn("/Shop/Counter");
     EXPECT_EQ(gm->coinAmount, INT_MAX);
     EXPECT_EQ(Stored("coinAmountKey"), INT_MAX);

@@ -75,7 +75,7 @@ protected:
         fm->playerFishCounts[species] += n;
         gm->playerCurrentItem += n;
         fm->SetPlayerFishCount();
-        gm->SetPlayerItemCount();
+        fx.Prefs().SetInt("playerCurrentItemkey", gm->playerCurrentItem);
     }
     TankStats& Tank(int i) { return *lm->tankPrefabs[i]->GetComponent<TankStats>(); }
     std::string Label(const std::string& path) { return fx.Get<Text>(path)->text; }

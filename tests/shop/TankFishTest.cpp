@@ -4,9 +4,9 @@
 
 #include "ShopFixture.h"
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Render.h"
 #include "shop/FishMoveInTank.h"
+#include "state/FishStats.h"
 
 namespace netful {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "ShopFixture.h"
-#include "fishing/FishStats.h"
 #include "platform/Render.h"
+#include "state/FishStats.h"
 
 namespace netful {
 namespace {
@@ -158,8 +158,6 @@ TEST_F(Trolley, ASecondLandingStacksOnlyTheNewCatch) {
 TEST_F(Trolley, AfterARelaunchTheTrolleyIsRebuiltFromTheStoredCounts) {
     Carry(0, 1);
     Carry(1, 2);
-    gm->SetPlayerItemCount();
-    fm->SetPlayerFishCount();
     ASSERT_NO_FATAL_FAILURE(Relaunch());
     trolley = fx.Find("/Shop/Trolley");
     ASSERT_TRUE(gm->boatObjectIDs.empty());
@@ -225,7 +223,7 @@ TEST_F(Trolley, AFishSoldAtTheCoinLimitKeepsTheCoinsThere) {
     Carry(0, 2);
     Land();
     gm->coinAmount = INT_MAX - 100;
-    gm->SetCoin();
+    gm->StoreCoins();
     StandIn("/Shop/FishStoreArea");
     fx.Run(3);
     EXPECT_EQ(gm->trolleyFishCount, 0);

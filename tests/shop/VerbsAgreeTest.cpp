@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "rules/Verbs.h"
 #include "shop/TrolleyStack.h"
+#include "shop/TrolleyUnload.h"
 #include "state/SceneRules.h"
 
 namespace netful {
@@ -41,7 +42,8 @@ TEST_F(VerbsAgree, ATankPadStepIsPayIntoTank) {
         SCOPED_TRACE(row.price);
         lm->tankPrice[0] = row.price;
         gm->coinAmount = row.coins;
-        Agree([&] { StayOn("/Shop/Tanks/Tank0/Pad"); }, PayIntoTank);
+        Agree([&] { StayOn("/Shop/Tanks/Tank0/Pad"); },
+              [](GameState& s, const Rules& r) { return PayIntoTank(s, r, 0); });
     }
     EXPECT_EQ(lm->tankStatus[0], 1) << "the last row buys the tank";
 }
@@ -90,7 +92,7 @@ TEST_F(VerbsAgree, ATrolleyFishToMarketIsSellAtMarket) {
     for (auto fish : {std::pair{0, true}, std::pair{1, false}}) {
         SCOPED_TRACE(fish.first);
         pc->fishStoreDelayTime = 0.55f;
-        Agree([&] { pc->TrolleyToMarketRoutine(); },
+        Agree([&] { fx.Get<TrolleyUnload>("/Shop/FishStoreArea")->Step(*pc); },
               [fish](GameState& s, const Rules& r) {
                   return SellAtMarket(s, r, fish.first, fish.second, false);
               });

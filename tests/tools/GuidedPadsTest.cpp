@@ -8,7 +8,7 @@
 
 #include "bot/GuidedPlay.h"
 #include "engine/runtime/SceneFixture.h"
-#include "presentation/Guidance.h"
+#include "guidance/Guidance.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"

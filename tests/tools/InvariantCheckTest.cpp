@@ -52,13 +52,11 @@ TEST(InvariantCheck, TellsEachFaultOnceWhileItLastsAndAgainWhenItReturns) {
         {"carried past the limit",
          [](GameManager& g) {
              g.playerCurrentItem = 21;
-             g.SetPlayerItemCount();
          },
          "playerCurrentItem 21 is past playerCapacity 20"},
         {"trolley count without fish",
          [](GameManager& g) {
              g.playerCurrentItem = 0;
-             g.SetPlayerItemCount();
              g.trolleyFishCount = 1;
          },
          "trolleyFishCount 1 but 0 live of 0 trolley fish"},

@@ -18,12 +18,12 @@
 #include "rules/SaveSchema.h"
 #include "shop/Cashier.h"
 #include "shop/DeliveryBoat.h"
+#include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
 #include "state/LevelManager.h"
 #include "state/SceneRules.h"
-#include "state/TimeAway.h"
 
 namespace netful {
 namespace {

@@ -9,6 +9,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterShopTypes(registry);
     RegisterBoatTypes(registry);
     RegisterPresentationTypes(registry);
+    RegisterGuidanceTypes(registry);
 }
 
 }  // namespace netful

@@ -1,13 +1,13 @@
-#include "state/TankFishRebuild.h"
+#include "shop/TankFishRebuild.h"
 
 #include "fishing/FishMovement.h"
-#include "fishing/FishStats.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "shop/FishMoveInTank.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/LevelManager.h"
 #include "state/Tags.h"
 

@@ -1,17 +1,19 @@
-#include "state/TimeAway.h"
+#include "shop/TimeAway.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "fishing/FishStats.h"
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
+#include "presentation/UIManager.h"
 #include "presentation/WelcomeBack.h"
 #include "shop/Cashier.h"
+#include "shop/MoneyStack.h"
 #include "shop/TankStats.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/SaveRepair.h"
@@ -35,6 +37,19 @@ int Held(int64_t v) {
 
 TimeAway::~TimeAway() {
     GetScene().Unpublish(this);
+}
+
+void TimeAway::ReadDesign(Rules& r) const {
+    r.economy.awayCapSeconds = awayCapSeconds;
+    r.economy.awaySecondsPerCustomer = secondsPerCustomer;
+}
+
+void TimeAway::CheckAgainst(const Economy& block, std::string& out) const {
+    Disagree(out, *this, "TimeAway", "awayCapSeconds", std::to_string(awayCapSeconds), "awayCapSeconds",
+             std::to_string(block.awayCapSeconds), awayCapSeconds == block.awayCapSeconds);
+    Disagree(out, *this, "TimeAway", "secondsPerCustomer", std::to_string(secondsPerCustomer),
+             "awaySecondsPerCustomer", std::to_string(block.awaySecondsPerCustomer),
+             secondsPerCustomer == block.awaySecondsPerCustomer);
 }
 
 void TimeAway::Reflect(Fields& f) {
@@ -171,7 +186,7 @@ void TimeAway::Welcome() {
         !gm->moneyStashCollectArea)
         return;
     int layers = std::clamp(paid.coins / kCoinsPerLayer + 1, 1, kMostLayers);
-    StartRoutine(gm->CreateMoneyStack(gm->moneyStackStartPos, layers, 0));
+    StartRoutine(CreateMoneyStack(gm, gm->moneyStackStartPos, layers));
 }
 
 void TimeAway::FrameStep() {
@@ -238,7 +253,8 @@ void TimeAway::SellWhileStopped(int64_t seconds) {
     fm->SetTankFishCount();
     gm->coinAmount = SaturatingAdd(scene, "coins", gm->coinAmount, paid.coins);
     gm->coinsAtStash = SaturatingAdd(scene, "coins", gm->coinsAtStash, paid.coins);
-    gm->SetCoin();
+    gm->StoreCoins();
+    if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     Welcome();
 }
 

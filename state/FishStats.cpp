@@ -1,4 +1,4 @@
-#include "fishing/FishStats.h"
+#include "state/FishStats.h"
 
 namespace netful {
 

@@ -1,14 +1,14 @@
-#include "presentation/SightLine.h"
+#include "guidance/SightLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "guidance/Guidance.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
-#include "presentation/Guidance.h"
 #include "state/GameManager.h"
 
 namespace netful {

@@ -6,6 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Routine.h"
 #include "rules/AwayEarnings.h"
+#include "state/ScenePart.h"
 
 namespace netful {
 
@@ -13,7 +14,7 @@ namespace netful {
 // second, and at launch a hired cashier has sold, for the time since the last stamp, what the
 // away rules say. The sale, its coins and the new stamp go into the store in the launch's first
 // frame together, so a crash after it, or a second launch, never pays the same time twice.
-class TimeAway : public Behaviour {
+class TimeAway : public Behaviour, public ScenePart {
 public:
     ~TimeAway() override;
 
@@ -36,6 +37,11 @@ public:
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;
     std::string CheckDesign() const override;
+    // How long away counts and how often a customer comes meanwhile, by design.
+    void ReadDesign(Rules& rules) const override;
+    void CheckAgainst(const Economy& block, std::string& out) const override;
+    // The save is repaired: the time away is sold from it.
+    void AfterRepair() override { Settle(); }
     void StartUp() override;
     void FirstFrame() override;
     void FrameStep() override;

@@ -1,10 +1,11 @@
+#include "fishing/CatchFeedback.h"
+
 #include <vector>
 
 #include "boat/ShipUpgrade.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "presentation/UIManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -42,42 +43,39 @@ SceneObject* AtBoatIndex(const Scene& scene, const std::vector<Handle<SceneObjec
 
 }  // namespace
 
-SceneObject* GameManager::CurrentBoatVisual() const {
-    return AtBoatIndex(GetScene(), boatVisuals);
+SceneObject* CurrentBoatVisual(const GameManager& gm) {
+    return AtBoatIndex(gm.GetScene(), gm.boatVisuals);
 }
 
-SceneObject* GameManager::CurrentNetVisual() const {
-    return AtBoatIndex(GetScene(), netVisuals);
+SceneObject* CurrentNetVisual(const GameManager& gm) {
+    return AtBoatIndex(gm.GetScene(), gm.netVisuals);
 }
 
-void GameManager::ShowCarriedCount() {
-    if (UIManager* ui = Instance<UIManager>(); ui && ui->txtPlayerCurrentItemCount)
-        ui->txtPlayerCurrentItemCount->text = CarriedCountText();
-}
-
-Routine GameManager::CaughtFishEffectRoutine(int /*fishID*/) {
+Routine CaughtFishEffect(Handle<GameManager> game) {
+    if (!game) co_return;
     // One punch at a time: catches during a punch get none of their own.
-    if (SceneObject* visual = CurrentBoatVisual(); visual && boatCanScale == 0) {
-        boatCanScale = 1;
-        Handle<GameManager> self(this);
-        TweensOf(*this)
+    if (SceneObject* visual = CurrentBoatVisual(*game); visual && game->boatCanScale == 0) {
+        game->boatCanScale = 1;
+        TweensOf(*game)
             .PunchScale(*visual, Vec3(kPunchStrength), kPunchTime, kPunchVibrato, 1)
-            .OnComplete([self] {
-                if (self) self->boatCanScale = 0;
+            .OnComplete([game] {
+                if (game) game->boatCanScale = 0;
             });
     }
     co_await Wait(kColliderBackAfter);
-    if (boatWaterCollider)
-        if (auto* c = boatWaterCollider->GetComponent<Collider>()) c->enabled = true;
+    if (game && game->boatWaterCollider)
+        if (auto* c = game->boatWaterCollider->GetComponent<Collider>()) c->enabled = true;
 }
 
-Routine GameManager::CatchSFXLimiter() {
-    HeldCatch held(*this, &GameManager::concurrentCatchesSFX);
+Routine CatchSFXLimiter(Handle<GameManager> game) {
+    if (!game) co_return;
+    HeldCatch held(*game, &GameManager::concurrentCatchesSFX);
     co_await Wait(kLimiterWindow);
 }
 
-Routine GameManager::CatchVFXLimiter() {
-    HeldCatch held(*this, &GameManager::concurrentCatchesVFX);
+Routine CatchVFXLimiter(Handle<GameManager> game) {
+    if (!game) co_return;
+    HeldCatch held(*game, &GameManager::concurrentCatchesVFX);
     co_await Wait(kLimiterWindow);
 }
 

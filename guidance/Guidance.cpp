@@ -1,4 +1,4 @@
-#include "presentation/Guidance.h"
+#include "guidance/Guidance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "boat/ShipUpgrade.h"
 #include "fishing/FishMovement.h"
 #include "fishing/FishSpawnManager.h"
-#include "fishing/FishStats.h"
 #include "platform/Camera.h"
 #include "platform/DesignCheck.h"
 #include "platform/Physics.h"
@@ -17,10 +16,12 @@
 #include "platform/Trig.h"
 #include "presentation/UIManager.h"
 #include "presentation/WelcomeBack.h"
+#include "rules/Queries.h"
 #include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
 #include "state/FishManager.h"
+#include "state/FishStats.h"
 #include "state/GameManager.h"
 #include "state/LevelManager.h"
 #include "state/Tags.h"
@@ -193,9 +194,12 @@ Guidance::Facts Guidance::Read() const {
     CustomerManager* cm = scene.Instance<CustomerManager>();
     ShipUpgrade* su = scene.Instance<ShipUpgrade>();
     if (!gm || !gm->player) return f;
+    // What the rules answer: the load, what can be bought, what can be caught.
+    const GameState& state = gm->session.State(scene);
+    const Rules& rules = gm->session.GetRules(scene);
     f.atSea = gm->inBoat;
     f.here = f.atSea && gm->boatObject ? gm->boatObject->Position() : gm->player->Position();
-    f.full = gm->playerCurrentItem >= gm->playerCapacity;
+    f.full = LoadFull(state, rules);
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;
     f.noTank = gm->playerLevel == 0;
@@ -243,13 +247,13 @@ Guidance::Facts Guidance::Read() const {
         SceneObject* root = lm->tankPrefabs[gm->playerLevel].Get();
         SceneObject* pad = root ? root->GetChild(0) : nullptr;
         f.tankOnSale = pad && pad->ActiveInHierarchy();
-        f.canBuyTank = f.tankOnSale && gm->coinAmount >= lm->tankPrice[gm->playerLevel];
+        f.canBuyTank = f.tankOnSale && CanBuyTank(state, rules);
     }
     if (SceneObject* land = gm->landExpandArea.Get()) {
         // Behind a shown wall it cannot be reached on foot yet.
         bool walled = gm->landWallV1 && gm->landWallV1->ActiveInHierarchy();
         f.landOnSale = gm->landExpansionStatus == 0 && land->ActiveInHierarchy() && !walled;
-        f.canBuyLand = f.landOnSale && gm->coinAmount >= gm->expandPrice;
+        f.canBuyLand = f.landOnSale && CanBuyLand(state);
     }
     if (f.atSea) {
         std::vector<Vec3> keepClear;
@@ -259,7 +263,7 @@ Guidance::Facts Guidance::Read() const {
         auto away = [&](FishStats* fish) {
             constexpr float kNot = std::numeric_limits<float>::infinity();
             if (!fish || !fish->Alive() || !fish->enabled || fish->isCaught ||
-                fish->fishLevel > gm->playerLevel)
+                !Catchable(state, rules, fish->fishLevel - 1))
                 return kNot;
             SceneObject& o = fish->Object();
             if (o.tag != tags::kCollectible || !o.ActiveInHierarchy() || o.Destroying()) return kNot;

@@ -1,3 +1,5 @@
+#include "shop/MoneyStack.h"
+
 #include <cstddef>
 
 #include "platform/Scene.h"
@@ -22,24 +24,25 @@ constexpr float kReleaseDelay = 1;   // seconds after the last note
 
 }  // namespace
 
-Routine GameManager::CreateMoneyStack(Handle<SceneObject> spawnPos, int count, int /*id*/) {
+Routine CreateMoneyStack(Handle<GameManager> game, Handle<SceneObject> spawnPos, int count) {
     for (int layer = 0; layer < count; ++layer)
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column) {
-                if (!spawnPos) co_return;
-                SceneObject* note = GetScene().Instantiate(*moneyStackPrefab, spawnPos->Position(),
-                                                           moneyStackPrefab->Rotation());
-                Vec3 s = moneyStackStartPos->Position();
+                if (!spawnPos || !game) co_return;
+                GameManager& gm = *game;
+                SceneObject* note = gm.GetScene().Instantiate(*gm.moneyStackPrefab, spawnPos->Position(),
+                                                              gm.moneyStackPrefab->Rotation());
+                Vec3 s = gm.moneyStackStartPos->Position();
                 Vec3 slot{s.x + kColumnStep * column, s.y + kLayerStep * layer, s.z + kRowStep * row};
                 TweensOf(*note).Move(*note, slot, kFlyTime);
-                note->SetParent(moneyStashCollectArea.Get(), true);
+                note->SetParent(gm.moneyStashCollectArea.Get(), true);
                 co_await Wait(kNoteGap);
             }
     co_await Wait(kReleaseDelay);
     // A player who stood on the stash while the stack was laid would never see it collected
     // without stepping off and on again: it comes to them, once all its notes have landed.
-    if (player)
-        if (auto* pc = player->GetComponent<PlayerCollision>(); pc && pc->atStash) pc->CollectNotes();
+    if (game && game->player)
+        if (auto* pc = game->player->GetComponent<PlayerCollision>(); pc && pc->atStash) pc->CollectNotes();
     // The customer who paid is released by itself, not by the place number it had at the sale:
     // customers leaving meanwhile move the others up.
     if (!spawnPos) co_return;

@@ -149,25 +149,49 @@ int Depth(const SceneObject& o) {
 }
 
 // Objects with a rectangle or a canvas, parents before children (siblings lay out independently).
-void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
-    out.clear();
-    std::vector<std::pair<int, SceneObject*>> byDepth;
+// With each one's first rectangle and first canvas, those GetComponent would find (the scene's
+// lists keep an object's components in its own order), and each object's place in the order by
+// its place in the scene's list (-1 for one not in the order).
+struct Ordered {
+    std::vector<SceneObject*>& objects;
+    std::vector<RectTransform*>& rect;
+    std::vector<Canvas*>& canvas;
+    std::vector<int32_t>& at;
+};
+void LayoutOrder(Scene& scene, const Ordered& out) {
+    out.objects.clear();
+    out.rect.clear();
+    out.canvas.clear();
+    struct Entry {
+        int depth;
+        SceneObject* object;
+        RectTransform* rect;
+        Canvas* canvas;
+    };
+    std::vector<Entry> byDepth;
     ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
     ComponentList<Canvas> canvases = scene.ComponentsOf<Canvas>();
     for (size_t i = 0; i < rects.size(); ++i)
-        if (rects[i]) byDepth.emplace_back(0, &rects[i]->Object());
+        if (rects[i]) byDepth.push_back({0, &rects[i]->Object(), rects[i], nullptr});
     for (size_t i = 0; i < canvases.size(); ++i)
-        if (canvases[i]) byDepth.emplace_back(0, &canvases[i]->Object());
-    for (auto& [d, o] : byDepth) d = Depth(*o);
+        if (canvases[i]) byDepth.push_back({0, &canvases[i]->Object(), nullptr, canvases[i]});
+    for (Entry& e : byDepth) e.depth = Depth(*e.object);
     std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
     // An object with both, or with two rectangles, comes once, where it first comes.
-    std::vector<bool> seen(scene.ObjectPlaces());
-    for (auto& [d, o] : byDepth)
-        if (!seen[o->ListedAt()]) {
-            seen[o->ListedAt()] = true;
-            out.push_back(o);
+    out.at.assign(scene.ObjectPlaces(), -1);
+    for (const Entry& e : byDepth) {
+        int32_t& at = out.at[e.object->ListedAt()];
+        if (at < 0) {
+            at = static_cast<int32_t>(out.objects.size());
+            out.objects.push_back(e.object);
+            out.rect.push_back(nullptr);
+            out.canvas.push_back(nullptr);
         }
+        const auto i = static_cast<size_t>(at);
+        if (e.rect && !out.rect[i]) out.rect[i] = e.rect;
+        if (e.canvas && !out.canvas[i]) out.canvas[i] = e.canvas;
+    }
 }
 
 }  // namespace
@@ -176,12 +200,15 @@ void LayoutInterface(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
     if (!sys) {
         std::vector<SceneObject*> order;
-        LayoutOrder(scene, order);
-        for (SceneObject* o : order) {
-            if (auto* rt = o->GetComponent<RectTransform>()) {
-                rt->Layout();
-            } else if (present::IsScreenCanvas(*o)) {
-                present::PlaceScreenCanvas(*o, present::ScreenSize(o->GetScene()));
+        std::vector<RectTransform*> rect;
+        std::vector<Canvas*> canvas;
+        std::vector<int32_t> at;
+        LayoutOrder(scene, {order, rect, canvas, at});
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (rect[i]) {
+                rect[i]->Layout();
+            } else if (present::IsScreenCanvas(*order[i])) {
+                present::PlaceScreenCanvas(*order[i], present::ScreenSize(scene));
             }
         }
         return;
@@ -216,23 +243,17 @@ void LayoutInterface(Scene& scene) {
             cache.was.laid.swap(cache.laid);
             cache.was.dirty.swap(cache.dirty);
         }
-        LayoutOrder(scene, cache.objects);
+        std::vector<int32_t> at;
+        LayoutOrder(scene, {cache.objects, cache.rect, cache.canvas, at});
         const size_t n = cache.objects.size();
-        cache.rect.resize(n);
-        cache.canvas.resize(n);
         cache.screen.resize(n);
         cache.parent.assign(n, -1);
         cache.parentObject.resize(n);
         cache.laid.assign(n, Rect{});
-        // Each object's place in the order, by its place in the scene's list.
-        std::vector<int32_t> at(scene.ObjectPlaces(), -1);
         for (size_t i = 0; i < n; ++i) {
             SceneObject* o = cache.objects[i];
-            cache.rect[i] = o->GetComponent<RectTransform>();
-            cache.canvas[i] = o->GetComponent<Canvas>();
             cache.screen[i] = screenCanvas(cache.canvas[i]);
             cache.parentObject[i] = o->Parent();
-            at[o->ListedAt()] = static_cast<int32_t>(i);
             if (cache.rect[i]) {
                 cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
                 cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);

@@ -47,7 +47,7 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     }
     Slot& t = slots_[index];
     Cold& c = cold_[index];
-    t.kind = desc.kind;
+    c.kind = desc.kind;
     t.object = desc.object;
     c.target = desc.target;
     c.field = desc.field;
@@ -55,19 +55,19 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     t.lifeGeneration = desc.target->LifeGeneration();
     t.to = desc.to;
     c.up = desc.up;
-    t.duration = std::max(0.0f, desc.duration);
-    t.perSecond = t.duration > 0 ? 1.0 / t.duration : 0.0;
+    c.duration = std::max(0.0f, desc.duration);
+    t.perSecond = c.duration > 0 ? 1.0 / c.duration : 0.0;
     c.delay = 0;
     t.startTime = scene_.GetTime().time;
     t.ease = desc.ease;
-    t.loops = 1;
-    t.ends = EndsAfter(t.duration, t.loops);
+    c.loops = 1;
+    t.ends = EndsAfter(c.duration, c.loops);
     t.loopType = LoopType::Restart;
     c.vibrato = desc.vibrato;
     c.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
     c.fadeOut = desc.fadeOut;
-    t.hasUpdate = false;
-    t.hasComplete = false;
+    c.hasUpdate = false;
+    c.hasComplete = false;
     t.state = State::Waiting;
     Settle(t);
     if (desc.kind == TweenKind::Float) {
@@ -76,14 +76,14 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     }
     active_.push_back(index);
     ++live_;
-    return MakeRef(index, t.generation);
+    return MakeRef(index, c.generation);
 }
 
 TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) {
     if (slot >= slots_.size()) return nullptr;
     Slot& t = slots_[slot];
     bool live = t.state == State::Waiting || t.state == State::Running;
-    return live && t.generation == generation ? &t : nullptr;
+    return live && ColdOf(t).generation == generation ? &t : nullptr;
 }
 
 const TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) const {
@@ -96,8 +96,8 @@ void TweenEngine::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
 
 void TweenEngine::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
     if (Slot* t = Find(slot, generation)) {
-        t->loops = loops < 0 ? -1 : std::max(1, loops);
-        t->ends = EndsAfter(t->duration, t->loops);
+        ColdOf(*t).loops = loops < 0 ? -1 : std::max(1, loops);
+        t->ends = EndsAfter(ColdOf(*t).duration, ColdOf(*t).loops);
         t->loopType = type;
     }
 }
@@ -113,14 +113,14 @@ void TweenEngine::SetDelay(uint32_t slot, uint32_t generation, float seconds) {
 
 void TweenEngine::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> action) {
     if (Slot* t = Find(slot, generation)) {
-        t->hasComplete = static_cast<bool>(action);
+        ColdOf(*t).hasComplete = static_cast<bool>(action);
         actions_[slot].onComplete = std::move(action);
     }
 }
 
 void TweenEngine::SetOnUpdate(uint32_t slot, uint32_t generation, std::function<void()> action) {
     if (Slot* t = Find(slot, generation)) {
-        t->hasUpdate = static_cast<bool>(action);
+        ColdOf(*t).hasUpdate = static_cast<bool>(action);
         Settle(*t);
         actions_[slot].onUpdate = std::move(action);
     }
@@ -149,7 +149,7 @@ int TweenEngine::Kill(const Living& target) {
 void TweenEngine::End(Slot& t) {
     t.state = State::Ended;
     t.plainMove = false;
-    if (++t.generation == 0) t.generation = 1;  // 0 is the empty handle
+    if (++ColdOf(t).generation == 0) ColdOf(t).generation = 1;  // 0 is the empty handle
     --live_;
 }
 
@@ -242,7 +242,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
     // Actions and getters may add tweens, which can move the slots: look the slot up again after
     // each of them.
     Slot* t = &slots_[index];
-    uint32_t generation = t->generation;
+    uint32_t generation = ColdOf(*t).generation;
     double elapsed = now - t->startTime;
     if (t->state == State::Waiting && elapsed < -kEndTolerance) return;
     if (TargetGone(*t)) {
@@ -256,10 +256,10 @@ void TweenEngine::Advance(uint32_t index, double now) {
         Settle(*t);
     }
 
-    bool done = t->duration <= 0 || elapsed + kEndTolerance >= t->ends;
+    bool done = ColdOf(*t).duration <= 0 || elapsed + kEndTolerance >= t->ends;
     float fraction;
     if (done) {
-        bool endsBack = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;
+        bool endsBack = t->loopType == LoopType::Yoyo && ColdOf(*t).loops % 2 == 0;
         fraction = endsBack ? 0.0f : 1.0f;
     } else {
         double loops = std::max(0.0, elapsed) * t->perSecond;
@@ -269,13 +269,14 @@ void TweenEngine::Advance(uint32_t index, double now) {
         fraction = back ? 1 - u : u;
     }
     Apply(index, fraction, done);
-    if (t->kind == TweenKind::Float && !(t = Find(index, generation))) return;  // the setter may add or kill
-    if (t->hasUpdate) {
+    if (ColdOf(*t).kind == TweenKind::Float && !(t = Find(index, generation)))
+        return;  // the setter may add or kill
+    if (ColdOf(*t).hasUpdate) {
         actions_[index].onUpdate();
         if (!(t = Find(index, generation))) return;
     }
     if (!done) return;
-    bool complete = t->hasComplete;
+    bool complete = ColdOf(*t).hasComplete;
     if (TargetAlive(*t)) WakeOn(*t->object);
     End(*t);
     if (complete) actions_[index].onComplete();
@@ -286,14 +287,14 @@ void TweenEngine::Start(uint32_t index) {
     Cold& c = cold_[index];
     SceneObject& o = *t.object;
     WakeOn(o);
-    switch (t.kind) {
+    switch (c.kind) {
         case TweenKind::Move:
             t.from = Vec4(o.Position(), 0);
             break;
         case TweenKind::MoveX:
         case TweenKind::MoveY:
         case TweenKind::MoveZ:
-            t.from = Vec4(o.Position()[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)]);
+            t.from = Vec4(o.Position()[static_cast<int>(c.kind) - static_cast<int>(TweenKind::MoveX)]);
             break;
         case TweenKind::Rotate: {
             Vec3 from = o.EulerAngles();
@@ -331,10 +332,10 @@ void TweenEngine::Start(uint32_t index) {
                 if (other->object == t.object && other->state == State::Running) rest = Vec3(other->from);
             }
             vibrating_.resize(kept);
-            vibrating_.push_back(Ref{index, t.generation});
+            vibrating_.push_back(Ref{index, c.generation});
             t.from = Vec4(rest, 0);
-            c.swings = SwingCount(c.vibrato, t.duration);
-            if (t.kind == TweenKind::ShakeScale) c.seed = scene_.GetRandom().NextU64();
+            c.swings = SwingCount(c.vibrato, c.duration);
+            if (c.kind == TweenKind::ShakeScale) c.seed = scene_.GetRandom().NextU64();
             break;
         }
         case TweenKind::FloatField:
@@ -358,7 +359,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
     Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
     SceneObject& o = *t.object;
     const Cold& c = cold_[index];
-    switch (t.kind) {
+    switch (c.kind) {
         case TweenKind::Move:
             // A parentless object's world position is its local one: skip the call that asks.
             if (o.Parent())
@@ -370,7 +371,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
         case TweenKind::MoveY:
         case TweenKind::MoveZ: {
             Vec3 pos = o.Position();
-            pos[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)] = v.x;
+            pos[static_cast<int>(c.kind) - static_cast<int>(TweenKind::MoveX)] = v.x;
             o.SetPosition(pos);
             break;
         }
@@ -393,7 +394,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
             Vec3 punch(t.to);
             if (done) {
                 o.SetLocalScale(rest);
-            } else if (t.kind == TweenKind::PunchScale) {
+            } else if (c.kind == TweenKind::PunchScale) {
                 o.SetLocalScale(rest + PunchOffset(punch, c.swings, c.param, p));
             } else {
                 o.SetLocalScale(rest + ShakeOffset(punch, c.swings, c.param, c.fadeOut, c.seed, p));
@@ -420,16 +421,17 @@ std::string TweenEngine::Describe() const {
         const Slot& t = slots_[index];
         const Cold& c = cold_[index];
         if (t.state != State::Waiting && t.state != State::Running) continue;
-        std::snprintf(buf, sizeof buf,
-                      " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
-                      " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
-                      static_cast<int>(t.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
-                      static_cast<double>(t.duration), static_cast<double>(c.delay), t.loops,
-                      static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(c.param),
-                      static_cast<unsigned long long>(c.seed), static_cast<double>(t.from.x),
-                      static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
-                      static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
-                      static_cast<double>(t.to.w));
+        std::snprintf(
+            buf, sizeof buf,
+            " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
+            " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
+            static_cast<int>(c.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
+            static_cast<double>(c.duration), static_cast<double>(c.delay), c.loops,
+            static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(c.param),
+            static_cast<unsigned long long>(c.seed), static_cast<double>(t.from.x),
+            static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
+            static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
+            static_cast<double>(t.to.w));
         out += "tween ";
         out += TargetAlive(t) && t.object ? t.object->Path() : std::string("(gone)");
         out += buf;

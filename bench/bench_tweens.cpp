@@ -258,11 +258,11 @@ public:
 
 int main(int argc, char** argv) {
     // On a shared machine the load changes from second to second: by default each benchmark runs
-    // three times, the runs of all of them shuffled together, and the figures below are the
+    // five times, the runs of all of them shuffled together, and the figures below are the
     // medians, so that the ratios compare runs made over the same stretch of time. Flags given
     // on the command line come later and win.
     std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=3";
+    char repetitions[] = "--benchmark_repetitions=5";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, {repetitions, interleave});
     int count = static_cast<int>(args.size());

@@ -153,12 +153,18 @@ public:
         size_t s = SingletonSlot<T>();
         if (s >= singletons_.size()) singletons_.resize(s + 1, nullptr);
         singletons_[s] = instance;
+        ++publishedVersion_;
     }
     template <class T>
     void Unpublish(T* instance) {
         size_t s = SingletonSlot<T>();
-        if (s < singletons_.size() && singletons_[s] == instance) singletons_[s] = nullptr;
+        if (s < singletons_.size() && singletons_[s] == instance) {
+            singletons_[s] = nullptr;
+            ++publishedVersion_;
+        }
     }
+    // Changes whenever a manager is published or withdrawn.
+    uint64_t PublishedVersion() const { return publishedVersion_; }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
     // Behaviours standing in the list of one step (Behaviour::kFrame, kLate or kPhysics), for tests.
@@ -308,6 +314,7 @@ private:
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
+    uint64_t publishedVersion_ = 0;
     uint64_t shownVersion_ = 0;
     bool logMoves_ = false;
     uint32_t moveRound_ = 1;

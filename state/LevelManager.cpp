@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "rules/Verbs.h"
 #include "state/GameManager.h"
 #include "state/SaveRepair.h"
 
@@ -78,8 +79,14 @@ void LevelManager::FirstFrame() {
     RepairSaveOnce(GetScene());
     gm = Instance<GameManager>();
     Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
-    prefs.SetInt(sessionCountkey, sessionCount);
+    sessionCount = prefs.GetInt(sessionCountkey, 0);
+    // This launch counts, through the rules, and is stored with it.
+    if (gm) {
+        gm->Do(Launch);
+    } else {
+        sessionCount = SaturatingAdd(GetScene(), "launches", sessionCount, 1);
+        prefs.SetInt(sessionCountkey, sessionCount);
+    }
     GetTankStatus();
 }
 
@@ -156,12 +163,6 @@ void LevelManager::SetTankStatus() {
     Preferences& prefs = GetScene().Service<Preferences>();
     for (size_t i = 0; i < tankStatus.size(); ++i)
         prefs.SetInt(IndexedKey(tankStatusKey, static_cast<int>(i)), tankStatus[i]);
-}
-
-void LevelManager::IncreaseSessionCount() {
-    Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
-    prefs.SetInt(sessionCountkey, sessionCount);
 }
 
 }  // namespace netful

@@ -46,7 +46,6 @@ public:
 
     void GetTankStatus();
     void SetTankStatus();
-    void IncreaseSessionCount();
 
     // Shows tank `i` for sale: root and pad shown with the price, built tank hidden, pad shaken.
     void RevealForSale(int i);

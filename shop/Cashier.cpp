@@ -22,7 +22,6 @@ namespace netful {
 
 namespace {
 
-constexpr int kFlourishEvery = 10;  // coins of price between sounds
 constexpr float kPopTime = 0.35f;   // seconds of the cashier's pop as it takes payment
 
 void Show(const Handle<SceneObject>& obj, bool shown) {

@@ -97,6 +97,29 @@ TEST_P(GuidedIsland, FollowingOnlyTheGuidanceBuysEveryTankTheLandAndTheBiggerBoa
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GuidedIsland, ::testing::Values(1, 2, 3));
 
+// The lagoon, the second map, played alone on a new save: every tank is on show there from the
+// start. It takes the guided bot longer than the island, as a step up should, but not forever.
+const char* const kLagoon = NETFUL_ASSETS "/scenes/lagoon.json";
+constexpr double kLagoonAtLeast = 15 * 60;  // game seconds
+constexpr double kLagoonWithin = 28 * 60;   // game seconds
+
+class GuidedLagoon : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GuidedLagoon, FollowingOnlyTheGuidanceOwnsTheLagoonInNoLessThanAQuarterHour) {
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
+    GuidedPlay bot(GetParam());
+    InvariantCheck check([](const Violation&) {});
+    bool whole = Play(fx, bot, check, kLagoonWithin, [&] { return Read(fx.GetScene()).Whole(); });
+    Progress p = Read(fx.GetScene());
+    EXPECT_TRUE(whole) << "after " << fx.GetScene().GetTime().time << " s: " << p.tanks << " tanks, land "
+                       << p.land << ", boat " << p.boat << ", step: " << bot.Doing();
+    EXPECT_GE(fx.GetScene().GetTime().time, kLagoonAtLeast);
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GuidedLagoon, ::testing::Values(1, 2));
+
 // Long after the island is owned the bot goes on earning: coins grow in every ten game minutes.
 // On these seeds it once sailed into the station by accident and then pushed into the shore
 // beside it on its way home, for hours.

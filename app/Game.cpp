@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "app/Assets.h"
@@ -147,6 +148,8 @@ std::string SceneFromAssets(const CommandLine& flags, int& code) {
 // Everything that watches or drives a run: the bot, the recorder, the counts and the checks.
 struct Watchers {
     std::unique_ptr<TouchBot> bot;
+    // Makes the bot anew for a scene switched to: what it found of the last scene is gone.
+    std::function<std::unique_ptr<TouchBot>()> makeBot;
     bool botLog = false;  // tell each change of the bot's goal
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InvariantCheck> check;
@@ -231,6 +234,9 @@ FrameHooks HooksFor(Runtime& runtime, Watchers& w, InputReplayer* replay, float*
             // A scene switched to names its own sounds; those it shares with the last are there.
             switches = runtime.Switch().Switches();
             AddGameSounds(scene, audible);
+            if (w.makeBot) w.bot = w.makeBot();
+            if (w.counter) w.counter->SceneSwitched();
+            if (w.check) w.check->SceneSwitched(scene.GetTime().time);
         }
         if (w.counter) w.counter->AfterFrame(scene);
         if (w.check) w.check->AfterFrame(scene);
@@ -350,10 +356,11 @@ int RunGame(const CommandLine& flags) {
 
     Watchers w;
     if (flags.autoplay && flags.guided) {
-        w.bot = std::make_unique<GuidedPlay>(seed);
+        w.makeBot = [seed]() -> std::unique_ptr<TouchBot> { return std::make_unique<GuidedPlay>(seed); };
     } else if (flags.autoplay) {
-        w.bot = std::make_unique<Autoplay>(seed);
+        w.makeBot = [seed]() -> std::unique_ptr<TouchBot> { return std::make_unique<Autoplay>(seed); };
     }
+    if (w.makeBot) w.bot = w.makeBot();
     w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     if (flags.report) w.counter = std::make_unique<RunCounter>();

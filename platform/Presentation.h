@@ -40,7 +40,8 @@ struct LastingPresentation {
 void InstallPresentation(Scene& scene, LastingPresentation& lasting);
 
 // Registers Camera, Animator, RectTransform, Canvas, Text, Image, Button, AudioSource,
-// VirtualJoystick, MeshRenderer, SpriteRenderer, Outline and ParticleEffect by class name.
+// VirtualJoystick, MeshRenderer, SpriteRenderer, Outline, ParticleEffect and SceneLight by class
+// name.
 void RegisterPresentTypes(TypeRegistry& registry);
 
 }  // namespace netful

@@ -2,6 +2,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/Registry.h"
+#include "platform/SceneLight.h"
 #include "platform/Watched.h"
 
 namespace netful {
@@ -131,6 +132,7 @@ void RegisterPresentTypes(TypeRegistry& registry) {
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<Outline>("Outline");
     registry.Add<ParticleEffect>("ParticleEffect");
+    registry.Add<SceneLight>("SceneLight");
 }
 
 }  // namespace netful

@@ -21,6 +21,7 @@ struct FishSpec {
     float snout = 0;        // length of a needle beak, as a share of the half length
     bool wings = false;     // broad side fins, as a ray's, instead of small ones
     unsigned stripe = 0;    // a band round the middle, or 0
+    float spineLength = 1;  // of the spikes along the back, as a share of the usual
 };
 
 MeshData Fish(const FishSpec& f, float tailAngle) {
@@ -43,7 +44,7 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
     if (f.spikes) {
         for (int i = 0; i < 4; ++i) {
             float z = r.z * (0.35f - 0.25f * static_cast<float>(i));
-            b.Cylinder({0, r.y * 0.8f, z}, 0.06f, 0, r.y * 0.75f, fin, 4);
+            b.Cylinder({0, r.y * 0.8f, z}, 0.06f, 0, r.y * 0.75f * f.spineLength, fin, 4);
         }
     } else {
         Vec3 t(0.025f, 0, 0);
@@ -95,15 +96,15 @@ std::vector<MeshData> FishFrames(int kind) {
         {0xFFCA28, 0xFFF3C4, {0.09f, 0.36f, 0.36f}, 1, false, 1.6f, 0x8E5CD9},
         {0xFFD740, 0xFFF8E1, {0.2f, 0.22f, 0.42f}, 1, true, 1, 0xEC407A},
         // The lagoon's: a needle-beaked dart, a ray of coral, a tall angelfish with a band, a
-        // lionfish all spines; then their gold forms.
+        // lionfish of spines with fans for side fins; then their gold forms.
         {0x29B6F6, 0xE1F5FE, {0.1f, 0.11f, 0.72f}, 0.3f, false, 0.5f, 0x0288D1, 0.55f},
         {0xFF7043, 0xFFCCBC, {0.3f, 0.09f, 0.38f}, 0.2f, false, 1.2f, 0xE64A19, 0, true},
         {0xFFEE58, 0xFFFDE7, {0.07f, 0.42f, 0.3f}, 0.3f, false, 2.2f, 0x3949AB, 0, false, 0x3949AB},
-        {0xD81B60, 0xFCE4EC, {0.2f, 0.24f, 0.4f}, 0.2f, true, 1.8f, 0xFFFFFF},
+        {0xD81B60, 0xFCE4EC, {0.17f, 0.26f, 0.46f}, 0.2f, true, 1.8f, 0xFFFFFF, 0, true, 0, 2.2f},
         {0xFFD54F, 0xFFF8E1, {0.1f, 0.11f, 0.72f}, 1, false, 0.5f, 0x29B6F6, 0.55f},
         {0xFFE082, 0xFFFDE7, {0.3f, 0.09f, 0.38f}, 1, false, 1.2f, 0xFF7043, 0, true},
         {0xFFCA28, 0xFFF3C4, {0.07f, 0.42f, 0.3f}, 1, false, 2.2f, 0x3949AB, 0, false, 0x3949AB},
-        {0xFFD740, 0xFFF8E1, {0.2f, 0.24f, 0.4f}, 1, true, 1.8f, 0xD81B60},
+        {0xFFD740, 0xFFF8E1, {0.17f, 0.26f, 0.46f}, 1, true, 1.8f, 0xD81B60, 0, true, 0, 2.2f},
     };
     std::vector<MeshData> frames;
     for (int f = 0; f < 4; ++f)

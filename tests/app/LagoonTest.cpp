@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 
 #include "art/Sprites.h"
@@ -90,20 +91,39 @@ TEST(Lagoon, HasFishPicturesAndNamesOfItsOwn) {
     }
 }
 
-TEST(Lagoon, ShowsEveryPadButTheOneOnTheNewLandFromTheStart) {
+// This map puts no tank on sale by itself: every pad is on show from the start, and the fences
+// keep the later ones out of reach until the second tank and the land open them.
+TEST(Lagoon, ShowsEveryPadFromTheStartBehindTheFencesThatOpenInTurn) {
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
     fx.Step();
     LevelManager* lm = fx.GetScene().Instance<LevelManager>();
-    ASSERT_EQ(lm->tankPrefabs.size(), 4u);
-    for (size_t t = 0; t < 4; ++t) {
-        SceneObject* pad = lm->tankPrefabs[t]->GetChild(0);
-        EXPECT_EQ(pad->ActiveInHierarchy(), t != 2) << "tank " << t;
-    }
-    // Paying the land puts the third tank's pad on show.
     GameManager* gm = fx.GetScene().Instance<GameManager>();
-    EXPECT_FALSE(lm->tankPrefabs[2]->ActiveSelf());
+    ASSERT_EQ(lm->tankPrefabs.size(), 4u);
+    auto padX = [&](size_t t) { return lm->tankPrefabs[t]->GetChild(0)->Position().x; };
+    for (size_t t = 0; t < 4; ++t) EXPECT_TRUE(lm->tankPrefabs[t]->GetChild(0)->ActiveInHierarchy()) << "tank " << t;
+    const float firstFence = gm->landWallV1->Position().x, secondFence = gm->landWallV2->Position().x;
+    EXPECT_LT(padX(0), firstFence);
+    EXPECT_LT(padX(1), firstFence);
+    EXPECT_GT(padX(3), firstFence);
+    EXPECT_LT(padX(3), secondFence);
+    EXPECT_GT(padX(2), secondFence);
     EXPECT_EQ(gm->expandPrice, RulesOf(kLagoon).economy.landPrice);
+}
+
+// A launch shows what the design shows: the third tank is still for sale after a relaunch with the
+// land paid, though only paying the land puts it on show on the first map.
+TEST(Lagoon, ARelaunchWithTheLandPaidStillSellsTheTankOnIt) {
+    SceneFixture fx(RegisterGameTypes);
+    for (auto [key, value] : {std::pair<const char*, int>{"playerLevelKey", 2}, {"tankStatusKey0", 1},
+                              {"tankStatusKey1", 1}, {"landExpandStatuskey", 1}, {"sessioncountkey", 3},
+                              {"tankPriceKey2", 16000}, {"tankPriceKey3", 30000}})
+        fx.Prefs().SetInt(key, value);
+    ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
+    fx.Run(1);
+    LevelManager* lm = fx.GetScene().Instance<LevelManager>();
+    EXPECT_TRUE(lm->tankPrefabs[2]->GetChild(0)->ActiveInHierarchy());
+    EXPECT_FALSE(fx.GetScene().Instance<GameManager>()->landWallV2->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/runtime/SceneFixture.h"
+#include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/LevelManager.h"
 #include "tools/InvariantCheck.h"
 #include "tools/RunReport.h"
 #include "tools/ShopView.h"
@@ -110,11 +112,28 @@ TEST_P(GuidedLagoon, FollowingOnlyTheGuidanceOwnsTheLagoonInNoLessThanAQuarterHo
     ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
     GuidedPlay bot(GetParam());
     InvariantCheck check([](const Violation&) {});
-    bool whole = Play(fx, bot, check, kLagoonWithin, [&] { return Read(fx.GetScene()).Whole(); });
+    // With every pad on show, a pad pays into the tank on sale whichever pad it is: the layout
+    // keeps the player from ever paying on another tank's pad.
+    double wrongPad = -1;
+    bool whole = Play(fx, bot, check, kLagoonWithin, [&] {
+        Scene& scene = fx.GetScene();
+        const PlayerCollision* pc = fx.Get<PlayerCollision>("/Player");
+        const SceneObject* pad = pc ? pc->padStand.Pad() : nullptr;
+        const GameManager* gm = scene.Instance<GameManager>();
+        const LevelManager* lm = scene.Instance<LevelManager>();
+        // A pad just paid off is hidden with its tank built, while the player still stands there.
+        if (pad && pad->tag == "tankSpawnArea" && pad->ActiveInHierarchy() &&
+            pc->padStand.stood >= pc->padDwell && wrongPad < 0 &&
+            static_cast<size_t>(gm->playerLevel) < lm->tankPrefabs.size() &&
+            pad->Parent() != lm->tankPrefabs[static_cast<size_t>(gm->playerLevel)].Get())
+            wrongPad = scene.GetTime().time;
+        return Read(scene).Whole();
+    });
     Progress p = Read(fx.GetScene());
     EXPECT_TRUE(whole) << "after " << fx.GetScene().GetTime().time << " s: " << p.tanks << " tanks, land "
                        << p.land << ", boat " << p.boat << ", step: " << bot.Doing();
     EXPECT_GE(fx.GetScene().GetTime().time, kLagoonAtLeast);
+    EXPECT_LT(wrongPad, 0) << "stood paying on another tank's pad at " << wrongPad << " s";
     EXPECT_EQ(check.Count(), 0) << Faults(check);
 }
 

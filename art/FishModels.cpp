@@ -53,8 +53,10 @@ MeshData Fish(const FishSpec& f, float tailAngle) {
         b.Solid({a - t, p - t, e - t, a + t, p + t, e + t},
                 {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}, fin);
     }
-    if (f.snout > 0) b.Rod({0, -r.y * 0.1f, r.z * 0.9f}, {0, -r.y * 0.1f, r.z * (0.9f + f.snout)}, r.y * 0.3f, fin, 4);
-    if (f.stripe) b.Ellipsoid({0, 0, r.z * 0.05f}, {r.x * 1.04f, r.y * 1.04f, r.z * 0.18f}, Solid(f.stripe), 8, 5);
+    if (f.snout > 0)
+        b.Rod({0, -r.y * 0.1f, r.z * 0.9f}, {0, -r.y * 0.1f, r.z * (0.9f + f.snout)}, r.y * 0.3f, fin, 4);
+    if (f.stripe)
+        b.Ellipsoid({0, 0, r.z * 0.05f}, {r.x * 1.04f, r.y * 1.04f, r.z * 0.18f}, Solid(f.stripe), 8, 5);
     // Side fins and the eyes.
     for (int side : {-1, 1}) {
         float s = static_cast<float>(side);

@@ -28,8 +28,8 @@ const SceneLight& LightOf(Scene& scene) {
         if (lights[i] && lights[i]->enabled) return *lights[i];
     return kIsland;
 }
-constexpr float kHorizonBand = 8;                  // degrees under the horizon the dome's sea colour starts
-constexpr float kMaxOutlineGrowth = 1.5f;          // an outline never more than half again the mesh's size
+constexpr float kHorizonBand = 8;          // degrees under the horizon the dome's sea colour starts
+constexpr float kMaxOutlineGrowth = 1.5f;  // an outline never more than half again the mesh's size
 
 }  // namespace
 

@@ -19,7 +19,10 @@ public:
     // Carried out by the runtime.
     std::string Take() { return std::exchange(requested_, {}); }
     void Refuse(std::string why) { refusal_ = std::move(why); }
-    void Done() { refusal_.clear(); ++switches_; }
+    void Done() {
+        refusal_.clear();
+        ++switches_;
+    }
 
     // Why the last request was refused, the game staying where it was; empty once one is done.
     const std::string& LastRefusal() const { return refusal_; }

@@ -113,8 +113,8 @@ void InstallPresentation(Scene& scene, LastingPresentation& lasting) {
 
 void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output,
                          std::unique_ptr<Haptics> haptics) {
-    auto* own = scene.Own(
-        std::make_unique<LastingPresentation>(LastingPresentation::Make(std::move(output), std::move(haptics))));
+    auto* own = scene.Own(std::make_unique<LastingPresentation>(
+        LastingPresentation::Make(std::move(output), std::move(haptics))));
     InstallPresentation(scene, *own);
 }
 

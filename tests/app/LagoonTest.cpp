@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "art/Sprites.h"
 #include "engine/runtime/SceneFixture.h"
@@ -101,7 +101,8 @@ TEST(Lagoon, ShowsEveryPadFromTheStartBehindTheFencesThatOpenInTurn) {
     GameManager* gm = fx.GetScene().Instance<GameManager>();
     ASSERT_EQ(lm->tankPrefabs.size(), 4u);
     auto padX = [&](size_t t) { return lm->tankPrefabs[t]->GetChild(0)->Position().x; };
-    for (size_t t = 0; t < 4; ++t) EXPECT_TRUE(lm->tankPrefabs[t]->GetChild(0)->ActiveInHierarchy()) << "tank " << t;
+    for (size_t t = 0; t < 4; ++t)
+        EXPECT_TRUE(lm->tankPrefabs[t]->GetChild(0)->ActiveInHierarchy()) << "tank " << t;
     const float firstFence = gm->landWallV1->Position().x, secondFence = gm->landWallV2->Position().x;
     EXPECT_LT(padX(0), firstFence);
     EXPECT_LT(padX(1), firstFence);
@@ -115,9 +116,13 @@ TEST(Lagoon, ShowsEveryPadFromTheStartBehindTheFencesThatOpenInTurn) {
 // land paid, though only paying the land puts it on show on the first map.
 TEST(Lagoon, ARelaunchWithTheLandPaidStillSellsTheTankOnIt) {
     SceneFixture fx(RegisterGameTypes);
-    for (auto [key, value] : {std::pair<const char*, int>{"playerLevelKey", 2}, {"tankStatusKey0", 1},
-                              {"tankStatusKey1", 1}, {"landExpandStatuskey", 1}, {"sessioncountkey", 3},
-                              {"tankPriceKey2", 16000}, {"tankPriceKey3", 30000}})
+    for (auto [key, value] : {std::pair<const char*, int>{"playerLevelKey", 2},
+                              {"tankStatusKey0", 1},
+                              {"tankStatusKey1", 1},
+                              {"landExpandStatuskey", 1},
+                              {"sessioncountkey", 3},
+                              {"tankPriceKey2", 16000},
+                              {"tankPriceKey3", 30000}})
         fx.Prefs().SetInt(key, value);
     ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
     fx.Run(1);

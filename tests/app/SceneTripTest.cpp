@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RoutineScheduler.h"
@@ -58,7 +58,8 @@ struct Held {
 
 Held HeldBy(Scene& scene) {
     return {scene.ObjectCount(), scene.Routines().LiveCount(),
-            dynamic_cast<TweenEngine&>(scene.Service<Tweens>()).ActiveCount(), present::DrawItems(scene).size()};
+            dynamic_cast<TweenEngine&>(scene.Service<Tweens>()).ActiveCount(),
+            present::DrawItems(scene).size()};
 }
 
 TEST(SceneTrip, IslandToLagoonAndBackPlaysEachAsLaunchedOnTheSameSave) {

@@ -144,9 +144,9 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
     // Each model scaled to about the same size, seen from the side and a little above. Boxes by
     // design (tanks, notes, pads) are left out: their look is in their colours.
     const std::vector<std::string> meshes = {
-        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2",
-        "Fish3", "Fish4",  "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock",
-        "Fish9", "Fish10", "Fish11",   "Fish12",    "Coral"};
+        "Cube",    "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",
+        "Fish2",   "Fish3",  "Fish4",    "Trolley",   "Counter",   "Palm",     "Rock",
+        "Seagull", "Dock",   "Fish9",    "Fish10",    "Fish11",    "Fish12",   "Coral"};
     RenderAssets assets;
     std::vector<std::vector<bool>> masks;
     for (const std::string& mesh : meshes) {
@@ -183,15 +183,18 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
 TEST_F(Look, ASceneLightLightsTheSceneAndItsDefaultsAreTheIslands) {
     auto draw = [&](const std::string& light) {
         SceneFixture fx;
-        std::string json = R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 3, -5], "rotation": [30, 0, 0],
+        std::string json =
+            R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 3, -5], "rotation": [30, 0, 0],
                                  "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}]},
-                                )" + Object("Block", "Cube", R"("position": [0, 0, 0], "scale": 2)") + light + "]}";
+                                )" +
+            Object("Block", "Cube", R"("position": [0, 0, 0], "scale": 2)") + light + "]}";
         EXPECT_TRUE(Load(fx, json));
         fx.Step();
         gl_.Draw(fx.GetScene(), kClear);
         return Thumbnail(gl_, {0, 0, gl_.Width(), gl_.Height()});
     };
-    std::vector<float> none = draw(""), island = draw(R"(, {"name": "Light", "components": [{"type": "SceneLight"}]})"),
+    std::vector<float> none = draw(""),
+                       island = draw(R"(, {"name": "Light", "components": [{"type": "SceneLight"}]})"),
                        red = draw(R"(, {"name": "Light", "components": [{"type": "SceneLight", "fields": {
                                          "sun": [1, 0, 0, 1], "sunStrength": 1, "sky": [1, 0, 0, 1], "ground": [1, 0, 0, 1]}}]})");
     EXPECT_EQ(Distance(none, island), 0);

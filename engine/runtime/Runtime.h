@@ -55,7 +55,8 @@ public:
     // scene first, and only then does the old scene go. The store, the sound, the input, the
     // screen, the notices and the lasting services go on; game time goes on from where it was.
     // A file that does not load is refused, its errors told as notices, and the game stays on
-    // the scene it was on, which nothing touched.
+    // the scene it was on, which nothing touched. Call it between frames, as Step does for a
+    // scene's request.
     SceneLoadResult SwitchTo(const std::string& path);
     // A service every scene of this runtime is given, the current one and those switched to.
     template <class T>

@@ -34,6 +34,8 @@ void ShakeTankPart(SceneObject& part) {
 
 LevelManager::~LevelManager() {
     GetScene().Unpublish(this);
+    // The map's view of the save goes with it; whatever is left of the scene sees the store.
+    if (mapSave_ && GetScene().TryService<Preferences>() == mapSave_.get()) GetScene().Provide<Preferences>(store_);
 }
 
 void LevelManager::Reflect(Fields& f) {
@@ -73,6 +75,13 @@ std::string LevelManager::CheckDesign() const {
 
 void LevelManager::StartUp() {
     GetScene().Publish(this);
+    // Before any first frame reads the save: off the first map, its own keys are its own.
+    Scene& scene = GetScene();
+    store_ = scene.TryService<Preferences>();
+    if (mapID != 0 && store_) {
+        mapSave_ = std::make_unique<MapPreferences>(*store_, mapID);
+        scene.Provide<Preferences>(mapSave_.get());
+    }
 }
 
 void LevelManager::FirstFrame() {
@@ -104,6 +113,7 @@ void LevelManager::RevealForSale(int i) {
 }
 
 void LevelManager::ReadDesign(Rules& r) const {
+    r.map = mapID;
     r.economy.tankPrices = tankPrice;
     r.economy.tanksInTurn = mapID == 0;
 }

@@ -69,13 +69,15 @@ protected:
     // The island with `owned` tanks bought, every pad still to buy on sale at once (the land's
     // too), the unloading pad out, and the places a player walks between.
     std::vector<Place> LoadStage(int owned) {
+        // The lagoon keeps its own progress behind its prefix.
+        const bool lagoon = std::string(std::get<0>(GetParam())) == "lagoon.json";
+        const std::string own = lagoon ? "map1." : "";
         fx.Prefs().SetInt("sessioncountkey", 1);
-        fx.Prefs().SetInt("playerLevelKey", owned);
+        fx.Prefs().SetInt(own + "playerLevelKey", owned);
         fx.Prefs().SetInt("coinAmountKey", kRich);
-        for (int t = 0; t < owned; ++t) fx.Prefs().SetInt("tankStatusKey" + std::to_string(t), 1);
+        for (int t = 0; t < owned; ++t) fx.Prefs().SetInt(own + "tankStatusKey" + std::to_string(t), 1);
         // The lagoon's third tank stands on the new land: owning it means the land is paid.
-        if (std::string(std::get<0>(GetParam())) == "lagoon.json" && owned >= 3)
-            fx.Prefs().SetInt("landExpandStatuskey", 1);
+        if (lagoon && owned >= 3) fx.Prefs().SetInt(own + "landExpandStatuskey", 1);
         EXPECT_TRUE(fx.Load(std::string(NETFUL_ASSETS "/scenes/") + std::get<0>(GetParam()))) << fx.Error();
         fx.Step();
         Scene& scene = fx.GetScene();

@@ -3,6 +3,8 @@
 // scene left lives on.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -90,11 +92,23 @@ TEST(SceneTrip, IslandToLagoonAndBackPlaysEachAsLaunchedOnTheSameSave) {
     EXPECT_EQ(DumpState(fx.GetScene()), LaunchedOn(kIsland, leftLagoon, backAt, 3));
     EXPECT_NEAR(fx.GetScene().GetTime().time, 10, 0.02);
 
-    // What the trip changed: the launches it counted, and nothing else of the save or the island.
+    // What the trip changed: the launches it counted, the map the player is on (the island again)
+    // and the lagoon's own records behind its prefix; nothing of the island's.
     MemoryPreferences save = fx.Prefs();
     EXPECT_EQ(save.GetInt("sessioncountkey", 0), leftIsland.GetInt("sessioncountkey", 0) + 2);
-    save.SetInt("sessioncountkey", leftIsland.GetInt("sessioncountkey", 0));
-    EXPECT_EQ(save.Values(), leftIsland.Values());
+    EXPECT_EQ(save.GetInt("mapIDkey", -1), 0);
+    auto islandOwn = [](const MemoryPreferences& p) {
+        std::map<std::string, int> out;
+        for (const auto& kv : p.Values()) {
+            std::string key(kv.first);
+            if (key.rfind("map1.", 0) != 0 && key != "mapIDkey" && key != "sessioncountkey") out[key] = kv.second;
+        }
+        return out;
+    };
+    EXPECT_EQ(islandOwn(save), islandOwn(leftIsland));
+    bool lagoonKept = false;
+    for (const auto& kv : save.Values()) lagoonKept = lagoonKept || std::string(kv.first).rfind("map1.", 0) == 0;
+    EXPECT_TRUE(lagoonKept) << "the lagoon keeps its own records";
     auto diff = Differences(LaunchedOn(kIsland, leftIsland, backAt, 3), DumpState(fx.GetScene()));
     for (const auto& [was, is] : diff) EXPECT_EQ(was.rfind("  LevelManager:", 0), 0u) << was << "\n" << is;
 }

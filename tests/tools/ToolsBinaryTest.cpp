@@ -71,13 +71,13 @@ TEST_F(Tools, SaveDumpPrintsEveryKeySortedAndLeavesTheSaveAsItWas) {
 
 // The dump is the save as it is; a key the game does not know is named on the side.
 TEST_F(Tools, SaveDumpNamesTheKeysThatAreNoneOfTheGames) {
-    WriteSave({{"coinAmountKey", 5}, {"mapIDkey", 1}, {"tankStatusKey01", 1}, {"caughtCountsKey3", 2}});
+    WriteSave({{"coinAmountKey", 5}, {"map1.coinAmountKey", 1}, {"tankStatusKey01", 1}, {"caughtCountsKey3", 2}});
     Outcome o = Run({"--save-dump", "--save", Save()});
     EXPECT_EQ(o.code, 0) << o.err;
-    EXPECT_EQ(o.out, "caughtCountsKey3 2\ncoinAmountKey 5\nmapIDkey 1\ntankStatusKey01 1\n");
+    EXPECT_EQ(o.out, "caughtCountsKey3 2\ncoinAmountKey 5\nmap1.coinAmountKey 1\ntankStatusKey01 1\n");
     EXPECT_EQ(
         o.err,
-        "netful: the save holds 'mapIDkey', which is no key of the game: it is kept, never read\n"
+        "netful: the save holds 'map1.coinAmountKey', which is no key of the game: it is kept, never read\n"
         "netful: the save holds 'tankStatusKey01', which is no key of the game: it is kept, never read\n");
 }
 

@@ -27,8 +27,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
+#include "rules/SaveSchema.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/Maps.h"
 #include "tools/InputRecord.h"
 #include "tools/InvariantCheck.h"
 #include "tools/RunReport.h"
@@ -334,6 +336,18 @@ int RunGame(const CommandLine& flags) {
     std::unique_ptr<Preferences> store;
     SqlitePreferences* sqlite = nullptr;
     if (int opened = OpenStore(flags, store, sqlite); opened != kExitOk) return opened;
+    // A relaunch comes back to the map the player was on.
+    if (flags.scene.empty())
+        if (int map = store->GetInt(kMapKey.key, 0); map != 0) {
+            std::string there = MapScenePath(scenePath, map);
+            if (there.empty()) {
+                Say("the save says the player is on map " + std::to_string(map) + ", which the game has not; "
+                    "the first map is played");
+            } else {
+                scenePath = there;
+                if (int refused = CheckOutputs(flags, scenePath); refused != kExitOk) return refused;
+            }
+        }
     // The progress the game starts from, for a recording to start from it too.
     std::vector<std::pair<std::string, int>> startingSave;
 #ifndef __EMSCRIPTEN__

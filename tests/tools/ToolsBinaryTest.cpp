@@ -120,6 +120,20 @@ TEST_F(Tools, SaveDumpOfASaveItCannotReadSaysWhyExitsFiveAndMovesNothing) {
     }
 }
 
+// A relaunch comes back to the map the player was on; a map the game has not plays the first.
+TEST_F(Tools, ALaunchPlaysTheMapTheSaveSaysThePlayerIsOn) {
+    for (auto [map, scene] : {std::pair{1, "mapID=1"}, std::pair{0, "mapID=0"}, std::pair{7, "mapID=0"}}) {
+        SCOPED_TRACE(map);
+        std::filesystem::remove(Save());
+        WriteSave({{"mapIDkey", map}, {"coinAmountKey", 5}});
+        std::string dump = (dir / "dump").string();
+        Outcome o = Run({"--headless", "--seconds", "0.5", "--save", Save(), "--dump-state", dump});
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_NE(ReadFile(dump).find(scene), std::string::npos);
+        EXPECT_EQ(o.err.find("which the game has not") != std::string::npos, map == 7) << o.err;
+    }
+}
+
 // A damaged or forged save can hold any bytes in a key: each entry still prints as one line, its
 // control characters and backslashes escaped, so nothing in a key reads as another entry or
 // reaches the terminal raw.

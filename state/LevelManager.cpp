@@ -150,9 +150,12 @@ void LevelManager::GetTankStatus() {
     Preferences& prefs = GetScene().Service<Preferences>();
     tankStatus.resize(tankPrefabs.size(), 0);
     int tanks = static_cast<int>(tankStatus.size());
+    // The first launch writes the design prices; another map's first visit by sea does too.
+    const bool firstPlayed =
+        sessionCount == 1 || (mapID != 0 && tanks > 0 && !prefs.HasKey(IndexedKey(tankPriceKey, 0)));
     for (int i = 0; i < tanks; ++i) {
         tankStatus[i] = prefs.GetInt(IndexedKey(tankStatusKey, i), 0);
-        if (sessionCount == 1) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
+        if (firstPlayed) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
         // A price the save lacks (it is written at the first launch) is the design's, not 0: a
         // damaged save must not give a tank away.
         if (sessionCount >= 2) tankPrice[i] = prefs.GetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);

@@ -113,6 +113,28 @@ TEST(SceneTrip, IslandToLagoonAndBackPlaysEachAsLaunchedOnTheSameSave) {
     for (const auto& [was, is] : diff) EXPECT_EQ(was.rfind("  LevelManager:", 0), 0u) << was << "\n" << is;
 }
 
+// A player long at play sails to the lagoon for the first time: it has no records yet, and none is
+// lost, so nothing is repaired or said; its prices are written, and the next visit finds them.
+TEST(SceneTrip, TheFirstVisitBySeaRepairsNothing) {
+    SceneFixture fx(RegisterGameTypes);
+    fx.Prefs().SetInt("sessioncountkey", 9);
+    for (int t = 0; t < 4; ++t) fx.Prefs().SetInt("tankPriceKey" + std::to_string(t), 1000 + t);
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    fx.Run(1);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        const size_t told = fx.GetRuntime().GetNotices().Told().size();
+        ASSERT_TRUE(fx.GetRuntime().SwitchTo(kLagoon).Ok());
+        fx.Run(1);
+        const std::vector<std::string>& now = fx.GetRuntime().GetNotices().Told();
+        for (size_t i = told; i < now.size(); ++i) EXPECT_EQ(now[i].find("repaired"), std::string::npos) << now[i];
+        EXPECT_EQ(fx.Prefs().GetInt("map1.tankPriceKey1", -1), 5000);
+        EXPECT_EQ(fx.Prefs().GetInt("tankPriceKey1", -1), 1001) << "the island's own are the island's";
+        ASSERT_TRUE(fx.GetRuntime().SwitchTo(kIsland).Ok());
+        fx.Run(1);
+    }
+}
+
 TEST(SceneTrip, ABrokenLagoonLeavesTheIslandPlayingAsIfNeverAsked) {
     SceneFixture asked(RegisterGameTypes), quiet(RegisterGameTypes);
     ASSERT_TRUE(asked.Load(kIsland)) << asked.Error();

@@ -1,7 +1,6 @@
 #include "shop/ShopDisplays.h"
 
 #include "platform/Tween.h"
-#include "presentation/SoundManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -28,8 +27,5 @@ void MoneyFlourish(GameManager& gm, SceneObject& pad) {
     tweens.MoveZ(*note, to.z, kFlourishAcross);
 }
 
-void PlayClip(Scene& scene, const std::string& clip) {
-    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(clip);
-}
 
 }  // namespace netful

@@ -27,5 +27,4 @@ void MoneyFlourish(GameManager& gm, SceneObject& pad) {
     tweens.MoveZ(*note, to.z, kFlourishAcross);
 }
 
-
 }  // namespace netful

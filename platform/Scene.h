@@ -195,6 +195,8 @@ public:
     }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
+    // Changes whenever an object that logs its placement (an interface object) gets a new parent.
+    uint64_t PlacedReparentVersion() const { return placedReparentVersion_; }
     // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
     uint64_t ShownVersion() const { return shownVersion_; }
     // The objects that log their placement (see SceneObject::LogPlacement) whose own position or
@@ -308,6 +310,7 @@ private:
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
+    uint64_t placedReparentVersion_ = 0;
     uint64_t shownVersion_ = 0;
     bool logMoves_ = false;
     uint32_t moveRound_ = 1;

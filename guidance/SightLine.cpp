@@ -27,8 +27,7 @@ bool IsZone(const SceneObject& o) {
 template <class M>
 void Gather(SceneObject& o, std::vector<M>& out) {
     if (IsZone(o)) return;
-    for (MeshRenderer* r : o.GetComponents<MeshRenderer>())
-        out.push_back({Handle<MeshRenderer>(r), r->mesh, r->LocalBounds()});
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) out.emplace_back().renderer = r;
     for (SceneObject* child : o.Children()) Gather(*child, out);
 }
 
@@ -103,12 +102,18 @@ void SightLine::LateFrameStep() {
         for (Mesh& m : meshes_[i]) {
             MeshRenderer* r = m.renderer.Get();
             if (!r || !r->Object().ActiveInHierarchy()) continue;
-            if (r->mesh != m.named) {
+            const Mat4 placed = r->Object().LocalToWorld();
+            if (!m.read || r->mesh != m.named) {
+                m.read = true;
                 m.named = r->mesh;
                 m.local = r->LocalBounds();
+                m.world = m.local.Transformed(placed);
+                m.placed = placed;
+            } else if (placed != m.placed) {
+                m.world = m.local.Transformed(placed);
+                m.placed = placed;
             }
-            const Bounds box = m.local.Transformed(r->Object().LocalToWorld());
-            for (Vec3 p : seen) way = way || SegmentMeetsBox(eye, p, box);
+            for (Vec3 p : seen) way = way || SegmentMeetsBox(eye, p, m.world);
             if (way) break;
         }
         float goal = way ? fadedShare : 1.0f;

@@ -25,12 +25,16 @@ public:
     void LateFrameStep() override;
 
 private:
-    // A mesh under a screen, with its model's bounds as last read for the mesh it names: the
-    // bounds are looked up by name only when the name changes, not every frame.
+    // A mesh under a screen, with its model's bounds as last read for the mesh it names and its
+    // world box for the transform it last had: the bounds are looked up by name only when the
+    // name changes, and the box worked out again only when the mesh moved (screens stand still).
     struct Mesh {
         Handle<MeshRenderer> renderer;
+        bool read = false;  // the rest is good
         std::string named;
         Bounds local;
+        Mat4 placed{1.0f};
+        Bounds world;
     };
     std::vector<std::vector<Mesh>> meshes_;  // per screen
 };

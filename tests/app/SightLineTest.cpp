@@ -57,19 +57,27 @@ TEST_F(IslandSightLine, TheTankInFrontOfAStockPadThinsWhileThePlayerStandsThere)
     EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "once the player leaves it comes back";
 }
 
-// The bounds are those of the model a mesh names now: a tank given a speck of a model no longer
-// stands in the way.
-TEST_F(IslandSightLine, AMeshGivenAnotherModelIsSeenByItsNewBounds) {
+// A mesh is seen where it stands now and by the model it names now: the tank in the way moved
+// off, then back, then given a speck of a model.
+TEST_F(IslandSightLine, AMeshIsSeenWhereItStandsAndByTheModelItNames) {
     fx.GetScene().Service<RenderAssets>().DefineMesh("Speck", Bounds{{0, 0, 0}, {0.001f, 0.001f, 0.001f}});
     StandAt(fx.Find("/Shop/Tanks/Tank0/Built/Store")->Position());
     ASSERT_LT(Fade("/Shop/Tanks/Tank1/Built/Glass"), 0.5f);
-    std::vector<SceneObject*> below{fx.Find("/Shop/Tanks/Tank1/Built")};
+    SceneObject* tank = fx.Find("/Shop/Tanks/Tank1/Built");
+    const Vec3 at = tank->Position();
+    tank->SetPosition(at + Vec3(0, 0, 200));
+    fx.Run(1.0);
+    EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "moved off";
+    tank->SetPosition(at);
+    fx.Run(1.0);
+    EXPECT_LT(Fade("/Shop/Tanks/Tank1/Built/Glass"), 0.5f) << "back";
+    std::vector<SceneObject*> below{tank};
     for (size_t i = 0; i < below.size(); ++i) {
         for (MeshRenderer* r : below[i]->GetComponents<MeshRenderer>()) r->mesh = "Speck";
         for (SceneObject* child : below[i]->Children()) below.push_back(child);
     }
     fx.Run(1.0);
-    EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f);
+    EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "a speck";
 }
 
 }  // namespace

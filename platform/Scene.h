@@ -310,12 +310,12 @@ private:
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
-    uint64_t placedReparentVersion_ = 0;
     uint64_t shownVersion_ = 0;
     bool logMoves_ = false;
     uint32_t moveRound_ = 1;
     std::vector<Handle<SceneObject>> movedLog_;
     std::vector<Handle<SceneObject>> placedLog_;
+    uint64_t placedReparentVersion_ = 0;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

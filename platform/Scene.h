@@ -201,6 +201,8 @@ public:
     }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
+    // Changes whenever an object that logs its placement (an interface object) gets a new parent.
+    uint64_t PlacedReparentVersion() const { return placedReparentVersion_; }
     // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
     uint64_t ShownVersion() const { return shownVersion_; }
     // The objects that log their placement (see SceneObject::LogPlacement) whose own position or
@@ -320,6 +322,7 @@ private:
     uint32_t moveRound_ = 1;
     std::vector<Handle<SceneObject>> movedLog_;
     std::vector<Handle<SceneObject>> placedLog_;
+    uint64_t placedReparentVersion_ = 0;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

@@ -1,8 +1,6 @@
 #include "platform/UI.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/present/PresentSystem.h"
 #include "engine/present/UiSpace.h"
@@ -142,39 +140,11 @@ bool HitTestInterface(Scene& scene, Vec2 point) {
     return Topmost(scene, point) != nullptr;
 }
 
-namespace {
-
-int Depth(const SceneObject& o) {
-    int d = 0;
-    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
-    return d;
-}
-
-// Objects with a rectangle or a canvas, parents before children (siblings lay out independently).
-void LayoutOrder(Scene& scene, std::vector<SceneObject*>& out) {
-    out.clear();
-    std::vector<std::pair<int, SceneObject*>> byDepth;
-    ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
-    ComponentList<Canvas> canvases = scene.ComponentsOf<Canvas>();
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (rects[i]) byDepth.emplace_back(0, &rects[i]->Object());
-    for (size_t i = 0; i < canvases.size(); ++i)
-        if (canvases[i]) byDepth.emplace_back(0, &canvases[i]->Object());
-    for (auto& [d, o] : byDepth) d = Depth(*o);
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_set<SceneObject*> seen;
-    for (auto& [d, o] : byDepth)
-        if (seen.insert(o).second) out.push_back(o);
-}
-
-}  // namespace
-
 void LayoutInterface(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
     if (!sys) {
         std::vector<SceneObject*> order;
-        LayoutOrder(scene, order);
+        present::InterfaceOrder(scene, order);
         for (SceneObject* o : order) {
             if (auto* rt = o->GetComponent<RectTransform>()) {
                 rt->Layout();
@@ -186,94 +156,38 @@ void LayoutInterface(Scene& scene) {
     }
     auto& cache = sys->layout;
     uint64_t rects = scene.ComponentsVersion<RectTransform>(), canvases = scene.ComponentsVersion<Canvas>();
-    bool reorder = cache.rects != rects || cache.canvases != canvases;
-    if (!reorder && cache.reparent != scene.ReparentVersion()) {
-        // Something was reparented: the order stands while every interface object keeps its
-        // parent (one further up moving only moves the whole tree, laid out in its own space).
-        for (size_t i = 0; i < cache.objects.size() && !reorder; ++i)
-            reorder = cache.objects[i]->Parent() != cache.parentObject[i];
-        cache.reparent = scene.ReparentVersion();
+    if (cache.reparent != scene.PlacedReparentVersion()) {
+        // An interface object got another parent: the order stands while each keeps its own
+        // (one further up moving only moves the whole tree, laid out in its own space).
+        for (size_t i = 0; i < cache.objects.size() && !cache.remake; ++i)
+            cache.remake = cache.objects[i] && cache.objects[i]->Parent() != cache.parentObject[i];
+        cache.reparent = scene.PlacedReparentVersion();
     }
+    const bool reorder = cache.rects != rects || cache.canvases != canvases || cache.remake;
     const Screen* device = scene.TryService<Screen>();
     const Vec2 screen = present::ScreenSize(scene);
-    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones,
-                                                        screen, device ? device->SafeInsetLow() : Vec2(0),
-                                                        device ? device->SafeInsetHigh() : Vec2(0)};
+    const present::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones, screen,
+                                         device ? device->SafeInsetLow() : Vec2(0),
+                                         device ? device->SafeInsetHigh() : Vec2(0)};
     auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
     // Rectangles and canvases come and gone (a fish laid or netted, with its lock's world canvas)
-    // lay out only what came or lost its parent's rectangle: the rest keep what they were laid at.
+    // lay out only what came: the rest keep what they were laid at.
     const bool incremental = reorder && now == cache.seen && cache.passes > 0;
     bool everything = (reorder && !incremental) || !(now == cache.seen);
     if (!everything && !reorder && !cache.pending && !scene.PlacedPending()) return;
     if (reorder) {
-        if (incremental) {
-            cache.was.objects.swap(cache.objects);
-            cache.was.rect.swap(cache.rect);
-            cache.was.parent.swap(cache.parent);
-            cache.was.screen.swap(cache.screen);
-            cache.was.laid.swap(cache.laid);
-            cache.was.dirty.swap(cache.dirty);
-        }
-        LayoutOrder(scene, cache.objects);
-        const size_t n = cache.objects.size();
-        cache.rect.resize(n);
-        cache.canvas.resize(n);
-        cache.screen.resize(n);
-        cache.parent.assign(n, -1);
-        cache.parentObject.resize(n);
-        cache.laid.assign(n, Rect{});
-        std::unordered_map<const SceneObject*, int32_t> at;
-        for (size_t i = 0; i < n; ++i) {
-            SceneObject* o = cache.objects[i];
-            cache.rect[i] = o->GetComponent<RectTransform>();
-            cache.canvas[i] = o->GetComponent<Canvas>();
-            cache.screen[i] = screenCanvas(cache.canvas[i]);
-            cache.parentObject[i] = o->Parent();
-            at[o] = static_cast<int32_t>(i);
-            if (cache.rect[i]) {
-                cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
-                cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
-            }
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (auto it = at.find(cache.objects[i]->Parent()); it != at.end()) cache.parent[i] = it->second;
+        if (cache.remake || cache.passes == 0 || !cache.TakeNewcomers(scene)) cache.Make(scene, incremental);
         cache.rects = rects;
         cache.canvases = canvases;
-        cache.reparent = scene.ReparentVersion();
-        if (incremental) {
-            // Kept: the same rectangle on the same object, the same mode, under the same kept
-            // parent (or none); its rectangle as last laid, and still dirty if it was.
-            const auto& was = cache.was;
-            cache.dirty.assign(n, 0);
-            cache.todo.clear();
-            std::vector<int32_t> before(n, -1);  // each one's place in the old order
-            for (size_t i = 0; i < n; ++i) {
-                const RectTransform* rt = cache.rect[i];
-                const uint32_t j = rt ? rt->layoutSlotWas : UINT32_MAX;
-                const int32_t p = cache.parent[i];
-                const bool kept = j < was.objects.size() && was.rect[j] == rt &&
-                                  was.objects[j] == cache.objects[i] && was.screen[j] == cache.screen[i] &&
-                                  (p < 0 ? was.parent[j] < 0
-                                         : before[static_cast<size_t>(p)] >= 0 &&
-                                               before[static_cast<size_t>(p)] == was.parent[j]);
-                if (kept) {
-                    before[i] = static_cast<int32_t>(j);
-                    cache.laid[i] = was.laid[j];
-                    cache.dirty[i] = was.dirty[j];
-                } else {
-                    cache.dirty[i] = 1;
-                    cache.objects[i]->LogPlacement(cache.screen[i]);
-                }
-                if (cache.dirty[i]) cache.todo.push_back(static_cast<uint32_t>(i));
-            }
-        }
+        cache.reparent = scene.PlacedReparentVersion();
     }
     const size_t n = cache.objects.size();
     if (everything) {
         cache.dirty.assign(n, 1);
         // Whoever moves a rectangle (a tween, the joystick) is heard of; a screen canvas is
         // also kept unrotated (a canvas's mode is a watched value: a change comes here).
-        for (size_t i = 0; i < n; ++i) cache.objects[i]->LogPlacement(screenCanvas(cache.canvas[i]));
+        for (size_t i = 0; i < n; ++i)
+            if (cache.objects[i]) cache.objects[i]->LogPlacement(screenCanvas(cache.canvas[i]));
     }
     scene.TakePlaced(cache.placed);
     for (const Handle<SceneObject>& h : cache.placed) {
@@ -306,8 +220,9 @@ void LayoutInterface(Scene& scene) {
         std::sort(todo.begin(), todo.end());
     }
     for (const uint32_t i : todo) {
-        const int32_t p = cache.parent[i];
         SceneObject* o = cache.objects[i];
+        if (!o) continue;  // a gap
+        const int32_t p = cache.parent[i];
         ++cache.laidOut;
         Rect parent;
         if (p >= 0) {

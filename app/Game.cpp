@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "app/Assets.h"
@@ -26,8 +27,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "platform/Input.h"
+#include "rules/SaveSchema.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/Maps.h"
 #include "tools/InputRecord.h"
 #include "tools/InvariantCheck.h"
 #include "tools/RunReport.h"
@@ -147,6 +150,8 @@ std::string SceneFromAssets(const CommandLine& flags, int& code) {
 // Everything that watches or drives a run: the bot, the recorder, the counts and the checks.
 struct Watchers {
     std::unique_ptr<TouchBot> bot;
+    // Makes the bot anew for a scene switched to: what it found of the last scene is gone.
+    std::function<std::unique_ptr<TouchBot>()> makeBot;
     bool botLog = false;  // tell each change of the bot's goal
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InvariantCheck> check;
@@ -171,7 +176,7 @@ int Launch(const std::string& scenePath, std::unique_ptr<Preferences> store, uin
     AddGameSounds(out->GetScene(), windowed);
     // A played game keeps the shop's time by the machine's clock; fixed runs by game time alone.
     static SystemClock clock;
-    if (windowed) out->GetScene().Provide<WallClock>(&clock);
+    if (windowed) out->ProvideLasting<WallClock>(&clock);
     return kExitOk;
 }
 
@@ -208,9 +213,11 @@ int Finish(const CommandLine& flags, Runtime& runtime, Watchers& w, double wallS
     return code;
 }
 
-FrameHooks HooksFor(Scene& scene, Watchers& w, InputReplayer* replay, float* replayDt) {
+// The scene is asked for at every frame: the game may have switched to another since.
+FrameHooks HooksFor(Runtime& runtime, Watchers& w, InputReplayer* replay, float* replayDt, bool audible) {
     FrameHooks hooks;
-    hooks.before = [&scene, &w, replay, replayDt] {
+    hooks.before = [&runtime, &w, replay, replayDt] {
+        Scene& scene = runtime.GetScene();
         if (w.bot) {
             std::string was = w.bot->Doing();
             w.bot->BeforeFrame(scene);
@@ -223,7 +230,16 @@ FrameHooks HooksFor(Scene& scene, Watchers& w, InputReplayer* replay, float* rep
         }
         if (replay) *replayDt = replay->BeforeFrame(scene);
     };
-    hooks.after = [&scene, &w](float dt) {
+    hooks.after = [&runtime, &w, audible, switches = runtime.Switch().Switches()](float dt) mutable {
+        Scene& scene = runtime.GetScene();
+        if (runtime.Switch().Switches() != switches) {
+            // A scene switched to names its own sounds; those it shares with the last are there.
+            switches = runtime.Switch().Switches();
+            AddGameSounds(scene, audible);
+            if (w.makeBot) w.bot = w.makeBot();
+            if (w.counter) w.counter->SceneSwitched();
+            if (w.check) w.check->SceneSwitched(scene.GetTime().time);
+        }
         if (w.counter) w.counter->AfterFrame(scene);
         if (w.check) w.check->AfterFrame(scene);
         if (w.recorder) w.recorder->AfterFrame(scene, dt);
@@ -271,7 +287,7 @@ int RunReplay(const CommandLine& flags) {
     if (flags.report) w.counter = std::make_unique<RunCounter>();
     InputReplayer replay(rec);
     float dt = Runtime::kFrameTime;
-    FrameHooks hooks = HooksFor(scene, w, &replay, &dt);
+    FrameHooks hooks = HooksFor(*runtime, w, &replay, &dt, false);
     auto start = std::chrono::steady_clock::now();
     while (!replay.Done()) {
         hooks.before();
@@ -320,6 +336,18 @@ int RunGame(const CommandLine& flags) {
     std::unique_ptr<Preferences> store;
     SqlitePreferences* sqlite = nullptr;
     if (int opened = OpenStore(flags, store, sqlite); opened != kExitOk) return opened;
+    // A relaunch comes back to the map the player was on.
+    if (flags.scene.empty())
+        if (int map = store->GetInt(kMapKey.key, 0); map != 0) {
+            std::string there = MapScenePath(scenePath, map);
+            if (there.empty()) {
+                Say("the save says the player is on map " + std::to_string(map) + ", which the game has not; "
+                    "the first map is played");
+            } else {
+                scenePath = there;
+                if (int refused = CheckOutputs(flags, scenePath); refused != kExitOk) return refused;
+            }
+        }
     // The progress the game starts from, for a recording to start from it too.
     std::vector<std::pair<std::string, int>> startingSave;
 #ifndef __EMSCRIPTEN__
@@ -342,10 +370,11 @@ int RunGame(const CommandLine& flags) {
 
     Watchers w;
     if (flags.autoplay && flags.guided) {
-        w.bot = std::make_unique<GuidedPlay>(seed);
+        w.makeBot = [seed]() -> std::unique_ptr<TouchBot> { return std::make_unique<GuidedPlay>(seed); };
     } else if (flags.autoplay) {
-        w.bot = std::make_unique<Autoplay>(seed);
+        w.makeBot = [seed]() -> std::unique_ptr<TouchBot> { return std::make_unique<Autoplay>(seed); };
     }
+    if (w.makeBot) w.bot = w.makeBot();
     w.botLog = std::getenv("NETFUL_AUTOPLAY_LOG") != nullptr;
     if (flags.check) w.check = std::make_unique<InvariantCheck>();
     if (flags.report) w.counter = std::make_unique<RunCounter>();
@@ -365,7 +394,7 @@ int RunGame(const CommandLine& flags) {
             return kExitFailed;
         }
     }
-    FrameHooks hooks = HooksFor(scene, w, nullptr, nullptr);
+    FrameHooks hooks = HooksFor(*runtime, w, nullptr, nullptr, !fixed);
 
     auto start = std::chrono::steady_clock::now();
     if (!flags.screenshot.empty()) {

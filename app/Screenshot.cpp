@@ -53,8 +53,7 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at, const Fr
     }
     int width = 0, height = 0;
     window->DrawableSize(width, height);
-    Scene& scene = runtime.GetScene();
-    if (Screen* screen = scene.TryService<Screen>()) {
+    if (Screen* screen = runtime.GetScene().TryService<Screen>()) {
         screen->width = static_cast<float>(width);
         screen->height = static_cast<float>(height);
     }
@@ -63,12 +62,14 @@ int RunScreenshot(Runtime& runtime, const std::string& file, double at, const Fr
         runtime.Step(Runtime::kFrameTime);
         if (hooks.after) hooks.after(Runtime::kFrameTime);
     };
-    while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at - kDrawnBefore) step();
-    while (scene.GetTime().time + 0.5 * Runtime::kFrameTime < at) {
+    // The scene is asked for at every frame: the game may switch to another on the way.
+    auto now = [&runtime] { return runtime.GetScene().GetTime().time + 0.5 * Runtime::kFrameTime; };
+    while (now() < at - kDrawnBefore) step();
+    while (now() < at) {
         step();
-        renderer->Draw(scene, width, height, kClear);
+        renderer->Draw(runtime.GetScene(), width, height, kClear);
     }
-    renderer->Draw(scene, width, height, kClear);
+    renderer->Draw(runtime.GetScene(), width, height, kClear);
     std::vector<uint8_t> pixels = renderer->ReadPixels(width, height);
     std::string png;
     if (!stbi_write_png_to_func(Append, &png, width, height, 4, pixels.data(), width * 4)) {

@@ -40,9 +40,9 @@ int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
                      Printable(error).c_str());
         return kExitFailed;
     }
-    Scene& scene = runtime.GetScene();
-    Input* input = scene.TryService<Input>();
-    Screen* screen = scene.TryService<Screen>();
+    // The input and the screen outlive the scenes the game switches between.
+    Input* input = runtime.GetScene().TryService<Input>();
+    Screen* screen = runtime.GetScene().TryService<Screen>();
     FrameClock clock;
     while (window->PumpEvents(input, screen)) {
         int width = 0, height = 0;
@@ -51,8 +51,8 @@ int RunWindowed(Runtime& runtime, double seconds, const FrameHooks& hooks) {
         if (hooks.before) hooks.before();
         PlayFrame(runtime, *renderer, dt, width, height);
         if (hooks.after) hooks.after(dt);
-        window->Present(scene.Pacing());
-        if (seconds >= 0 && scene.GetTime().time >= seconds) break;
+        window->Present(runtime.GetScene().Pacing());
+        if (seconds >= 0 && runtime.GetScene().GetTime().time >= seconds) break;
     }
     return kExitOk;
 }

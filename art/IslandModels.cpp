@@ -98,6 +98,19 @@ MeshData RockMesh() {
     return b.Take();
 }
 
+MeshData CoralMesh() {
+    MeshBuilder b;
+    b.Ellipsoid({0.35f, 0.2f, 0.1f}, {0.45f, 0.3f, 0.4f}, Solid(0xFFA726), Solid(0xF57C00), 7, 4);
+    // Branches lean out from the foot, each ending in a round tip.
+    const Vec3 tips[] = {{-0.3f, 1.1f, 0}, {0, 1.35f, -0.2f}, {-0.55f, 0.8f, 0.3f}, {0.15f, 0.95f, 0.35f}};
+    for (size_t i = 0; i < std::size(tips); ++i) {
+        unsigned pink = i % 2 ? 0xF06292 : 0xEC407A;
+        b.Rod({-0.15f, 0, 0}, tips[i], 0.09f, Solid(pink), 5);
+        b.Ellipsoid(tips[i], Vec3(0.13f), Solid(0xF8BBD0), Solid(pink), 5, 3);
+    }
+    return b.Take();
+}
+
 MeshData DockMesh() {
     MeshBuilder b;
     for (int i = 0; i < 10; ++i) {

@@ -10,6 +10,8 @@ namespace netful {
 MeshData PalmMesh();
 MeshData BushMesh();
 MeshData RockMesh();
+// A head of coral for the lagoon's shallows: pink branches over an orange brain coral.
+MeshData CoralMesh();
 MeshData DockMesh();
 MeshData FenceMesh();
 // A slab of land one unit across, its top taking the tint.

@@ -95,6 +95,7 @@ ModelCatalogue::ModelCatalogue() {
     Add(Describe("GuideArrow"), {{"", {GuideArrowMesh()}, 1}});
     Add(Describe("Palm", Motion::Still, 0.9f), {{"", {PalmMesh()}, 1}});
     Add(Describe("Rock"), {{"", {RockMesh()}, 1}});
+    Add(Describe("Coral"), {{"", {CoralMesh()}, 1}});
     Add(Describe("Bush", Motion::Still, 0.6f), {{"", {BushMesh()}, 1}});
     Add(Describe("Dock"), {{"", {DockMesh()}, 1}});
     Add(Describe("Fence"), {{"", {FenceMesh()}, 1}});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -362,7 +363,7 @@ void DrawPicture(std::string_view name, Cell& c) {
         c.Ring({64, 48}, 18, 9, white);
         c.RoundRect({38, 50}, {90, 92}, 8, white);
         c.Circle({64, 68}, 6, Hex(0xE53935));
-    } else if (name.size() == 5 && name.substr(0, 4) == "Fish") {
+    } else if (name.size() >= 5 && name.size() <= 6 && name.substr(0, 4) == "Fish") {
         struct FishLook {
             unsigned body, belly;
             float length, height;
@@ -377,8 +378,17 @@ void DrawPicture(std::string_view name, Cell& c) {
                                   {0xFFD54F, 0xFFF8E1, 32, 24, false, true, 0xFF9800},
                                   {0xFFE082, 0xFFFDE7, 40, 15, false, true, 0x26A69A},
                                   {0xFFCA28, 0xFFF3C4, 28, 30, false, true, 0x8E5CD9},
-                                  {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A}};
-        int i = std::clamp(name[4] - '1', 0, 7);
+                                  {0xFFD740, 0xFFF8E1, 32, 20, true, true, 0xEC407A},
+                                  // Fish9 to Fish16: the lagoon's four and their rare forms.
+                                  {0x29B6F6, 0xE1F5FE, 44, 12, false, false, 0x0288D1},
+                                  {0xFF7043, 0xFFCCBC, 36, 14, false, false, 0xE64A19},
+                                  {0xFFEE58, 0xFFFDE7, 24, 34, false, false, 0x3949AB},
+                                  {0xD81B60, 0xFCE4EC, 30, 22, true, false, 0xFFFFFF},
+                                  {0xFFD54F, 0xFFF8E1, 44, 12, false, true, 0x29B6F6},
+                                  {0xFFE082, 0xFFFDE7, 36, 14, false, true, 0xFF7043},
+                                  {0xFFCA28, 0xFFF3C4, 24, 34, false, true, 0x3949AB},
+                                  {0xFFD740, 0xFFF8E1, 30, 22, true, true, 0xD81B60}};
+        int i = std::clamp(std::atoi(std::string(name.substr(4)).c_str()) - 1, 0, 15);
         const FishLook& s = looks[i];
         DrawFish(c, s.body, s.belly, s.length, s.height, s.spikes, s.rare, s.fin);
     }
@@ -388,7 +398,8 @@ const char* const kNames[] = {
     "Coin",  "LevelBadge", "Gear",    "Book",     "Speaker",      "Phone",          "ArrowLeft", "ArrowRight",
     "Cross", "Hand",       "MaxLoad", "Banknote", "JoystickBase", "JoystickHandle", "Fish1",     "Fish2",
     "Fish3", "Fish4",      "Fish5",   "Fish6",    "Fish7",        "Fish8",          "Stock",     "Trolley",
-    "Land",  "EdgeArrow",  "PadRing", "Ring",     "DeliveryBoat", "Lock",           "Cashier",   "Button"};
+    "Land",  "EdgeArrow",  "PadRing", "Ring",     "DeliveryBoat", "Lock",           "Cashier",   "Button",
+    "Fish9", "Fish10",     "Fish11",  "Fish12",   "Fish13",       "Fish14",         "Fish15",    "Fish16"};
 
 }  // namespace
 

@@ -9,22 +9,27 @@
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/SceneLight.h"
 
 namespace netful {
 
 namespace {
 
 // Light: a warm sun from the upper left, a little in front; a sky-blue fill so shaded faces keep
-// their colour; haze of the horizon's colour far away.
+// their colour; haze of the horizon's colour far away. The colours are the scene's (SceneLight).
 const Vec3 kSunDirection = glm::normalize(Vec3(-0.35f, 1.0f, -0.45f));  // toward the sun
-const Vec3 kSunColor = Vec3(1.0f, 0.957f, 0.878f) * 0.62f;
-const Vec3 kSkyColor = Vec3(0.62f, 0.79f, 1.0f) * 0.58f;
-const Vec3 kGroundColor = Vec3(0.85f, 0.78f, 0.66f) * 0.42f;
-const Vec3 kHaze(0.84f, 0.93f, 0.98f);
 const Vec3 kHazeRange(70, 260, 0.85f);  // units from the eye where haze starts, where it is most, how much
-const Color kSkyBelow(0.118f, 0.533f, 0.784f, 1);  // the sky dome's lowest colour, the deep sea
-constexpr float kHorizonBand = 8;                  // degrees under the horizon the dome's sea colour starts
-constexpr float kMaxOutlineGrowth = 1.5f;          // an outline never more than half again the mesh's size
+
+// The scene's light: its first enabled SceneLight, or the island's.
+const SceneLight& LightOf(Scene& scene) {
+    static const SceneLight kIsland;
+    ComponentList<SceneLight> lights = scene.ComponentsOf<SceneLight>();
+    for (size_t i = 0; i < lights.size(); ++i)
+        if (lights[i] && lights[i]->enabled) return *lights[i];
+    return kIsland;
+}
+constexpr float kHorizonBand = 8;          // degrees under the horizon the dome's sea colour starts
+constexpr float kMaxOutlineGrowth = 1.5f;  // an outline never more than half again the mesh's size
 
 }  // namespace
 
@@ -177,12 +182,15 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     Mat4 vp = camera.ViewProjection(aspect);
     gl_.UseProgram(meshProgram_.id);
     gl_.UniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    const SceneLight& light = LightOf(scene);
+    const Vec3 sunColor = Vec3(light.sun) * light.sunStrength, skyColor = Vec3(light.sky) * light.skyStrength,
+               groundColor = Vec3(light.ground) * light.groundStrength, haze(light.haze);
     gl_.Uniform3fv(meshProgram_.sun, 1, &kSunDirection[0]);
-    gl_.Uniform3fv(meshProgram_.sunColor, 1, &kSunColor[0]);
-    gl_.Uniform3fv(meshProgram_.skyColor, 1, &kSkyColor[0]);
-    gl_.Uniform3fv(meshProgram_.groundColor, 1, &kGroundColor[0]);
+    gl_.Uniform3fv(meshProgram_.sunColor, 1, &sunColor[0]);
+    gl_.Uniform3fv(meshProgram_.skyColor, 1, &skyColor[0]);
+    gl_.Uniform3fv(meshProgram_.groundColor, 1, &groundColor[0]);
     gl_.Uniform3fv(meshProgram_.eye, 1, &eye_[0]);
-    gl_.Uniform3fv(meshProgram_.fogColor, 1, &kHaze[0]);
+    gl_.Uniform3fv(meshProgram_.fogColor, 1, &haze[0]);
     gl_.Uniform3fv(meshProgram_.fogRange, 1, &kHazeRange[0]);
     gl_.Uniform1f(meshProgram_.layers, 0);
     gl_.Uniform1f(meshProgram_.part, kPartAll);
@@ -194,7 +202,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, float aspect, int
     if (sky_ && !HorizonInView(camera, aspect)) {
         // Looking down at the sea the sky shows only its sea-coloured lower half: that colour
         // behind the water costs nothing, the dome a pass over every pixel of the sea.
-        gl_.ClearColor(kSkyBelow.r, kSkyBelow.g, kSkyBelow.b, 1);
+        gl_.ClearColor(light.seaBelow.r, light.seaBelow.g, light.seaBelow.b, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
         sky_ = nullptr;
     }

@@ -299,7 +299,7 @@ void BM_BotPlayed(benchmark::State& state) {
         if (auto* sys = runtime.GetScene().TryService<present::PresentSystem>()) {
             f.layoutPasses = sys->layout.passes;
             f.laidOut = sys->layout.laidOut;
-            f.interface = sys->layout.objects.size();
+            f.interface = sys->layout.Live();
         }
         state.ResumeTiming();
     }

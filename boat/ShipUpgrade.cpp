@@ -46,10 +46,6 @@ CameraController* FollowCamera(Camera& cam) {
     return cam.Object().GetComponent<CameraController>();
 }
 
-void PlaySound(Scene& scene, const std::string SoundManager::*clip) {
-    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->*clip);
-}
-
 }  // namespace
 
 ShipUpgrade::~ShipUpgrade() {
@@ -251,7 +247,7 @@ void ShipUpgrade::BtnRight() {
 }
 
 Routine ShipUpgrade::SwitchRoutine(bool left) {
-    PlaySound(GetScene(), &SoundManager::mountBoat);
+    Sound(GetScene(), Moment::Boarding);
     Tweens& tweens = TweensOf(*this);
     // Sizes come from each model's designed scale, not from the scale read when a tween starts:
     // a press right after a switch finds the new model mid-pop, and a size read then would stick.
@@ -296,7 +292,7 @@ void ShipUpgrade::BtnCross() {
     PlayerMovement* pm = PlayerMover(GetScene());
     Camera* cam = MainCamera(GetScene());
 
-    PlaySound(GetScene(), &SoundManager::unlockBoat);
+    Sound(GetScene(), Moment::StationClosed);
     Show(um->panelShipUpgrade, false);
     upgrading = false;
     Tweens& tweens = TweensOf(*this);

@@ -44,7 +44,7 @@ void Show(SceneObject* obj, bool shown) {
 }
 
 void PlayCatchSound(Scene& scene) {
-    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
+    Sound(scene, Moment::CatchLeap);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ void FishMovement::NetContact() {
     int leaps = std::max(1, static_cast<int>(std::ceil(HoldTime(*stats) / (2 * kJumpTime))));
     StartRoutine(CatchSFXLimiter(gm), {&gm->Object()});
     if (gm->concurrentCatchesSFX <= kSoundsPerWindow)
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->PlayRandomCatchSFX());
+        Sound(GetScene(), Moment::CatchLeap);
     jump_ =
         tweens.MoveY(self, self.Position().y + kJumpHeight, kJumpTime).SetLoops(2 * leaps, LoopType::Yoyo);
 }

@@ -24,9 +24,10 @@ bool IsZone(const SceneObject& o) {
     return false;
 }
 
-void Gather(SceneObject& o, std::vector<Handle<MeshRenderer>>& out) {
+template <class M>
+void Gather(SceneObject& o, std::vector<M>& out) {
     if (IsZone(o)) return;
-    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) out.emplace_back(r);
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) out.emplace_back().renderer = r;
     for (SceneObject* child : o.Children()) Gather(*child, out);
 }
 
@@ -98,15 +99,26 @@ void SightLine::LateFrameStep() {
     float step = fadeSpeed * GameTime().frameDeltaTime;
     for (size_t i = 0; i < meshes_.size(); ++i) {
         bool way = false;
-        for (const auto& r : meshes_[i]) {
+        for (Mesh& m : meshes_[i]) {
+            MeshRenderer* r = m.renderer.Get();
             if (!r || !r->Object().ActiveInHierarchy()) continue;
-            Bounds box = r->WorldBounds();
-            for (Vec3 p : seen) way = way || SegmentMeetsBox(eye, p, box);
+            const Mat4 placed = r->Object().LocalToWorld();
+            if (!m.read || r->mesh != m.named) {
+                m.read = true;
+                m.named = r->mesh;
+                m.local = r->LocalBounds();
+                m.world = m.local.Transformed(placed);
+                m.placed = placed;
+            } else if (placed != m.placed) {
+                m.world = m.local.Transformed(placed);
+                m.placed = placed;
+            }
+            for (Vec3 p : seen) way = way || SegmentMeetsBox(eye, p, m.world);
             if (way) break;
         }
         float goal = way ? fadedShare : 1.0f;
-        for (const auto& r : meshes_[i])
-            if (r) r->fade += std::clamp(goal - r->fade, -step, step);
+        for (const Mesh& m : meshes_[i])
+            if (MeshRenderer* r = m.renderer.Get()) r->fade += std::clamp(goal - r->fade, -step, step);
     }
 }
 

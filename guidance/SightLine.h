@@ -2,6 +2,7 @@
 // Keeps the player, and the place the guidance points at, in sight: anything listed in `screens`
 // that stands between the camera and them fades to a thin see-through, and comes back once the
 // way is clear. Pads (any part under a trigger volume) never fade: they are what must be seen.
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -24,7 +25,18 @@ public:
     void LateFrameStep() override;
 
 private:
-    std::vector<std::vector<Handle<MeshRenderer>>> meshes_;  // per screen
+    // A mesh under a screen, with its model's bounds as last read for the mesh it names and its
+    // world box for the transform it last had: the bounds are looked up by name only when the
+    // name changes, and the box worked out again only when the mesh moved (screens stand still).
+    struct Mesh {
+        Handle<MeshRenderer> renderer;
+        bool read = false;  // the rest is good
+        std::string named;
+        Bounds local;
+        Mat4 placed{1.0f};
+        Bounds world;
+    };
+    std::vector<std::vector<Mesh>> meshes_;  // per screen
 };
 
 }  // namespace netful

@@ -25,8 +25,23 @@ class TypeRegistry;
 void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output = nullptr,
                          std::unique_ptr<Haptics> haptics = nullptr);
 
+// The services that outlive the scenes a game plays one after another: the window's screen, the
+// pointer input (a script playing goes on), the sound device with its clips, the vibration motor.
+struct LastingPresentation {
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Haptics> haptics;
+
+    // Fresh services; without an output the sound is recorded, without haptics the vibrations.
+    static LastingPresentation Make(std::unique_ptr<AudioOutput> output, std::unique_ptr<Haptics> haptics);
+};
+// The same, with the lasting services (kept by the caller) instead of the scene's own.
+void InstallPresentation(Scene& scene, LastingPresentation& lasting);
+
 // Registers Camera, Animator, RectTransform, Canvas, Text, Image, Button, AudioSource,
-// VirtualJoystick, MeshRenderer, SpriteRenderer, Outline and ParticleEffect by class name.
+// VirtualJoystick, MeshRenderer, SpriteRenderer, Outline, ParticleEffect and SceneLight by class
+// name.
 void RegisterPresentTypes(TypeRegistry& registry);
 
 }  // namespace netful

@@ -156,12 +156,18 @@ public:
         size_t s = SingletonSlot<T>();
         if (s >= singletons_.size()) singletons_.resize(s + 1, nullptr);
         singletons_[s] = instance;
+        ++publishedVersion_;
     }
     template <class T>
     void Unpublish(T* instance) {
         size_t s = SingletonSlot<T>();
-        if (s < singletons_.size() && singletons_[s] == instance) singletons_[s] = nullptr;
+        if (s < singletons_.size() && singletons_[s] == instance) {
+            singletons_[s] = nullptr;
+            ++publishedVersion_;
+        }
     }
+    // Changes whenever a manager is published or withdrawn.
+    uint64_t PublishedVersion() const { return publishedVersion_; }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
     // One past the highest place an object holds in the scene's list (SceneObject::ListedAt).
@@ -200,6 +206,8 @@ public:
     }
     // Changes whenever an object gets a new parent (so an order kept by hierarchy may be stale).
     uint64_t ReparentVersion() const { return reparentVersion_; }
+    // Changes whenever an object that logs its placement (an interface object) gets a new parent.
+    uint64_t PlacedReparentVersion() const { return placedReparentVersion_; }
     // Changes whenever an object is shown or hidden (so what is shown below it may have changed).
     uint64_t ShownVersion() const { return shownVersion_; }
     // The objects that log their placement (see SceneObject::LogPlacement) whose own position or
@@ -314,11 +322,13 @@ private:
     std::vector<int> trackedByIndex_;  // by ComponentTypeIndex, -1 when not tracked
     std::vector<Handle<SceneObject>> changed_;
     uint64_t reparentVersion_ = 0;
+    uint64_t publishedVersion_ = 0;
     uint64_t shownVersion_ = 0;
     bool logMoves_ = false;
     uint32_t moveRound_ = 1;
     std::vector<Handle<SceneObject>> movedLog_;
     std::vector<Handle<SceneObject>> placedLog_;
+    uint64_t placedReparentVersion_ = 0;
     bool anyWatched_ = false;
     FramePhaseHook phaseHook_ = nullptr;
     void* phaseUser_ = nullptr;

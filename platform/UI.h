@@ -94,6 +94,8 @@ public:
     enum class Mode { Screen, World };
     Watched<Mode, InterfaceEdits> renderMode = Mode::Screen;  // watched: it decides the layout
     int sortOrder = 0;                                        // higher canvases are drawn over lower ones
+    // Its object's place in the engine's layout order (kept by the engine; none while not in it).
+    uint32_t layoutSlot = UINT32_MAX;
 
     void Reflect(Fields& f) override;
 };

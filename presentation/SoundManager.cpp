@@ -94,6 +94,32 @@ void SoundManager::OnGameEvent(const Event& e, const GameState&, const Rules&) {
     }
 }
 
+void SoundManager::Play(Moment moment) {
+    switch (moment) {
+        case Moment::CatchLeap:
+            PlaySFX(PlayRandomCatchSFX());
+            break;
+        case Moment::FishSplash:
+            // The splash into the tank sounds as the second catch sound does.
+            if (catchFishSFX.size() > 1) PlaySFX(catchFishSFX[1]);
+            break;
+        case Moment::NotesToPlayer:
+        case Moment::CoinLanded:
+            PlaySFX(coinFlyToStorage);
+            break;
+        case Moment::Boarding:
+            PlaySFX(mountBoat);
+            break;
+        case Moment::StationClosed:
+            PlaySFX(unlockBoat);
+            break;
+    }
+}
+
+void Sound(Scene& scene, Moment moment) {
+    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->Play(moment);
+}
+
 void SoundManager::PlaySFX(const std::string& audioClip) {
     if (!soundOn) return;
     _audioSource->PlayOneShot(audioClip);

@@ -9,6 +9,21 @@
 
 namespace netful {
 
+class Scene;
+
+// The moments of motion the game sounds, where the motion and not a verb decides when.
+enum class Moment {
+    CatchLeap,       // a fish leaps for the net or the cone (a catch sound, picked at random)
+    FishSplash,      // a fish drops into its tank
+    NotesToPlayer,   // the notes at the stash fly to the player
+    CoinLanded,      // a market sale's coin reaches the coin label
+    Boarding,        // the player boards or lands the boat
+    StationClosed,   // the upgrade station closes
+};
+
+// Plays the clip of `moment` through the scene's sound manager, if there is one.
+void Sound(Scene& scene, Moment moment);
+
 // Plays the game's short sound effects as overlapping one-shots through one audio source, and its
 // short vibrations where the phone can vibrate. Clips are named; the fields hold clip names. What
 // the game's verbs did is heard here, mapped to clips and buzzes; the rest of the game plays a clip
@@ -41,6 +56,7 @@ public:
     void StartUp() override;
     void FirstFrame() override;
     void OnGameEvent(const Event& event, const GameState& state, const Rules& rules) override;
+    void Play(Moment moment);
 
     void PlaySFX(const std::string& audioClip);
     // Switches the sound on or off and keeps the choice.

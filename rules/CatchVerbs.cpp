@@ -59,10 +59,17 @@ Events PutCargoAshore(GameState& state, const Rules&) {
     return {Event{EventKind::CargoAshore, -1, false, total}};
 }
 
-Events Launch(GameState& state, const Rules&) {
+Events Launch(GameState& state, const Rules& rules) {
     Events events;
     state.launches = AddHeld(state.launches, 1, "launches", events);
+    state.map = rules.map;
     return events;
+}
+
+Events SailTo(GameState& state, const Rules&, int map) {
+    if (map < 0 || map == state.map) return {};
+    state.map = map;
+    return {Event{EventKind::Sailed, map}};
 }
 
 }  // namespace netful

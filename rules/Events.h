@@ -28,6 +28,7 @@ enum class EventKind {
     BoatChosen,   // index: boat; amount: the fish it carries
     CargoTaken,   // amount: fish the delivery boat took from the load
     CargoAshore,  // amount: fish it put on the trolley
+    Sailed,       // index: the map the player set sail for
     LimitHeld,    // what: a count held at the limit of an int ("coins", "prices", "launches"); amount: it
 };
 

@@ -74,6 +74,7 @@ struct GameState {
     Delivery delivery;
     CashierHire cashier;
     int launches = 0;
+    int map = 0;  // the map the player is on
 
     bool operator==(const GameState&) const = default;
 };

@@ -29,7 +29,9 @@ bool CanNet(const GameState& state, const Rules& rules, int s, int inFlight) {
 int TankOnSale(const GameState& state, const Rules& rules) {
     int next = state.tanks.Owned();
     if (!state.tanks.Valid(next)) return -1;
-    bool revealed = next == 0 || (rules.economy.tanksInTurn && next - 1 <= Economy::kLastRevealingTank);
+    // The first map puts each tank on sale as the one before it is bought; off it the design shows
+    // the pads, and the next in order is the one that takes coins.
+    bool revealed = next == 0 || !rules.economy.tanksInTurn || next - 1 <= Economy::kLastRevealingTank;
     return revealed ? next : -1;
 }
 

@@ -15,7 +15,8 @@ bool Catchable(const GameState& state, const Rules& rules, int s);
 // Whether a fish of species s touching the net may be netted while `inFlight` fish are already on
 // their way into it: each of those holds its place in the load, so the load never runs over.
 bool CanNet(const GameState& state, const Rules& rules, int s, int inFlight);
-// The tank on sale now, or -1: the next one in order, once the rules put it on sale.
+// The tank on sale now, or -1: the next one in order, once the rules put it on sale (off the first
+// map, where the design shows every pad, the next one in order).
 int TankOnSale(const GameState& state, const Rules& rules);
 // Whether the coins pay the whole of what is due on the tank on sale.
 bool CanBuyTank(const GameState& state, const Rules& rules);

@@ -18,6 +18,7 @@ struct Rules {
     SpeciesTable species;
     Economy economy;
     Offers offers;
+    int map = 0;  // which map these are the rules of: 0 the island
 
     // What a fish of species `s` pays a customer; its rare form pays the rare factor times that.
     int CustomerPrice(int s, bool rare) const;

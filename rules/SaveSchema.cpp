@@ -1,6 +1,8 @@
 #include "rules/SaveSchema.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace netful {
 
@@ -11,7 +13,7 @@ const std::vector<SaveKey>& SaveSchema() {
         kVibrationOffKey, kTankBoughtKey, kTankPriceKey,     kSpeciesCarriedKey, kRareCarriedKey,
         kTankFishKey,     kTankRareKey,   kCaughtKey,        kRareCaughtKey,     kSoldKey,
         kRareSoldKey,     kCargoKey,      kAshoreKey,        kCashierHiredKey,   kCashierPriceKey,
-        kLastSeenKey};
+        kLastSeenKey,     kMapKey};
     return kSchema;
 }
 
@@ -59,7 +61,20 @@ std::vector<std::string> StoredKeys(const Rules& rules) {
     return keys;
 }
 
-const SaveKey* SchemaKeyOf(const std::string& text) {
+namespace {
+
+// The map whose prefix ("map12.") `text` starts with, and the rest; map 0 and the whole text
+// when it has none.
+std::pair<int, std::string> Unprefixed(const std::string& text) {
+    if (text.compare(0, 3, "map") != 0) return {0, text};
+    size_t dot = text.find('.', 3);
+    if (dot == std::string::npos || dot == 3 || dot > 12) return {0, text};
+    std::string digits = text.substr(3, dot - 3);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return {0, text};
+    return {std::stoi(digits), text.substr(dot + 1)};
+}
+
+const SaveKey* BaseKeyOf(const std::string& text) {
     for (const SaveKey& key : SaveSchema()) {
         if (key.shape == KeyShape::One) {
             if (text == key.key) return &key;
@@ -72,6 +87,24 @@ const SaveKey* SchemaKeyOf(const std::string& text) {
         if (decimal && (digits.size() == 1 || digits[0] != '0')) return &key;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const SaveKey* SchemaKeyOf(const std::string& text, int* map) {
+    auto [m, base] = Unprefixed(text);
+    const SaveKey* key = BaseKeyOf(base);
+    // Only a map's own keys are kept per map; the first map's carry no prefix.
+    if (key && m > 0 && key->scope != KeyScope::Map) key = nullptr;
+    if (map) *map = key ? m : 0;
+    return key;
+}
+
+std::string StoredText(std::string_view text, int map) {
+    std::string t(text);
+    if (map <= 0) return t;
+    const SaveKey* key = BaseKeyOf(t);
+    return key && key->scope == KeyScope::Map ? "map" + std::to_string(map) + "." + t : t;
 }
 
 namespace {
@@ -106,6 +139,7 @@ GameState StateFromSave(const SaveLookup& get, const Rules& rules) {
                           Table(get, kCargoKey, rules), Table(get, kAshoreKey, rules)};
     s.launches = One(get, kLaunchesKey, rules);
     s.cashier = CashierHire{One(get, kCashierHiredKey, rules) == 1, One(get, kCashierPriceKey, rules)};
+    s.map = One(get, kMapKey, rules);
     return s;
 }
 
@@ -139,6 +173,7 @@ std::vector<std::pair<std::string, int>> SaveValues(const GameState& s, const Ru
     table(kRareSoldKey, at(s.collection.rareSold));
     table(kCargoKey, at(s.delivery.cargo));
     table(kAshoreKey, at(s.delivery.ashore));
+    one(kMapKey, s.map);
     // The cashier's keys belong to an island that has one.
     if (rules.offers.cashier) {
         one(kCashierHiredKey, s.cashier.hired ? 1 : 0);

@@ -16,6 +16,11 @@ namespace netful {
 // leading zeros ("tankFishCountsKey12").
 enum class KeyShape { One, PerSpecies, PerTank };
 
+// Whose a key is: each map's own progress, or the game's across maps (the wallet, the launches,
+// the map the player is on, the switches, the clock). The first map's keys are the texts below;
+// another map's own keys carry its prefix ("map1.tankStatusKey0").
+enum class KeyScope { Map, Game };
+
 // What an absent key reads as.
 enum class Absent {
     Zero,
@@ -33,12 +38,13 @@ struct SaveKey {
     const char* holds;
     Absent absent;
     const char* repair;  // "" when any value is sound
+    KeyScope scope = KeyScope::Map;
 };
 
 inline constexpr SaveKey kLevelKey{"playerLevelKey", KeyShape::One, "the player's level: tanks bought",
                                    Absent::Zero, "the tanks owned"};
 inline constexpr SaveKey kCoinsKey{"coinAmountKey", KeyShape::One, "coins", Absent::StartCoins,
-                                   "below 0 reads as 0"};
+                                   "below 0 reads as 0", KeyScope::Game};
 inline constexpr SaveKey kCarriedKey{
     "playerCurrentItemkey", KeyShape::One, "fish carried", Absent::Zero,
     "the smallest of itself, the species' sum and the boat's limit; lost, the species' sum"};
@@ -50,7 +56,7 @@ inline constexpr SaveKey kLandPriceKey{
     "paid: 0 to the design price; else 1 to the design price, or the design price"};
 inline constexpr SaveKey kLaunchesKey{"sessioncountkey", KeyShape::One, "launches, this one included",
                                       Absent::Zero,
-                                      "below 0, or lost while tank prices are stored, reads as 1"};
+                                      "below 0, or lost while tank prices are stored, reads as 1", KeyScope::Game};
 inline constexpr SaveKey kBoatKey{
     "boatIndexKey", KeyShape::One, "the boat chosen at the station", Absent::NoBoat,
     "one of the station's boats; lost with a load past the designed boat, the last"};
@@ -61,9 +67,9 @@ inline constexpr SaveKey kDeliveryBoughtKey{
     "deliveryBoatBoughtKey", KeyShape::One, "1 once the delivery boat is bought", Absent::Zero,
     "1 when it holds fish or its price is paid; else only 1 is bought"};
 inline constexpr SaveKey kSoundOffKey{"soundOffKey", KeyShape::One, "1 once the sound is switched off",
-                                      Absent::Zero, ""};
+                                      Absent::Zero, "", KeyScope::Game};
 inline constexpr SaveKey kVibrationOffKey{"vibrationOffKey", KeyShape::One,
-                                          "1 once vibration is switched off", Absent::Zero, ""};
+                                          "1 once vibration is switched off", Absent::Zero, "", KeyScope::Game};
 inline constexpr SaveKey kTankBoughtKey{
     "tankStatusKey", KeyShape::PerTank, "1 once the tank is bought", Absent::Zero,
     "bought in order: a status lost before a bought tank is 1, one past a "
@@ -101,7 +107,11 @@ inline constexpr SaveKey kCashierPriceKey{"cashierPriceKey", KeyShape::One, "coi
                                           "hired: 0; else 1 to the design price, or the design price"};
 inline constexpr SaveKey kLastSeenKey{"lastSeenTimeKey", KeyShape::One,
                                       "the machine's clock at the last save, seconds from 2025", Absent::Zero,
-                                      "below 0 reads as 0"};
+                                      "below 0 reads as 0", KeyScope::Game};
+
+inline constexpr SaveKey kMapKey{"mapIDkey", KeyShape::One,
+                                 "the map the player is on: 0 the island, 1 the lagoon", Absent::Zero,
+                                 "one of the game's maps; else 0", KeyScope::Game};
 
 // The whole table, in the order above.
 const std::vector<SaveKey>& SaveSchema();
@@ -116,8 +126,12 @@ int AbsentValue(const SaveKey& key, const Rules& rules, size_t i = 0);
 // Every key text the game may store under these rules, in schema order.
 std::vector<std::string> StoredKeys(const Rules& rules);
 // The schema key that `text` is an entry of, or null: the whole key, or the base of an indexed
-// key followed by a decimal index with no leading zeros.
-const SaveKey* SchemaKeyOf(const std::string& text);
+// key followed by a decimal index with no leading zeros, either of them a map's own key under
+// that map's prefix. `map`, when given, says which map's (0 for no prefix).
+const SaveKey* SchemaKeyOf(const std::string& text, int* map = nullptr);
+// The text a key of the map's view is stored under: a map's own key, on a map other than the
+// first, behind the map's prefix; every other text as it is.
+std::string StoredText(std::string_view text, int map);
 
 // Reads a game from a save through `get(key, absent)`, absent keys as the schema says; values
 // are taken as stored (the invariants say what is wrong with them).

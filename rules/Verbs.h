@@ -37,8 +37,10 @@ Events ChooseBoat(GameState& state, const Rules& rules, int boat);
 Events TakeCargo(GameState& state, const Rules& rules, const std::vector<int>& taken);
 // The delivery boat puts its cargo on the trolley.
 Events PutCargoAshore(GameState& state, const Rules& rules);
-// The game is launched once more.
+// The game is launched once more, on the map of these rules.
 Events Launch(GameState& state, const Rules& rules);
+// The player sets sail for another map; the next scene is that map's.
+Events SailTo(GameState& state, const Rules& rules, int map);
 
 // Coins one pad step takes while `price` is due: 1, then 2, 3 and 5 more while the price left
 // after each is at least 500, 1000 and 5000.

@@ -7,7 +7,6 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "rules/Verbs.h"
@@ -22,7 +21,6 @@ namespace netful {
 
 namespace {
 
-constexpr int kFlourishEvery = 10;  // coins of price between sounds
 constexpr float kPopTime = 0.35f;   // seconds of the cashier's pop as it takes payment
 
 void Show(const Handle<SceneObject>& obj, bool shown) {

@@ -53,7 +53,7 @@ void PlayerCollision::CollectNotes() {
     SceneObject* notes = gm->moneyStashCollectArea.Get();
     if (!notes || gm->player->ChildCount() < 1) return;
     if (notes->ChildCount() > 0)
-        if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
+        Sound(GetScene(), Moment::NotesToPlayer);
     Vec3 to = gm->player->GetChild(0)->Position();
     // Taken out of the stash as they go, so that a second collection in their flight (another
     // stack laid meanwhile) does not send them again; they keep their place in the world.

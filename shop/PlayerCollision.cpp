@@ -50,7 +50,7 @@ void ShowCarriedCount(Scene& scene, bool shown) {
 }
 
 void PlayMountBoat(Scene& scene) {
-    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(sm->mountBoat);
+    Sound(scene, Moment::Boarding);
 }
 
 }  // namespace

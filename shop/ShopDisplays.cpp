@@ -1,7 +1,6 @@
 #include "shop/ShopDisplays.h"
 
 #include "platform/Tween.h"
-#include "presentation/SoundManager.h"
 #include "state/GameManager.h"
 
 namespace netful {
@@ -26,10 +25,6 @@ void MoneyFlourish(GameManager& gm, SceneObject& pad) {
     tweens.MoveX(*note, to.x, kFlourishAcross);
     tweens.MoveY(*note, note->Position().y + kFlourishHop, kFlourishHopTime).SetLoops(2, LoopType::Yoyo);
     tweens.MoveZ(*note, to.z, kFlourishAcross);
-}
-
-void PlayClip(Scene& scene, const std::string& clip) {
-    if (SoundManager* sm = scene.Instance<SoundManager>()) sm->PlaySFX(clip);
 }
 
 }  // namespace netful

@@ -54,9 +54,7 @@ Routine TankStoreEffects(Handle<GameManager> gm, Handle<SceneObject> fish) {
     co_await Wait(kSplashAfter);
     if (!fish || !gm) co_return;
     Scene& scene = gm->GetScene();
-    // The splash into the tank sounds as a trolley fish's arrival does.
-    SoundManager* sm = scene.Instance<SoundManager>();
-    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    Sound(scene, Moment::FishSplash);
     if (!gm->waterSplashFX) co_return;
     SceneObject& fx = *gm->waterSplashFX;
     SceneObject* splash = scene.Instantiate(fx, fish->Position() - Vec3(0, kSplashBelow, 0), fx.Rotation());

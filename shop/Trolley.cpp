@@ -12,7 +12,6 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "player/PlayerMovement.h"
-#include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
 #include "rules/Verbs.h"
 #include "shop/DeliveryBoat.h"

@@ -101,8 +101,7 @@ void TrolleyUnload::ArriveAtTank(Handle<SceneObject> fish, int level) {
     LevelManager* lm = Instance<LevelManager>();
     if (!gm || !lm) return;
     TweensOf(*this).PunchScale(*lm->tankPrefabs[level - 1], kTankPunch, kTankPunchTime, 10, 1);
-    SoundManager* sm = Instance<SoundManager>();
-    if (sm && sm->catchFishSFX.size() > 1) sm->PlaySFX(sm->catchFishSFX[1]);
+    Sound(GetScene(), Moment::FishSplash);
     UIManager* um = Instance<UIManager>();
     if (um && gm->moneyUIPrefab && um->fishPopupPosition && um->panelGame) {
         SceneObject& prefab = *gm->moneyUIPrefab;
@@ -129,7 +128,7 @@ void TrolleyUnload::ArriveAtTank(Handle<SceneObject> fish, int level) {
 }
 
 void TrolleyUnload::PayForTrolleyFish(Handle<SceneObject> popup) {
-    if (SoundManager* sm = Instance<SoundManager>()) sm->PlaySFX(sm->coinFlyToStorage);
+    Sound(GetScene(), Moment::CoinLanded);
     if (UIManager* um = Instance<UIManager>()) um->ShowCoins();
     if (popup) GetScene().Destroy(popup.Get());
 }

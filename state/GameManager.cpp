@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "rules/Queries.h"
+#include "rules/SaveSchema.h"
 #include "state/SaveRepair.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
@@ -149,6 +150,8 @@ void GameManager::CheckAgainst(const Economy& block, std::string& out) const {
 void GameManager::ReadState(GameState& s) const {
     s.wallet.coins = coinAmount;
     s.land = Land{landExpansionStatus == 1, expandPrice};
+    // The map the player is on is kept only in the store, written as the player sets sail.
+    if (Preferences* prefs = GetScene().TryService<Preferences>()) s.map = prefs->GetInt(kMapKey.key, 0);
 }
 
 void GameManager::WriteState(const GameState& was, const GameState& s, const Rules& rules) {

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "rules/Verbs.h"
 #include "state/GameManager.h"
 #include "state/SaveRepair.h"
 
@@ -33,6 +34,8 @@ void ShakeTankPart(SceneObject& part) {
 
 LevelManager::~LevelManager() {
     GetScene().Unpublish(this);
+    // The map's view of the save goes with it; whatever is left of the scene sees the store.
+    if (mapSave_ && GetScene().TryService<Preferences>() == mapSave_.get()) GetScene().Provide<Preferences>(store_);
 }
 
 void LevelManager::Reflect(Fields& f) {
@@ -72,14 +75,27 @@ std::string LevelManager::CheckDesign() const {
 
 void LevelManager::StartUp() {
     GetScene().Publish(this);
+    // Before any first frame reads the save: off the first map, its own keys are its own.
+    Scene& scene = GetScene();
+    store_ = scene.TryService<Preferences>();
+    if (mapID != 0 && store_) {
+        mapSave_ = std::make_unique<MapPreferences>(*store_, mapID);
+        scene.Provide<Preferences>(mapSave_.get());
+    }
 }
 
 void LevelManager::FirstFrame() {
     RepairSaveOnce(GetScene());
     gm = Instance<GameManager>();
     Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
-    prefs.SetInt(sessionCountkey, sessionCount);
+    sessionCount = prefs.GetInt(sessionCountkey, 0);
+    // This launch counts, through the rules, and is stored with it.
+    if (gm) {
+        gm->Do(Launch);
+    } else {
+        sessionCount = SaturatingAdd(GetScene(), "launches", sessionCount, 1);
+        prefs.SetInt(sessionCountkey, sessionCount);
+    }
     GetTankStatus();
 }
 
@@ -97,6 +113,7 @@ void LevelManager::RevealForSale(int i) {
 }
 
 void LevelManager::ReadDesign(Rules& r) const {
+    r.map = mapID;
     r.economy.tankPrices = tankPrice;
     r.economy.tanksInTurn = mapID == 0;
 }
@@ -133,9 +150,12 @@ void LevelManager::GetTankStatus() {
     Preferences& prefs = GetScene().Service<Preferences>();
     tankStatus.resize(tankPrefabs.size(), 0);
     int tanks = static_cast<int>(tankStatus.size());
+    // The first launch writes the design prices; another map's first visit by sea does too.
+    const bool firstPlayed =
+        sessionCount == 1 || (mapID != 0 && tanks > 0 && !prefs.HasKey(IndexedKey(tankPriceKey, 0)));
     for (int i = 0; i < tanks; ++i) {
         tankStatus[i] = prefs.GetInt(IndexedKey(tankStatusKey, i), 0);
-        if (sessionCount == 1) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
+        if (firstPlayed) prefs.SetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
         // A price the save lacks (it is written at the first launch) is the design's, not 0: a
         // damaged save must not give a tank away.
         if (sessionCount >= 2) tankPrice[i] = prefs.GetInt(IndexedKey(tankPriceKey, i), tankPrice[i]);
@@ -156,12 +176,6 @@ void LevelManager::SetTankStatus() {
     Preferences& prefs = GetScene().Service<Preferences>();
     for (size_t i = 0; i < tankStatus.size(); ++i)
         prefs.SetInt(IndexedKey(tankStatusKey, static_cast<int>(i)), tankStatus[i]);
-}
-
-void LevelManager::IncreaseSessionCount() {
-    Preferences& prefs = GetScene().Service<Preferences>();
-    sessionCount = SaturatingAdd(GetScene(), "launches", prefs.GetInt(sessionCountkey, 0), 1);
-    prefs.SetInt(sessionCountkey, sessionCount);
 }
 
 }  // namespace netful

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "state/MapPreferences.h"
 #include "state/ScenePart.h"
 
 namespace netful {
@@ -18,7 +20,7 @@ class LevelManager : public Behaviour, public ScenePart {
 public:
     ~LevelManager() override;
 
-    std::string mapIDkey = "mapIDkey";  // nothing is stored under it
+    std::string mapIDkey = "mapIDkey";  // the map the player is on, stored as they set sail
     int mapID = 0;                      // on map 0 a bought tank reveals the next one
     std::string sessionCountkey = "sessioncountkey";
     int sessionCount = 0;  // launches including this one
@@ -46,7 +48,6 @@ public:
 
     void GetTankStatus();
     void SetTankStatus();
-    void IncreaseSessionCount();
 
     // Shows tank `i` for sale: root and pad shown with the price, built tank hidden, pad shaken.
     void RevealForSale(int i);
@@ -55,6 +56,9 @@ public:
 
 private:
     GameManager* gm = nullptr;
+    // Off the first map, the save as this map sees it, given to the scene in place of the store.
+    std::unique_ptr<MapPreferences> mapSave_;
+    Preferences* store_ = nullptr;
 };
 
 // The one shake every tank state change gives: 0.35 s, strength 0.5, vibrato 10, randomness 90.

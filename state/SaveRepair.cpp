@@ -303,7 +303,16 @@ std::string RepairSave(Scene& scene) {
             pricesStored = pricesStored || r.Has(KeyText(kTankPriceKey, i));
         if (r.Get(launchesKey, AbsentValue(kLaunchesKey, rules)) < 0 || (pricesStored && !r.Has(launchesKey)))
             r.Set(launchesKey, "launches", 0, 1, "");
-        int owned = RepairTanks(r, *lm, rules, r.Get(launchesKey, 0) >= 1);
+        // Another map is first played when the player first sails there, whatever the launches:
+        // until then it has no records, and none is lost.
+        bool played = r.Get(launchesKey, 0) >= 1;
+        if (rules.map != 0) {
+            bool visited = false;
+            for (size_t i = 0; i < lm->tankPrefabs.size(); ++i)
+                visited = visited || r.Has(KeyText(kTankPriceKey, i)) || r.Has(KeyText(kTankBoughtKey, i));
+            played = played && visited;
+        }
+        int owned = RepairTanks(r, *lm, rules, played);
         // Only the first map puts a tank on sale when the one before it is bought.
         tankOnLandBought = lm->mapID != 0 && static_cast<size_t>(owned) > kTankOnLand &&
                            lm->tankPrefabs[kTankOnLand] && !lm->tankPrefabs[kTankOnLand]->ActiveSelf();

@@ -25,8 +25,9 @@ const Rules& Session::GetRules(const Scene& scene) {
 }
 
 std::vector<ScenePart*> Session::Parts(const Scene& scene) {
-    if (!partsFound_) {
-        partsFound_ = true;
+    if (partsFoundAt_ != scene.PublishedVersion()) {
+        partsFoundAt_ = scene.PublishedVersion();
+        parts_.clear();
         for (ScenePart* part : FindParts(scene))
             if (auto* b = dynamic_cast<Behaviour*>(part)) parts_.emplace_back(b);
     }
@@ -68,9 +69,9 @@ void Session::End(Scene& scene, const Events& events) {
     // Only what changed is stored: a frame's save holds the values that moved.
     if (Preferences* prefs = scene.TryService<Preferences>()) {
         auto was = SaveValues(before_, rules_), now = SaveValues(state_, rules_);
-        for (const auto& [key, value] : now) {
-            auto old = std::find_if(was.begin(), was.end(), [&](const auto& kv) { return kv.first == key; });
-            if (old == was.end() || old->second != value) prefs->SetInt(key, value);
+        for (const auto& kv : now) {
+            auto old = std::find_if(was.begin(), was.end(), [&](const auto& w) { return w.first == kv.first; });
+            if (old == was.end() || old->second != kv.second) prefs->SetInt(kv.first, kv.second);
         }
     }
     // A count held at its limit is said once a scene, whichever verb held it.

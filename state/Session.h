@@ -51,13 +51,13 @@ private:
     GameState& Begin(Scene& scene);
     void End(Scene& scene, const Events& events);
 
-    // The scene's parts, found at the first verb: the managers are there from the load on.
+    // The scene's parts, found again whenever a manager came or went (every part is one).
     std::vector<ScenePart*> Parts(const Scene& scene);
 
     Rules rules_;
     bool rulesRead_ = false;
     std::vector<Handle<Behaviour>> parts_;
-    bool partsFound_ = false;
+    uint64_t partsFoundAt_ = ~uint64_t{0};  // the scene's published version they were found at
     GameState state_, before_;
     std::vector<Handle<Behaviour>> listeners_;
 };

@@ -175,6 +175,13 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
     }
 }
 
+void InvariantCheck::SceneSwitched(double now) {
+    open_.clear();
+    wasInBoat_ = false;
+    lastCarried_ = -1;
+    landedAt_ = now;
+}
+
 void InvariantCheck::AfterFrame(Scene& scene) {
     std::vector<Fault> faults;
     Collect(scene, faults);

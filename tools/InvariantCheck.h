@@ -20,6 +20,9 @@ public:
     // Each new fault is handed to `report` as it is found (the default prints it to stderr).
     explicit InvariantCheck(std::function<void(const Violation&)> report = {});
     void AfterFrame(Scene& scene);
+    // The game went on in another scene: what was kept of the last frame is of the old one, and
+    // the new one settles as after a landing.
+    void SceneSwitched(double now);
     long long Count() const { return count_; }
     const std::vector<Violation>& First() const { return first_; }  // the first few, for tests
 

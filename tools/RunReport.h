@@ -27,6 +27,11 @@ struct RunTally {
 class RunCounter {
 public:
     void AfterFrame(Scene& scene);
+    // The game went on in another scene: its counts are taken afresh, as at the start of a run.
+    void SceneSwitched() {
+        started_ = false;
+        leaving_.clear();
+    }
     const RunTally& Tally() const { return tally_; }
 
 private:

@@ -147,7 +147,8 @@ private:
     long long backFrame_ = -1;
     double backStep_ = 0;
     double nextDue_ = 0;          // seconds: when the next frame is due at the game's frame rate
-    Handle<SceneObject> player_;  // found once: boarding a boat moves it elsewhere in the tree
+    Handle<SceneObject> player_;  // found once a scene: boarding a boat moves it elsewhere in the tree
+    int switches_ = 0;            // scenes the game went on from
 };
 
 bool WebGame::Start(std::string& error) {
@@ -185,7 +186,7 @@ bool WebGame::Start(std::string& error) {
     Scene& scene = runtime_->GetScene();
     // The shop's time away, at this load and after the page was hidden a while, by the clock.
     static SystemClock clock;
-    scene.Provide<WallClock>(&clock);
+    runtime_->ProvideLasting<WallClock>(&clock);
     screen_ = scene.TryService<Screen>();
     player_ = scene.Find("/Player");
     if (!canvas_.Open("#canvas", scene.TryService<Input>(), screen_, error)) return false;
@@ -232,6 +233,12 @@ void WebGame::Frame() {
     int width = 0, height = 0;
     canvas_.Fit(width, height);
     PlayFrame(*runtime_, *renderer_, clock_.Next(now), width, height);
+    if (runtime_->Switch().Switches() != switches_) {
+        // The game went on in another scene: its sounds and its player are its own.
+        switches_ = runtime_->Switch().Switches();
+        if (soundsMade_) AddGameSounds(runtime_->GetScene());
+        player_ = runtime_->GetScene().Find("/Player");
+    }
     frameCpuMs_ += (emscripten_get_now() - now * 1000 - frameCpuMs_) * 0.05;
     if (back_) {
         back_ = false;

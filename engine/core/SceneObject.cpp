@@ -126,6 +126,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = parent;
     ++scene_->reparentVersion_;
+    if (logPlacement_) ++scene_->placedReparentVersion_;
     if (parent) {
         parent->children_.push_back(this);
         parent->childrenStale_ = false;

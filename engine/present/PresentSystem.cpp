@@ -2,6 +2,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/Registry.h"
+#include "platform/SceneLight.h"
 #include "platform/Watched.h"
 
 namespace netful {
@@ -87,19 +88,34 @@ WalkOrdered& CameraOrder(Scene& scene, WalkOrdered& fallback) {
 
 }  // namespace present
 
-void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output,
-                         std::unique_ptr<Haptics> haptics) {
+LastingPresentation LastingPresentation::Make(std::unique_ptr<AudioOutput> output,
+                                              std::unique_ptr<Haptics> haptics) {
+    LastingPresentation p;
+    p.screen = std::make_unique<Screen>();
+    p.input = std::make_unique<Input>();
+    p.audio = std::make_unique<Audio>(std::move(output));
+    p.haptics = haptics ? std::move(haptics) : std::make_unique<RecordingHaptics>();
+    return p;
+}
+
+void InstallPresentation(Scene& scene, LastingPresentation& lasting) {
     // Cloning needs the types registered; doing it here means no scene can forget.
     RegisterPresentTypes(TypeRegistry::Global());
-    scene.Provide<Screen>(scene.Own(std::make_unique<Screen>()));
+    scene.Provide<Screen>(lasting.screen.get());
     scene.Provide<RenderAssets>(scene.Own(std::make_unique<RenderAssets>()));
-    scene.Provide<Input>(scene.Own(std::make_unique<Input>()));
-    scene.Provide<Audio>(scene.Own(std::make_unique<Audio>(std::move(output))));
-    if (!haptics) haptics = std::make_unique<RecordingHaptics>();
-    scene.Provide<Haptics>(scene.Own(std::move(haptics)));
+    scene.Provide<Input>(lasting.input.get());
+    scene.Provide<Audio>(lasting.audio.get());
+    scene.Provide<Haptics>(lasting.haptics.get());
     auto* system = scene.Own(std::make_unique<present::PresentSystem>());
     scene.Provide<present::PresentSystem>(system);
     scene.AddSystem(system);
+}
+
+void InstallPresentation(Scene& scene, std::unique_ptr<AudioOutput> output,
+                         std::unique_ptr<Haptics> haptics) {
+    auto* own = scene.Own(std::make_unique<LastingPresentation>(
+        LastingPresentation::Make(std::move(output), std::move(haptics))));
+    InstallPresentation(scene, *own);
 }
 
 void RegisterPresentTypes(TypeRegistry& registry) {
@@ -116,6 +132,7 @@ void RegisterPresentTypes(TypeRegistry& registry) {
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<Outline>("Outline");
     registry.Add<ParticleEffect>("ParticleEffect");
+    registry.Add<SceneLight>("SceneLight");
 }
 
 }  // namespace netful

@@ -140,164 +140,54 @@ bool HitTestInterface(Scene& scene, Vec2 point) {
     return Topmost(scene, point) != nullptr;
 }
 
-namespace {
-
-int Depth(const SceneObject& o) {
-    int d = 0;
-    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
-    return d;
-}
-
-// Objects with a rectangle or a canvas, parents before children (siblings lay out independently).
-// With each one's first rectangle and first canvas, those GetComponent would find (the scene's
-// lists keep an object's components in its own order), and each object's place in the order by
-// its place in the scene's list (-1 for one not in the order).
-struct Ordered {
-    std::vector<SceneObject*>& objects;
-    std::vector<RectTransform*>& rect;
-    std::vector<Canvas*>& canvas;
-    std::vector<int32_t>& at;
-};
-void LayoutOrder(Scene& scene, const Ordered& out) {
-    out.objects.clear();
-    out.rect.clear();
-    out.canvas.clear();
-    struct Entry {
-        int depth;
-        SceneObject* object;
-        RectTransform* rect;
-        Canvas* canvas;
-    };
-    std::vector<Entry> byDepth;
-    ComponentList<RectTransform> rects = scene.ComponentsOf<RectTransform>();
-    ComponentList<Canvas> canvases = scene.ComponentsOf<Canvas>();
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (rects[i]) byDepth.push_back({0, &rects[i]->Object(), rects[i], nullptr});
-    for (size_t i = 0; i < canvases.size(); ++i)
-        if (canvases[i]) byDepth.push_back({0, &canvases[i]->Object(), nullptr, canvases[i]});
-    for (Entry& e : byDepth) e.depth = Depth(*e.object);
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
-    // An object with both, or with two rectangles, comes once, where it first comes.
-    out.at.assign(scene.ObjectPlaces(), -1);
-    for (const Entry& e : byDepth) {
-        int32_t& at = out.at[e.object->ListedAt()];
-        if (at < 0) {
-            at = static_cast<int32_t>(out.objects.size());
-            out.objects.push_back(e.object);
-            out.rect.push_back(nullptr);
-            out.canvas.push_back(nullptr);
-        }
-        const auto i = static_cast<size_t>(at);
-        if (e.rect && !out.rect[i]) out.rect[i] = e.rect;
-        if (e.canvas && !out.canvas[i]) out.canvas[i] = e.canvas;
-    }
-}
-
-}  // namespace
-
 void LayoutInterface(Scene& scene) {
     auto* sys = scene.TryService<present::PresentSystem>();
     if (!sys) {
         std::vector<SceneObject*> order;
-        std::vector<RectTransform*> rect;
-        std::vector<Canvas*> canvas;
-        std::vector<int32_t> at;
-        LayoutOrder(scene, {order, rect, canvas, at});
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (rect[i]) {
-                rect[i]->Layout();
-            } else if (present::IsScreenCanvas(*order[i])) {
-                present::PlaceScreenCanvas(*order[i], present::ScreenSize(scene));
+        present::InterfaceOrder(scene, order);
+        for (SceneObject* o : order) {
+            if (auto* rt = o->GetComponent<RectTransform>()) {
+                rt->Layout();
+            } else if (present::IsScreenCanvas(*o)) {
+                present::PlaceScreenCanvas(*o, present::ScreenSize(o->GetScene()));
             }
         }
         return;
     }
     auto& cache = sys->layout;
     uint64_t rects = scene.ComponentsVersion<RectTransform>(), canvases = scene.ComponentsVersion<Canvas>();
-    bool reorder = cache.rects != rects || cache.canvases != canvases;
-    if (!reorder && cache.reparent != scene.ReparentVersion()) {
-        // Something was reparented: the order stands while every interface object keeps its
-        // parent (one further up moving only moves the whole tree, laid out in its own space).
-        for (size_t i = 0; i < cache.objects.size() && !reorder; ++i)
-            reorder = cache.objects[i]->Parent() != cache.parentObject[i];
-        cache.reparent = scene.ReparentVersion();
+    if (cache.reparent != scene.PlacedReparentVersion()) {
+        // An interface object got another parent: the order stands while each keeps its own
+        // (one further up moving only moves the whole tree, laid out in its own space).
+        for (size_t i = 0; i < cache.objects.size() && !cache.remake; ++i)
+            cache.remake = cache.objects[i] && cache.objects[i]->Parent() != cache.parentObject[i];
+        cache.reparent = scene.PlacedReparentVersion();
     }
+    const bool reorder = cache.rects != rects || cache.canvases != canvases || cache.remake;
     const Screen* device = scene.TryService<Screen>();
     const Vec2 screen = present::ScreenSize(scene);
-    const present::PresentSystem::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones,
-                                                        screen, device ? device->SafeInsetLow() : Vec2(0),
-                                                        device ? device->SafeInsetHigh() : Vec2(0)};
+    const present::LayoutOrder::Seen now{InterfaceEdits::count - InterfaceEdits::ofClones, screen,
+                                         device ? device->SafeInsetLow() : Vec2(0),
+                                         device ? device->SafeInsetHigh() : Vec2(0)};
     auto screenCanvas = [](const Canvas* c) { return c && c->renderMode == Canvas::Mode::Screen; };
     // Rectangles and canvases come and gone (a fish laid or netted, with its lock's world canvas)
-    // lay out only what came or lost its parent's rectangle: the rest keep what they were laid at.
+    // lay out only what came: the rest keep what they were laid at.
     const bool incremental = reorder && now == cache.seen && cache.passes > 0;
     bool everything = (reorder && !incremental) || !(now == cache.seen);
     if (!everything && !reorder && !cache.pending && !scene.PlacedPending()) return;
     if (reorder) {
-        if (incremental) {
-            cache.was.objects.swap(cache.objects);
-            cache.was.rect.swap(cache.rect);
-            cache.was.parent.swap(cache.parent);
-            cache.was.screen.swap(cache.screen);
-            cache.was.laid.swap(cache.laid);
-            cache.was.dirty.swap(cache.dirty);
-        }
-        std::vector<int32_t> at;
-        LayoutOrder(scene, {cache.objects, cache.rect, cache.canvas, at});
-        const size_t n = cache.objects.size();
-        cache.screen.resize(n);
-        cache.parent.assign(n, -1);
-        cache.parentObject.resize(n);
-        cache.laid.assign(n, Rect{});
-        for (size_t i = 0; i < n; ++i) {
-            SceneObject* o = cache.objects[i];
-            cache.screen[i] = screenCanvas(cache.canvas[i]);
-            cache.parentObject[i] = o->Parent();
-            if (cache.rect[i]) {
-                cache.rect[i]->layoutSlotWas = cache.rect[i]->layoutSlot;
-                cache.rect[i]->layoutSlot = static_cast<uint32_t>(i);
-            }
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (const SceneObject* up = cache.objects[i]->Parent()) cache.parent[i] = at[up->ListedAt()];
+        if (cache.remake || cache.passes == 0 || !cache.TakeNewcomers(scene)) cache.Make(scene, incremental);
         cache.rects = rects;
         cache.canvases = canvases;
-        cache.reparent = scene.ReparentVersion();
-        if (incremental) {
-            // Kept: the same rectangle on the same object, the same mode, under the same kept
-            // parent (or none); its rectangle as last laid, and still dirty if it was.
-            const auto& was = cache.was;
-            cache.dirty.assign(n, 0);
-            cache.todo.clear();
-            std::vector<int32_t> before(n, -1);  // each one's place in the old order
-            for (size_t i = 0; i < n; ++i) {
-                const RectTransform* rt = cache.rect[i];
-                const uint32_t j = rt ? rt->layoutSlotWas : UINT32_MAX;
-                const int32_t p = cache.parent[i];
-                const bool kept = j < was.objects.size() && was.rect[j] == rt &&
-                                  was.objects[j] == cache.objects[i] && was.screen[j] == cache.screen[i] &&
-                                  (p < 0 ? was.parent[j] < 0
-                                         : before[static_cast<size_t>(p)] >= 0 &&
-                                               before[static_cast<size_t>(p)] == was.parent[j]);
-                if (kept) {
-                    before[i] = static_cast<int32_t>(j);
-                    cache.laid[i] = was.laid[j];
-                    cache.dirty[i] = was.dirty[j];
-                } else {
-                    cache.dirty[i] = 1;
-                    cache.objects[i]->LogPlacement(cache.screen[i]);
-                }
-                if (cache.dirty[i]) cache.todo.push_back(static_cast<uint32_t>(i));
-            }
-        }
+        cache.reparent = scene.PlacedReparentVersion();
     }
     const size_t n = cache.objects.size();
     if (everything) {
         cache.dirty.assign(n, 1);
         // Whoever moves a rectangle (a tween, the joystick) is heard of; a screen canvas is
         // also kept unrotated (a canvas's mode is a watched value: a change comes here).
-        for (size_t i = 0; i < n; ++i) cache.objects[i]->LogPlacement(screenCanvas(cache.canvas[i]));
+        for (size_t i = 0; i < n; ++i)
+            if (cache.objects[i]) cache.objects[i]->LogPlacement(screenCanvas(cache.canvas[i]));
     }
     scene.TakePlaced(cache.placed);
     for (const Handle<SceneObject>& h : cache.placed) {
@@ -330,8 +220,9 @@ void LayoutInterface(Scene& scene) {
         std::sort(todo.begin(), todo.end());
     }
     for (const uint32_t i : todo) {
-        const int32_t p = cache.parent[i];
         SceneObject* o = cache.objects[i];
+        if (!o) continue;  // a gap
+        const int32_t p = cache.parent[i];
         ++cache.laidOut;
         Rect parent;
         if (p >= 0) {

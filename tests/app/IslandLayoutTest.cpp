@@ -1,4 +1,4 @@
-// The shipped island's layout has no traps: walking, by the stick, the straight line between any
+// The shipped maps' layouts have no traps: walking, by the stick, the straight line between any
 // two of the places a player goes to (the start, the dock, the landing, the tanks' stock pads,
 // the unloading pad, the counter and the stash) pays into no pad, at every stage of the shop,
 // with every pad still to buy on sale at once and coins enough for any of them. On those walks,
@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,6 @@
 namespace netful {
 namespace {
 
-const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
 constexpr Vec2 kStick{540, 600};  // reference pixels: where the thumb goes down
 constexpr float kPush = 200;      // reference pixels from the stick's centre, past its rim
 constexpr int kRich = 50000;      // coins: enough that any pad walked over would take some
@@ -39,7 +39,8 @@ struct Place {
     Vec3 at;
 };
 
-class IslandLayout : public ::testing::TestWithParam<int> {
+// The map's scene file and the number of tanks bought.
+class IslandLayout : public ::testing::TestWithParam<std::tuple<const char*, int>> {
 protected:
     IslandLayout() : fx(RegisterGameTypes) {}
 
@@ -68,11 +69,16 @@ protected:
     // The island with `owned` tanks bought, every pad still to buy on sale at once (the land's
     // too), the unloading pad out, and the places a player walks between.
     std::vector<Place> LoadStage(int owned) {
+        // The lagoon keeps its own progress behind its prefix.
+        const bool lagoon = std::string(std::get<0>(GetParam())) == "lagoon.json";
+        const std::string own = lagoon ? "map1." : "";
         fx.Prefs().SetInt("sessioncountkey", 1);
-        fx.Prefs().SetInt("playerLevelKey", owned);
+        fx.Prefs().SetInt(own + "playerLevelKey", owned);
         fx.Prefs().SetInt("coinAmountKey", kRich);
-        for (int t = 0; t < owned; ++t) fx.Prefs().SetInt("tankStatusKey" + std::to_string(t), 1);
-        EXPECT_TRUE(fx.Load(kIsland)) << fx.Error();
+        for (int t = 0; t < owned; ++t) fx.Prefs().SetInt(own + "tankStatusKey" + std::to_string(t), 1);
+        // The lagoon's third tank stands on the new land: owning it means the land is paid.
+        if (lagoon && owned >= 3) fx.Prefs().SetInt(own + "landExpandStatuskey", 1);
+        EXPECT_TRUE(fx.Load(std::string(NETFUL_ASSETS "/scenes/") + std::get<0>(GetParam()))) << fx.Error();
         fx.Step();
         Scene& scene = fx.GetScene();
         GameManager* gm = scene.Instance<GameManager>();
@@ -107,7 +113,7 @@ protected:
 // The parameter is the number of tanks bought: their stock pads are places to walk between, and
 // every tank after them is on sale.
 TEST_P(IslandLayout, TheStraightLinesBetweenThePlacesAPlayerGoesToTakeNoCoins) {
-    std::vector<Place> places = LoadStage(GetParam());
+    std::vector<Place> places = LoadStage(std::get<1>(GetParam()));
     ASSERT_FALSE(HasFailure());
     Scene& scene = fx.GetScene();
     GameManager* gm = scene.Instance<GameManager>();
@@ -161,7 +167,7 @@ void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
 // every shown HUD button, and so does the edge arrow, which never sits over the place it points
 // at either.
 TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButton) {
-    std::vector<Place> places = LoadStage(GetParam());
+    std::vector<Place> places = LoadStage(std::get<1>(GetParam()));
     ASSERT_FALSE(HasFailure());
     Scene& scene = fx.GetScene();
     std::vector<SceneObject*> all;
@@ -263,7 +269,10 @@ TEST_P(IslandLayout, FromTheCameraNothingHidesThePlayerAndNoLabelLiesUnderAButto
         ADD_FAILURE() << f;
     }
 }
-INSTANTIATE_TEST_SUITE_P(TanksOwned, IslandLayout, ::testing::Values(1, 2, 3, 4));
+// The lagoon shows every pad from the start, so its layout must keep them off every way.
+INSTANTIATE_TEST_SUITE_P(TanksOwned, IslandLayout,
+                         ::testing::Combine(::testing::Values("island.json", "lagoon.json"),
+                                            ::testing::Values(1, 2, 3, 4)));
 
 }  // namespace
 }  // namespace netful

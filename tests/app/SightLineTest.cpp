@@ -20,9 +20,14 @@ protected:
 
     // Two tanks bought, as a saved game a while in.
     void SetUp() override {
-        for (auto [key, value] : {std::pair{"playerLevelKey", 2}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1},
-                                  {"tankPriceKey0", 0}, {"tankPriceKey1", 0}, {"tankPriceKey2", 8000},
-                                  {"tankPriceKey3", 15000}, {"sessioncountkey", 3}})
+        for (auto [key, value] : {std::pair{"playerLevelKey", 2},
+                                  {"tankStatusKey0", 1},
+                                  {"tankStatusKey1", 1},
+                                  {"tankPriceKey0", 0},
+                                  {"tankPriceKey1", 0},
+                                  {"tankPriceKey2", 8000},
+                                  {"tankPriceKey3", 15000},
+                                  {"sessioncountkey", 3}})
             fx.Prefs().SetInt(key, value);
         ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
         fx.Step();
@@ -50,6 +55,29 @@ TEST_F(IslandSightLine, TheTankInFrontOfAStockPadThinsWhileThePlayerStandsThere)
 
     StandAt({0, -3, -4});  // where the game starts
     EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "once the player leaves it comes back";
+}
+
+// A mesh is seen where it stands now and by the model it names now: the tank in the way moved
+// off, then back, then given a speck of a model.
+TEST_F(IslandSightLine, AMeshIsSeenWhereItStandsAndByTheModelItNames) {
+    fx.GetScene().Service<RenderAssets>().DefineMesh("Speck", Bounds{{0, 0, 0}, {0.001f, 0.001f, 0.001f}});
+    StandAt(fx.Find("/Shop/Tanks/Tank0/Built/Store")->Position());
+    ASSERT_LT(Fade("/Shop/Tanks/Tank1/Built/Glass"), 0.5f);
+    SceneObject* tank = fx.Find("/Shop/Tanks/Tank1/Built");
+    const Vec3 at = tank->Position();
+    tank->SetPosition(at + Vec3(0, 0, 200));
+    fx.Run(1.0);
+    EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "moved off";
+    tank->SetPosition(at);
+    fx.Run(1.0);
+    EXPECT_LT(Fade("/Shop/Tanks/Tank1/Built/Glass"), 0.5f) << "back";
+    std::vector<SceneObject*> below{tank};
+    for (size_t i = 0; i < below.size(); ++i) {
+        for (MeshRenderer* r : below[i]->GetComponents<MeshRenderer>()) r->mesh = "Speck";
+        for (SceneObject* child : below[i]->Children()) below.push_back(child);
+    }
+    fx.Run(1.0);
+    EXPECT_EQ(Fade("/Shop/Tanks/Tank1/Built/Glass"), 1.0f) << "a speck";
 }
 
 }  // namespace

@@ -144,8 +144,9 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
     // Each model scaled to about the same size, seen from the side and a little above. Boxes by
     // design (tanks, notes, pads) are left out: their look is in their colours.
     const std::vector<std::string> meshes = {
-        "Cube",  "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",   "Fish2",
-        "Fish3", "Fish4",  "Trolley",  "Counter",   "Palm",      "Rock",     "Seagull", "Dock"};
+        "Cube",    "Player", "Customer", "BoatSmall", "BoatLarge", "NetSmall", "Fish1",
+        "Fish2",   "Fish3",  "Fish4",    "Trolley",   "Counter",   "Palm",     "Rock",
+        "Seagull", "Dock",   "Fish9",    "Fish10",    "Fish11",    "Fish12",   "Coral"};
     RenderAssets assets;
     std::vector<std::vector<bool>> masks;
     for (const std::string& mesh : meshes) {
@@ -176,6 +177,32 @@ TEST_F(Look, ModelsHaveTheirOwnSilhouettes) {
     for (size_t i = 0; i < meshes.size(); ++i)
         for (size_t j = i + 1; j < meshes.size(); ++j)
             EXPECT_LT(Overlap(masks[i], masks[j]), 0.85) << meshes[i] << " has the outline of " << meshes[j];
+}
+
+// A map lights itself with a SceneLight; one left at its defaults lights as a scene with none.
+TEST_F(Look, ASceneLightLightsTheSceneAndItsDefaultsAreTheIslands) {
+    auto draw = [&](const std::string& light) {
+        SceneFixture fx;
+        std::string json =
+            R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 3, -5], "rotation": [30, 0, 0],
+                                 "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}]},
+                                )" +
+            Object("Block", "Cube", R"("position": [0, 0, 0], "scale": 2)") + light + "]}";
+        EXPECT_TRUE(Load(fx, json));
+        fx.Step();
+        gl_.Draw(fx.GetScene(), kClear);
+        return Thumbnail(gl_, {0, 0, gl_.Width(), gl_.Height()});
+    };
+    std::vector<float> none = draw(""),
+                       island = draw(R"(, {"name": "Light", "components": [{"type": "SceneLight"}]})"),
+                       red = draw(R"(, {"name": "Light", "components": [{"type": "SceneLight", "fields": {
+                                         "sun": [1, 0, 0, 1], "sunStrength": 1, "sky": [1, 0, 0, 1], "ground": [1, 0, 0, 1]}}]})");
+    EXPECT_EQ(Distance(none, island), 0);
+    // The white block's middle, lit red: red stays, green and blue go.
+    size_t middle = (3 * 6 + 3) * 3;
+    EXPECT_GT(red[middle], none[middle] - 30);
+    EXPECT_LT(red[middle + 1], none[middle + 1] / 2);
+    EXPECT_LT(red[middle + 2], none[middle + 2] / 2);
 }
 
 TEST_F(Look, TheWaterOffsetMovesTheWatersPixels) {

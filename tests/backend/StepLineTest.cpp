@@ -1,4 +1,4 @@
-// The guidance's step line on the shipped island, laid out with the game's own font: on every
+// The guidance's step line on the shipped maps, laid out with the game's own font: on every
 // phone shape each step reads on one line, on the screen, and clear of the HUD's buttons (and the
 // boat station's, which open under it).
 #include <gtest/gtest.h>
@@ -17,13 +17,14 @@
 namespace netful {
 namespace {
 
-const char* const kIsland = NETFUL_ASSETS "/scenes/island.json";
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-TEST(StepLine, EveryStepFitsOneLineClearOfTheButtonsOnEveryPhone) {
+class StepLine : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StepLine, EveryStepFitsOneLineClearOfTheButtonsOnEveryPhone) {
     FontAtlas font;
     std::string error;
     for (const std::string& path : GlRenderer::DefaultFontPaths())
@@ -31,7 +32,7 @@ TEST(StepLine, EveryStepFitsOneLineClearOfTheButtonsOnEveryPhone) {
     if (!font.Loaded()) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core): " << error;
 
     SceneFixture fx(RegisterGameTypes);
-    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    ASSERT_TRUE(fx.Load(std::string(NETFUL_ASSETS "/scenes/") + GetParam())) << fx.Error();
     fx.Step();
     Guidance* guide = fx.GetScene().Instance<Guidance>();
     ASSERT_NE(guide, nullptr);
@@ -78,6 +79,9 @@ TEST(StepLine, EveryStepFitsOneLineClearOfTheButtonsOnEveryPhone) {
         }
     }
 }
+
+// The lagoon has steps of its own ("Go fish: save for land").
+INSTANTIATE_TEST_SUITE_P(Maps, StepLine, ::testing::Values("island.json", "lagoon.json"));
 
 }  // namespace
 }  // namespace netful

@@ -106,6 +106,53 @@ TEST(LayoutWork, ACloneWithACanvasLaysOutOnlyItsOwnRectangles) {
     EXPECT_EQ(Vec2(laidFish->Find("Lock/bar")->LocalPosition()), Vec2(-1, 0));
 }
 
+// Fish laid and netted in numbers, their places in the order left as gaps and closed up, a lock
+// moved into the interface and a rectangle given to a fish above its lock: after each frame the kept
+// order has every parent first and every link right, and what it laid is what a whole pass gives.
+TEST(LayoutWork, TheOrderKeptAsFishComeAndGoIsTheOrderMadeAfresh) {
+    Hud h;
+    SceneObject* fish = h.scene.CreateTemplate("Fish");
+    SceneObject* lock = h.scene.CreateObject("Lock", fish);
+    lock->AddComponent<Canvas>()->renderMode = Canvas::Mode::World;
+    lock->AddComponent<RectTransform>()->sizeDelta = Vec2(2, 1);
+    AddRect(h.scene, "bar", lock, {0, 0}, {1, 0}, {0, 0}, {0, 0.5f}, {0, 0.2f});
+    h.Frames(2);
+    const auto& order = h.scene.Service<present::PresentSystem>().layout;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        h.Frames(1);
+        size_t interfaceObjects = 0;
+        ComponentList<RectTransform> rects = h.scene.ComponentsOf<RectTransform>();
+        for (size_t i = 0; i < rects.size(); ++i) interfaceObjects += rects[i] != nullptr;
+        EXPECT_EQ(order.Live(), interfaceObjects);  // every canvas here has a rectangle
+        for (size_t i = 0; i < order.objects.size(); ++i) {
+            if (!order.objects[i]) continue;
+            EXPECT_LT(order.parent[i], static_cast<int32_t>(i));
+            EXPECT_EQ(order.parent[i], order.SlotOf(order.objects[i]->Parent()));
+        }
+        const auto laid = h.Placement();
+        ++InterfaceEdits::count;
+        LayoutInterface(h.scene);
+        EXPECT_EQ(h.Placement(), laid);
+    };
+    std::vector<SceneObject*> laid;
+    for (int i = 0; i < 40; ++i)
+        laid.push_back(h.scene.Instantiate(*fish, {float(i), 0, 0}, Quat(1, 0, 0, 0)));
+    check("forty laid");
+    for (size_t i = 0; i < laid.size(); i += 3) h.scene.Destroy(laid[i]);
+    check("every third netted");
+    const size_t withGaps = order.objects.size();
+    for (size_t i = 1; i < laid.size(); i += 3) h.scene.Destroy(laid[i]);
+    for (int i = 0; i < 5; ++i) laid.push_back(h.scene.Instantiate(*fish));
+    check("two in three netted, five laid");
+    EXPECT_LT(order.objects.size(), withGaps) << "the gaps closed up";
+    laid.back()->Find("Lock/bar")->SetParent(&h.window->Object(), false);
+    check("a fish's bar moved into the window");
+    laid[laid.size() - 3]->AddComponent<RectTransform>()->sizeDelta = Vec2(8, 8);
+    h.scene.Instantiate(*fish);
+    check("a fish given a rectangle above its lock, another laid");
+}
+
 // Hit tests look through screen canvases only, and see one the moment its mode becomes screen.
 TEST(LayoutWork, AHitTestFollowsACanvasModeSwitch) {
     Hud h;

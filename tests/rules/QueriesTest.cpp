@@ -20,10 +20,12 @@ TEST(Queries, TheTankOnSaleIsTheNextInOrderWhileTheRulesRevealIt) {
     BuyTanks(s, 4);
     EXPECT_EQ(TankOnSale(s, rules), -1);
     EXPECT_FALSE(CanBuyTank(s, rules));
-    // Off the first map a bought tank reveals no other.
+    // Off the first map the design shows the pads, and the next in order is the one on sale.
     rules.economy.tanksInTurn = false;
+    for (Tank& t : s.tanks.list) t.bought = false;
     BuyTanks(s, 1);
-    s.tanks.list[1].bought = false;
+    EXPECT_EQ(TankOnSale(s, rules), 1);
+    BuyTanks(s, 4);
     EXPECT_EQ(TankOnSale(s, rules), -1);
 }
 

@@ -69,13 +69,25 @@ TEST(SaveSchema, AnEmptySaveIsANewGame) {
 TEST(SaveSchema, KnowsEveryKeyTextAndNoOther) {
     Rules rules = IslandRules();
     std::vector<std::string> keys = StoredKeys(rules);
-    EXPECT_EQ(keys.size(), 14u + 2 * 4 + 10 * 4);
+    EXPECT_EQ(keys.size(), 15u + 2 * 4 + 10 * 4);
     for (const std::string& key : keys) EXPECT_NE(SchemaKeyOf(key), nullptr) << key;
     EXPECT_EQ(SchemaKeyOf("tankFishCountsKey12"), &SaveSchema()[15]);
     EXPECT_EQ(SchemaKeyOf("coinAmountKey"), &SaveSchema()[1]);
     for (const char* stranger : {"tankFishCountsKey", "tankFishCountsKey01", "tankFishCountsKey1a",
-                                 "coinAmountKey0", "mapIDkey", "playerFishBBQCountsKey0", ""})
+                                 "coinAmountKey0", "playerFishBBQCountsKey0", "", "map1.coinAmountKey",
+                                 "map01.tankStatusKey0", "map.tankStatusKey0", "map0.tankStatusKey0x"})
         EXPECT_EQ(SchemaKeyOf(stranger), nullptr) << stranger;
+    // Another map's own keys carry its prefix; the game's are one for every map.
+    int map = -1;
+    EXPECT_EQ(SchemaKeyOf("map1.tankFishCountsKey2", &map), &SaveSchema()[15]);
+    EXPECT_EQ(map, 1);
+    EXPECT_EQ(SchemaKeyOf("tankFishCountsKey2", &map), &SaveSchema()[15]);
+    EXPECT_EQ(map, 0);
+    EXPECT_EQ(StoredText("tankStatusKey3", 1), "map1.tankStatusKey3");
+    EXPECT_EQ(StoredText("tankStatusKey3", 0), "tankStatusKey3");
+    for (const char* shared : {"coinAmountKey", "sessioncountkey", "mapIDkey", "soundOffKey", "lastSeenTimeKey",
+                               "somethingElse"})
+        EXPECT_EQ(StoredText(shared, 2), shared);
     EXPECT_EQ(AbsentValue(kTankPriceKey, rules, 3), 15000);
     EXPECT_EQ(AbsentValue(kCoinsKey, rules), 100);
     EXPECT_EQ(AbsentValue(kBoatKey, rules), -1);

@@ -11,8 +11,10 @@
 #include "bot/Autoplay.h"
 #include "bot/GuidedPlay.h"
 #include "engine/runtime/SceneFixture.h"
+#include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/LevelManager.h"
 #include "tools/InvariantCheck.h"
 #include "tools/RunReport.h"
 #include "tools/ShopView.h"
@@ -96,6 +98,46 @@ TEST_P(GuidedIsland, FollowingOnlyTheGuidanceBuysEveryTankTheLandAndTheBiggerBoa
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GuidedIsland, ::testing::Values(1, 2, 3));
+
+// The lagoon, the second map, played alone on a new save: every tank is on show there from the
+// start. It takes the guided bot longer than the island, as a step up should, but not forever.
+const char* const kLagoon = NETFUL_ASSETS "/scenes/lagoon.json";
+constexpr double kLagoonAtLeast = 15 * 60;  // game seconds
+constexpr double kLagoonWithin = 28 * 60;   // game seconds
+
+class GuidedLagoon : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GuidedLagoon, FollowingOnlyTheGuidanceOwnsTheLagoonInNoLessThanAQuarterHour) {
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kLagoon)) << fx.Error();
+    GuidedPlay bot(GetParam());
+    InvariantCheck check([](const Violation&) {});
+    // With every pad on show, a pad pays into the tank on sale whichever pad it is: the layout
+    // keeps the player from ever paying on another tank's pad.
+    double wrongPad = -1;
+    bool whole = Play(fx, bot, check, kLagoonWithin, [&] {
+        Scene& scene = fx.GetScene();
+        const PlayerCollision* pc = fx.Get<PlayerCollision>("/Player");
+        const SceneObject* pad = pc ? pc->padStand.Pad() : nullptr;
+        const GameManager* gm = scene.Instance<GameManager>();
+        const LevelManager* lm = scene.Instance<LevelManager>();
+        // A pad just paid off is hidden with its tank built, while the player still stands there.
+        if (pad && pad->tag == "tankSpawnArea" && pad->ActiveInHierarchy() &&
+            pc->padStand.stood >= pc->padDwell && wrongPad < 0 &&
+            static_cast<size_t>(gm->playerLevel) < lm->tankPrefabs.size() &&
+            pad->Parent() != lm->tankPrefabs[static_cast<size_t>(gm->playerLevel)].Get())
+            wrongPad = scene.GetTime().time;
+        return Read(scene).Whole();
+    });
+    Progress p = Read(fx.GetScene());
+    EXPECT_TRUE(whole) << "after " << fx.GetScene().GetTime().time << " s: " << p.tanks << " tanks, land "
+                       << p.land << ", boat " << p.boat << ", step: " << bot.Doing();
+    EXPECT_GE(fx.GetScene().GetTime().time, kLagoonAtLeast);
+    EXPECT_LT(wrongPad, 0) << "stood paying on another tank's pad at " << wrongPad << " s";
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GuidedLagoon, ::testing::Values(1, 2));
 
 // Long after the island is owned the bot goes on earning: coins grow in every ten game minutes.
 // On these seeds it once sailed into the station by accident and then pushed into the shore

@@ -332,11 +332,14 @@ TEST(SaveRepair, OffTheFirstMapALandLostWithTheThirdTankBoughtIsPaid) {
     scene.replace(at, inTurn.size(), "\"tanksInTurn\": false");
     SceneFixture fx(RegisterGameTypes);
     ASSERT_TRUE(fx.LoadText(scene)) << fx.Error();
-    for (const char* key : {"tankStatusKey0", "tankStatusKey1", "tankStatusKey2"}) fx.Prefs().SetInt(key, 1);
-    fx.Prefs().SetInt("playerLevelKey", 3);
+    // The map keeps its own progress behind its prefix.
+    for (const char* key : {"map1.tankStatusKey0", "map1.tankStatusKey1", "map1.tankStatusKey2"})
+        fx.Prefs().SetInt(key, 1);
+    fx.Prefs().SetInt("map1.playerLevelKey", 3);
     EXPECT_EQ(RepairSave(fx.GetScene()),
               "the save was repaired: land status 0 -> 1 (tank 2 on it is bought)");
-    EXPECT_EQ(fx.Prefs().GetInt("landExpandStatuskey", 0), 1);
+    EXPECT_EQ(fx.Prefs().GetInt("map1.landExpandStatuskey", 0), 1);
+    EXPECT_FALSE(fx.Prefs().HasKey("landExpandStatuskey")) << "the first map's land is its own";
 }
 
 // A repaired save, played a moment and launched again, needs nothing more: the second repair

@@ -96,6 +96,7 @@ TEST(SaveSchema, TheBehavioursStoreUnderTheSchemasKeyTexts) {
         {&kCashierHiredKey, cashier.hiredKey},
         {&kCashierPriceKey, cashier.priceKey},
         {&kLastSeenKey, away.lastSeenTimeKey},
+        {&kMapKey, lm.mapIDkey},
     };
     ASSERT_EQ(std::size(pairs), SaveSchema().size());
     for (const auto& [entry, stored] : pairs) EXPECT_EQ(stored, entry->key);

@@ -71,13 +71,13 @@ TEST_F(Tools, SaveDumpPrintsEveryKeySortedAndLeavesTheSaveAsItWas) {
 
 // The dump is the save as it is; a key the game does not know is named on the side.
 TEST_F(Tools, SaveDumpNamesTheKeysThatAreNoneOfTheGames) {
-    WriteSave({{"coinAmountKey", 5}, {"mapIDkey", 1}, {"tankStatusKey01", 1}, {"caughtCountsKey3", 2}});
+    WriteSave({{"coinAmountKey", 5}, {"map1.coinAmountKey", 1}, {"tankStatusKey01", 1}, {"caughtCountsKey3", 2}});
     Outcome o = Run({"--save-dump", "--save", Save()});
     EXPECT_EQ(o.code, 0) << o.err;
-    EXPECT_EQ(o.out, "caughtCountsKey3 2\ncoinAmountKey 5\nmapIDkey 1\ntankStatusKey01 1\n");
+    EXPECT_EQ(o.out, "caughtCountsKey3 2\ncoinAmountKey 5\nmap1.coinAmountKey 1\ntankStatusKey01 1\n");
     EXPECT_EQ(
         o.err,
-        "netful: the save holds 'mapIDkey', which is no key of the game: it is kept, never read\n"
+        "netful: the save holds 'map1.coinAmountKey', which is no key of the game: it is kept, never read\n"
         "netful: the save holds 'tankStatusKey01', which is no key of the game: it is kept, never read\n");
 }
 
@@ -117,6 +117,20 @@ TEST_F(Tools, SaveDumpOfASaveItCannotReadSaysWhyExitsFiveAndMovesNothing) {
             EXPECT_EQ(ReadFile(Save()), c.content) << c.name;
         }
         EXPECT_EQ(Listing(dir / "save").size(), c.content ? 1u : 0u) << c.name;
+    }
+}
+
+// A relaunch comes back to the map the player was on; a map the game has not plays the first.
+TEST_F(Tools, ALaunchPlaysTheMapTheSaveSaysThePlayerIsOn) {
+    for (auto [map, scene] : {std::pair{1, "mapID=1"}, std::pair{0, "mapID=0"}, std::pair{7, "mapID=0"}}) {
+        SCOPED_TRACE(map);
+        std::filesystem::remove(Save());
+        WriteSave({{"mapIDkey", map}, {"coinAmountKey", 5}});
+        std::string dump = (dir / "dump").string();
+        Outcome o = Run({"--headless", "--seconds", "0.5", "--save", Save(), "--dump-state", dump});
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_NE(ReadFile(dump).find(scene), std::string::npos);
+        EXPECT_EQ(o.err.find("which the game has not") != std::string::npos, map == 7) << o.err;
     }
 }
 

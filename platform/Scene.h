@@ -170,8 +170,6 @@ public:
     uint64_t PublishedVersion() const { return publishedVersion_; }
 
     size_t ObjectCount() const { return objects_.size() - deadObjects_; }
-    // One past the highest place an object holds in the scene's list (SceneObject::ListedAt).
-    size_t ObjectPlaces() const { return objects_.size(); }
     // Behaviours standing in the list of one step (Behaviour::kFrame, kLate or kPhysics), for tests.
     size_t StepListed(uint8_t skipBit) const { return runnable_[RunnableIndex(skipBit)].size(); }
 

@@ -31,9 +31,6 @@ public:
     void SetActive(bool active);
     // True once Destroy has been asked for (the object stays readable until the end of the frame).
     bool Destroying() const { return destroying_; }
-    // Its place in the scene's list of objects, below Scene::ObjectPlaces(): a dense number for
-    // marks a pass keeps beside the objects. It changes when the list closes up after destroys.
-    uint32_t ListedAt() const { return listedAt_; }
 
     // Transform, local to the parent.
     Vec3 LocalPosition() const { return localPosition_; }

@@ -7,6 +7,7 @@
 // creation.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -45,7 +46,14 @@ void TweenFrame(Scene& scene, TweenEngine& engine) {
     engine.AfterRoutines(scene, kFrame);
 }
 
-double gUpdateNs[2], gPlainNs[2], gTightNs[2], gCreateNs, gAppendNs;
+// Every repetition's ns per item, by figure; the ratios are of the medians.
+std::vector<double> gUpdateNs[2], gPlainNs[2], gTightNs[2], gCreateNs, gAppendNs;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 int SizeIndex(int n) {
     return n > 10000 ? 1 : 0;
@@ -231,16 +239,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end() || it->second.value == 0) continue;
             double ns = 1e9 / it->second.value;
             std::string name = r.benchmark_name();
             int size = SizeIndex(name.find("65536") != std::string::npos ? 65536 : 10000);
-            if (name.rfind("BM_TweenUpdate", 0) == 0) gUpdateNs[size] = ns;
-            if (name.rfind("BM_PlainLoop", 0) == 0) gPlainNs[size] = ns;
-            if (name.rfind("BM_TightLoop", 0) == 0) gTightNs[size] = ns;
-            if (name.rfind("BM_TweenCreate", 0) == 0) gCreateNs = ns;
-            if (name.rfind("BM_PlainAppend", 0) == 0) gAppendNs = ns;
+            if (name.rfind("BM_TweenUpdate", 0) == 0) gUpdateNs[size].push_back(ns);
+            if (name.rfind("BM_PlainLoop", 0) == 0) gPlainNs[size].push_back(ns);
+            if (name.rfind("BM_TightLoop", 0) == 0) gTightNs[size].push_back(ns);
+            if (name.rfind("BM_TweenCreate", 0) == 0) gCreateNs.push_back(ns);
+            if (name.rfind("BM_PlainAppend", 0) == 0) gAppendNs.push_back(ns);
         }
     }
 };
@@ -248,25 +257,42 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // On a shared machine the load changes from second to second: by default each benchmark runs
+    // five times, the runs of all of them shuffled together, and the figures below are the
+    // medians, so that the ratios compare runs made over the same stretch of time. Flags given
+    // on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     if (!TightMatchesPlain()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    double update[2], plain[2], tight[2];
+    for (int s = 0; s < 2; ++s) {
+        update[s] = Median(gUpdateNs[s]);
+        plain[s] = Median(gPlainNs[s]);
+        tight[s] = Median(gTightNs[s]);
+    }
+    const double create = Median(gCreateNs), append = Median(gAppendNs);
+    std::printf("\n(medians of %zu runs each)\n", gUpdateNs[0].size());
     const char* sizes[] = {"10k", "64k"};
     for (int s = 0; s < 2; ++s)
-        if (gUpdateNs[s] > 0 && gPlainNs[s] > 0)
+        if (update[s] > 0 && plain[s] > 0)
             std::printf(
                 "update, %s live: tween %.2f ns, plain loop %.2f ns per tween, ratio tween/plain: %.2fx\n",
-                sizes[s], gUpdateNs[s], gPlainNs[s], gUpdateNs[s] / gPlainNs[s]);
+                sizes[s], update[s], plain[s], update[s] / plain[s]);
     for (int s = 0; s < 2; ++s)
-        if (gUpdateNs[s] > 0 && gTightNs[s] > 0)
+        if (update[s] > 0 && tight[s] > 0)
             std::printf(
                 "update, %s live: tight loop %.2f ns per tween, ratio tween/tight: %.2fx (aim at most "
                 "1.5x)\n",
-                sizes[s], gTightNs[s], gUpdateNs[s] / gTightNs[s]);
-    if (gCreateNs > 0 && gAppendNs > 0)
+                sizes[s], tight[s], update[s] / tight[s]);
+    if (create > 0 && append > 0)
         std::printf("create: tween %.2f ns, plain append %.2f ns per tween, ratio tween/plain: %.2fx\n",
-                    gCreateNs, gAppendNs, gCreateNs / gAppendNs);
+                    create, append, create / append);
     benchmark::Shutdown();
     return 0;
 }

@@ -33,13 +33,26 @@ public:
     Mat4 ViewMatrix() const;
     // OpenGL clip conventions (depth in [-1, 1]).
     Mat4 ProjectionMatrix(float aspect) const;
-    Mat4 ViewProjection(float aspect) const { return ProjectionMatrix(aspect) * ViewMatrix(); }
+    // ProjectionMatrix(aspect) * ViewMatrix().
+    Mat4 ViewProjection(float aspect) const;
 
     // True if any part of the world box lies inside the view frustum at this aspect (width /
     // height). Conservative at the frustum's corners: a box just outside a corner may count.
     bool Sees(const Bounds& worldBounds, float aspect) const;
     // World point to viewport (0..1 across, 0..1 up, z = distance along the view axis).
     Vec3 WorldToViewport(Vec3 world, float aspect) const;
+
+private:
+    // The last view-projection worked out and what it was worked out from, to the bit: asked
+    // many times a frame of a camera that moved once, it is made once.
+    struct Made {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        float fieldOfView = 0, nearClip = 0, farClip = 0, aspect = 0;
+    };
+    mutable Made made_;
+    mutable Mat4 viewProjection_{1};
+    mutable bool madeOnce_ = false;
 };
 
 // The first enabled camera on a shown object tagged "MainCamera" (in hierarchy order), or

@@ -23,6 +23,11 @@ public:
     static void Release(uint32_t slot);
     static uint32_t Generation(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     static void Bump(uint32_t slot) { ++chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    // Where the slot's generation lies; it stays there for good, so a pass that asks often may
+    // keep it.
+    static const uint32_t* GenerationAt(uint32_t slot) {
+        return &chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
+    }
 
 private:
     // Chunks are never moved or freed, so reading a generation needs no lock.

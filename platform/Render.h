@@ -1,6 +1,7 @@
 #pragma once
 // What is drawn, as data: mesh and sprite renderers with their materials, the outline highlight
 // and particle effects. The window backend draws from these; headless runs keep them as state.
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,15 @@ public:
 private:
     std::unordered_map<std::string, Bounds> meshes_;
     std::unordered_map<std::string, std::vector<std::string>> materials_;
+    // Renderers ask by their own name strings, frame after frame: the latest answers, found by
+    // where the name lies and checked against the name itself.
+    struct Recent {
+        const char* at = nullptr;
+        std::string name;
+        Bounds bounds;
+    };
+    static constexpr size_t kRecent = 256;
+    mutable std::array<Recent, kRecent> recent_;
 };
 
 class Renderer : public Component {

@@ -3,10 +3,12 @@
 // Start one with Behaviour::StartRoutine; its first step runs inside that call. A routine ends,
 // with no further steps, when its behaviour is destroyed or when an object it acts on is
 // destroyed; ending destroys its frame, so locals' destructors run.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
 #include "platform/Coroutine.h"
+#include "platform/RoutineFrames.h"
 
 namespace netful {
 
@@ -33,6 +35,8 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(size_t bytes) { return routine_frames::Allocate(bytes); }
+        static void operator delete(void* frame, size_t bytes) { routine_frames::Free(frame, bytes); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -116,12 +117,14 @@ public:
     // Services: engine parts reached by interface type (Tweens, Physics, Input, Preferences, ...).
     template <class T>
     void Provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const size_t s = SingletonSlot<std::remove_cv_t<T>>();
+        if (s >= services_.size()) services_.resize(s + 1, nullptr);
+        services_[s] = service;
     }
     template <class T>
     T* TryService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t s = SingletonSlot<std::remove_cv_t<T>>();
+        return s < services_.size() ? static_cast<T*>(services_[s]) : nullptr;
     }
     // The service; aborts with a message naming it when none was provided.
     template <class T>
@@ -221,7 +224,7 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
-    // A small dense number per manager class (a type id, not game state).
+    // A small dense number per manager or service class (a type id, not game state).
     static size_t NextSingletonSlot();
     template <class T>
     static size_t SingletonSlot() {
@@ -296,6 +299,7 @@ private:
     static size_t RunnableIndex(uint8_t skipBit) { return skipBit == 4 ? 0 : skipBit == 1 ? 1 : 2; }
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startWaiting_;  // room for those still waiting, kept between frames
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     struct Delayed {
@@ -303,7 +307,7 @@ private:
         Handle<SceneObject> obj;
     };
     std::vector<Delayed> delayedDestroys_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by class, as the managers
     std::vector<System*> systems_;
     std::vector<Component*> singletons_;
     std::vector<std::shared_ptr<void>> owned_;

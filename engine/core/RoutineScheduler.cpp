@@ -33,85 +33,102 @@ void RoutineScheduler::GiveBack(Chunk* head, Chunk* tail) {
     freeChunks_ = head;
 }
 
+RoutineScheduler::Chunk* RoutineScheduler::Close(const Bucket& b) {
+    Chunk* tail = ChunkOf(b.end);
+    tail->count = static_cast<uint32_t>(b.end - tail->entries);
+    tail->next = nullptr;
+    return tail;
+}
+
 inline RoutineScheduler::Entry& RoutineScheduler::Append(Bucket& b, double wake, bool fresh) {
-    Chunk* c = b.tail;
-    if (!c) [[unlikely]] {
-        b.head = b.tail = c = FreshChunk();
+    Entry* e = b.end;
+    if (!e) [[unlikely]] {
+        b.head = FreshChunk();
+        e = b.head->entries;
     } else {
         if (wake < b.lastWake || (!fresh && wake == b.lastWake)) b.sorted = false;
-        if (c->count == Chunk::kEntries) [[unlikely]] {
+        if (Full(e)) [[unlikely]] {
+            Chunk* c = ChunkOf(e);
+            c->count = Chunk::kEntries;
             c->next = FreshChunk();
-            b.tail = c = c->next;
+            e = c->next->entries;
         }
     }
+    b.end = e + 1;
     b.lastWake = wake;
     ++b.size;
-    return c->entries[c->count++];
+    return *e;
 }
 
 template <class Take>
 void RoutineScheduler::Drain(Bucket& b, Take&& take) {
-    if (!b.head) return;
+    if (!b.end) return;
+    Chunk* tail = Close(b);
     for (Chunk* c = b.head; c; c = c->next)
         for (uint32_t i = 0; i < c->count; ++i) take(c->entries[i]);
-    GiveBack(b.head, b.tail);
+    GiveBack(b.head, tail);
     b = Bucket{};
 }
 
-void RoutineScheduler::Insert(double wake, uint64_t seq, void* frame, uint32_t slot, uint32_t generation,
-                              bool fresh) {
+inline bool RoutineScheduler::Key(const Entry& e, Keyed& out) const {
+    if (liveGeneration_[e.slot] != e.generation) return false;
+    const Routine::promise_type& p = Routine::Handle::from_address(e.frame).promise();
+    out = Keyed{p.wake, p.seq, e};
+    return true;
+}
+
+void RoutineScheduler::Insert(double wake, uint64_t seq, const Entry& e, bool fresh) {
     // Never behind the ticks already done: an entry for the past is due at the next look.
     const int64_t tick = std::max(TickOf(wake), done_ + 1);
     ++waiting_;
     if (tick - (done_ + 1) >= kWheel) [[unlikely]] {
-        InsertLater(Entry{wake, seq, frame, slot, generation}, tick);
+        InsertLater(Keyed{wake, seq, e}, tick);
         return;
     }
-    Entry& e = Append(ticks_[static_cast<uint64_t>(tick) % kWheel], wake, fresh);
-    e.wake = wake;
-    e.seq = seq;
-    e.frame = frame;
-    e.slot = slot;
-    e.generation = generation;
+    Append(ticks_[static_cast<uint64_t>(tick) % kWheel], wake, fresh) = e;
 }
 
-void RoutineScheduler::InsertLater(const Entry& e, int64_t tick) {
+void RoutineScheduler::InsertLater(const Keyed& k, int64_t tick) {
     if ((tick / kWheel) - ((done_ + 1) / kWheel) < kWheel) {
-        spans_[(tick / kWheel) % kWheel].push_back(e);
+        spans_[(tick / kWheel) % kWheel].push_back(k);
     } else {
-        far_.push_back(e);
+        far_.push_back(k);
         std::push_heap(far_.begin(), far_.end(), Later);
     }
 }
 
 void RoutineScheduler::Cascade(int64_t span) {
     // Called when the wheel reaches the first tick of `span`: its entries move down to the ticks.
-    std::vector<Entry>& bucket = spans_[span % kWheel];
+    std::vector<Keyed>& bucket = spans_[span % kWheel];
     size_t keep = 0;
-    for (const Entry& e : bucket) {
-        if (std::max(TickOf(e.wake), done_ + 1) / kWheel == span) {
+    for (const Keyed& k : bucket) {
+        if (std::max(TickOf(k.wake), done_ + 1) / kWheel == span) {
             --waiting_;
-            Insert(e);
+            Insert(k);
         } else {
-            bucket[keep++] = e;
+            bucket[keep++] = k;
         }
     }
     bucket.resize(keep);
     // The far list is a heap on wake time: only what comes within reach is looked at.
     while (!far_.empty() && TickOf(far_.front().wake) / kWheel - span < kWheel) {
-        Entry e = far_.front();
+        Keyed k = far_.front();
         std::pop_heap(far_.begin(), far_.end(), Later);
         far_.pop_back();
         --waiting_;
-        Insert(e);
+        Insert(k);
     }
 }
 
 void RoutineScheduler::Rebase(int64_t target) {
     // A jump of many ticks at once: gather every entry and lay them out again from the target.
+    // The waits of routines that ended are dropped here.
     due_.clear();
     for (int64_t i = 0; i < kWheel; ++i) {
-        Drain(ticks_[i], [&](const Entry& e) { due_.push_back(e); });
+        Drain(ticks_[i], [&](const Entry& e) {
+            Keyed k;
+            if (Key(e, k)) due_.push_back(k);
+        });
         due_.insert(due_.end(), spans_[i].begin(), spans_[i].end());
         spans_[i].clear();
     }
@@ -119,7 +136,7 @@ void RoutineScheduler::Rebase(int64_t target) {
     far_.clear();
     waiting_ = 0;
     done_ = target - 1;
-    for (const Entry& e : due_) Insert(e);
+    for (const Keyed& k : due_) Insert(k);
     due_.clear();
 }
 
@@ -153,6 +170,9 @@ RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine,
     ++live_;
     RoutineId id{slot, s.generation};
     Resume(slot, h);
+    // One started on a behaviour already destroyed takes its first step and no more: a routine
+    // never outlives its behaviour, so a resume need not ask.
+    if (!owner->Alive()) Free(slot);
     return id;
 }
 
@@ -173,19 +193,17 @@ void RoutineScheduler::Schedule(Routine::Handle h, float seconds) {
     int64_t tick = static_cast<int64_t>(x);
     tick = std::max(tick, done_ + 1);
     Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
-    Chunk* c = b.tail;
-    if (x < 0 || tick - (done_ + 1) >= kWheel || !c || c->count == Chunk::kEntries) [[unlikely]]
-        return Insert(wake, seq, h.address(), p.slot, p.generation, true);
+    Entry* e = b.end;
+    if (x < 0 || tick - (done_ + 1) >= kWheel || !e || Full(e)) [[unlikely]]
+        return Insert(wake, seq, Entry{h.address(), p.slot, p.generation}, true);
     if (wake < b.lastWake) b.sorted = false;
+    b.end = e + 1;
     b.lastWake = wake;
     ++b.size;
     ++waiting_;
-    Entry& e = c->entries[c->count++];
-    e.wake = wake;
-    e.seq = seq;
-    e.frame = h.address();
-    e.slot = p.slot;
-    e.generation = p.generation;
+    e->frame = h.address();
+    e->slot = p.slot;
+    e->generation = p.generation;
 }
 
 void Wait::await_suspend(Routine::Handle h) const {
@@ -196,20 +214,25 @@ inline void RoutineScheduler::Resume(uint32_t slot, Routine::Handle h) {
     Routine::promise_type& p = h.promise();
     if (p.owner->Resting()) p.owner->Wake();
     p.waiting = false;
-    running_ = slot;
     h.resume();
-    running_ = -1;
-    if (h.done() || p.killPending) Free(slot);
+    if (h.done() || p.killPending) [[unlikely]]
+        Release(slot);
 }
 
 void RoutineScheduler::Free(uint32_t slot) {
     Slot& s = slots_[slot];
     if (!s.live) return;
-    if (static_cast<int64_t>(slot) == running_) {
-        // Stopped from inside its own step: the frame goes once the step returns.
+    // A live routine not waiting is running: it stopped itself, or one it started (or one that
+    // one started) stopped it. Its frame goes once its step returns.
+    if (!s.h.promise().waiting) {
         s.h.promise().killPending = true;
         return;
     }
+    Release(slot);
+}
+
+void RoutineScheduler::Release(uint32_t slot) {
+    Slot& s = slots_[slot];
     Routine::Handle h = s.h;
     s.live = false;
     s.h = nullptr;
@@ -227,6 +250,15 @@ bool RoutineScheduler::ActsOnGone(const Slot& s) const {
     for (auto& o : s.actsOn)
         if (!o || o->Destroying()) return true;
     return false;
+}
+
+inline void RoutineScheduler::Ahead(const Entry& e) const {
+    // The routines' frames lie apart in memory, each over two cache lines: they are asked for a
+    // few routines ahead.
+    const char* frame = static_cast<const char*>(e.frame);
+    __builtin_prefetch(frame);
+    __builtin_prefetch(frame + 64);
+    __builtin_prefetch(&liveGeneration_[e.slot]);
 }
 
 void RoutineScheduler::RunDue() {
@@ -247,56 +279,52 @@ void RoutineScheduler::RunDue() {
             Cascade(tick / kWheel);
         }
         Bucket& b = ticks_[static_cast<uint64_t>(tick) % kWheel];
-        if (!b.head) continue;
+        if (!b.end) continue;
         if (tick < target) {
-            b.tail->next = nullptr;
+            Close(b);
             chains_.push_back({b.head, b.sorted});
             waiting_ -= b.size;
             b = Bucket{};
             continue;
         }
         const bool sorted = b.sorted;
+        const uint32_t size = b.size;
         kept_.clear();
-        Drain(b, [&](const Entry& e) {
-            if (e.wake <= now)
-                due_.push_back(e);
-            else
-                kept_.push_back(e);
-        });
-        for (const Entry& e : kept_) Append(b, e.wake, false) = e;
-        waiting_ -= due_.size();
+        // Whether each is due is its frame's to say: the frames are asked for ahead.
+        std::vector<Entry>& all = splitting_;
+        all.clear();
+        Drain(b, [&](const Entry& e) { all.push_back(e); });
+        const size_t n = all.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) Ahead(all[i + kAhead]);
+            Keyed k;
+            if (Key(all[i], k)) (k.wake <= now ? due_ : kept_).push_back(k);
+        }
+        // Put back as they were: in wake order, and then in the order they began, if they came so.
+        for (const Keyed& k : kept_) Append(b, k.wake, true) = k.e;
+        if (!sorted) b.sorted = false;
+        waiting_ -= size - kept_.size();
         if (!sorted) std::sort(due_.begin(), due_.end(), InWakeOrder{});
     }
     // Waits begun by the routines resumed here go into the wheel from the target on, for a later
     // frame, and never into what was taken out.
     done_ = target - 1;
     const uint64_t begunNow = frameSeq_;
-    auto ahead = [&](const Entry& e) {
-        // The routines' frames lie apart in memory, each over two or three cache lines: ask for
-        // them a few routines ahead.
-        const char* frame = static_cast<const char*>(e.frame);
-        __builtin_prefetch(frame);
-        __builtin_prefetch(frame + 64);
-        __builtin_prefetch(frame + 127);
-        __builtin_prefetch(&liveGeneration_[e.slot]);
-    };
-    auto resumeAll = [&](const std::vector<Entry>& list) {
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) ahead(list[i + kAhead]);
-            Due(list[i], begunNow);
-        }
-    };
     for (const Chain& chain : chains_) {
         if (!chain.sorted) {
-            // Rare: waits filed again, or ties across frames a hair apart. Copied out and sorted.
+            // Rare: waits filed again, or ties across frames a hair apart. Copied out with their
+            // wakes and sorted.
             sorting_.clear();
             Chunk* c = chain.head;
-            for (; c; c = c->next) sorting_.insert(sorting_.end(), c->entries, c->entries + c->count);
+            for (; c; c = c->next)
+                for (uint32_t i = 0; i < c->count; ++i) {
+                    Keyed k;
+                    if (Key(c->entries[i], k)) sorting_.push_back(k);
+                }
             for (c = chain.head; c->next;) c = c->next;
             GiveBack(chain.head, c);
             std::sort(sorting_.begin(), sorting_.end(), InWakeOrder{});
-            resumeAll(sorting_);
+            ResumeAll(sorting_, begunNow);
             continue;
         }
         for (Chunk* c = chain.head; c;) {
@@ -308,9 +336,9 @@ void RoutineScheduler::RunDue() {
             const uint32_t n = c->count;
             for (uint32_t i = 0; i < n; ++i) {
                 if (i + kAhead < n)
-                    ahead(c->entries[i + kAhead]);
+                    Ahead(c->entries[i + kAhead]);
                 else if (next && i + kAhead - n < next->count)
-                    ahead(next->entries[i + kAhead - n]);
+                    Ahead(next->entries[i + kAhead - n]);
                 Due(c->entries[i], begunNow);
             }
             GiveBack(c, c);  // read through: the waits begun next write into it
@@ -318,19 +346,27 @@ void RoutineScheduler::RunDue() {
         }
     }
     chains_.clear();
-    resumeAll(due_);
+    ResumeAll(due_, begunNow);
     due_.clear();
+}
+
+void RoutineScheduler::ResumeAll(const std::vector<Keyed>& list, uint64_t begunNow) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) Ahead(list[i + kAhead].e);
+        Due(list[i].e, begunNow);
+    }
 }
 
 inline void RoutineScheduler::Due(const Entry& e, uint64_t begunNow) {
     if (liveGeneration_[e.slot] != e.generation) return;
-    if (e.seq >= begunNow) {
-        Insert(e);  // began waiting in this frame: the next one at the earliest
-        return;
-    }
     Routine::Handle h = Routine::Handle::from_address(e.frame);
     Routine::promise_type& p = h.promise();
-    if (!p.owner->Alive() || (p.watched && ActsOnGone(slots_[e.slot]))) {
+    if (p.seq >= begunNow) {
+        Insert(p.wake, p.seq, e, false);  // began waiting in this frame: the next one at the earliest
+        return;
+    }
+    if (p.watched && ActsOnGone(slots_[e.slot])) {
         Free(e.slot);
         return;
     }

@@ -282,7 +282,9 @@ void Scene::AwakeTree(SceneObject* obj) {
 }
 
 void Scene::StartPending() {
-    std::vector<Behaviour*> waiting;
+    if (startQueue_.empty()) return;
+    std::vector<Behaviour*>& waiting = startWaiting_;
+    waiting.clear();
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
         if (!b->Alive() || b->started_) continue;
@@ -498,6 +500,8 @@ void Scene::RunDeferredDestroys() {
             if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             Untrack(c);
             c->MarkDead();
+            // What the stopping started on it ends too: no routine outlives its behaviour.
+            if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             deadComponents.push_back(c);
         }
         auto roots = std::move(destroyQueue_);
@@ -519,6 +523,11 @@ void Scene::RunDeferredDestroys() {
                 }
                 o->MarkDead();
             }
+            // Stopping one behaviour's routines may have started another's on the same tree: no
+            // routine outlives its behaviour.
+            for (auto* o : tree)
+                for (auto& c : o->components_)
+                    if (auto* b = c->As<Behaviour>()) routines_->StopAllOf(b);
             auto& siblings =
                 root->parent_ ? root->parent_->children_ : (root->isTemplate_ ? templates_ : roots_);
             siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());

@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
@@ -10,12 +11,16 @@
 namespace netful {
 
 Bounds Bounds::Transformed(const Mat4& m) const {
+    // Each corner goes through the matrix as m * Vec4(corner, 1) takes it, (c0 x + c1 y) +
+    // (c2 z + c3 1): the same numbers, with each column's product by the corner's two values
+    // along it made once rather than once a corner.
+    const Vec4 x[2] = {m[0] * (center.x + -extents.x), m[0] * (center.x + extents.x)};
+    const Vec4 y[2] = {m[1] * (center.y + -extents.y), m[1] * (center.y + extents.y)};
+    const Vec4 z[2] = {m[2] * (center.z + -extents.z) + m[3], m[2] * (center.z + extents.z) + m[3]};
     Vec3 lo(std::numeric_limits<float>::max());
     Vec3 hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner = center + Vec3(i & 1 ? extents.x : -extents.x, i & 2 ? extents.y : -extents.y,
-                                    i & 4 ? extents.z : -extents.z);
-        Vec3 w = Vec3(m * Vec4(corner, 1));
+        const Vec3 w = Vec3((x[i & 1] + y[(i >> 1) & 1]) + z[(i >> 2) & 1]);
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
     }
@@ -33,6 +38,24 @@ Mat4 Camera::ViewMatrix() const {
     Mat4 world = glm::translate(Mat4(1), o.Position()) * glm::mat4_cast(o.Rotation());
     // Our frame looks along +Z; OpenGL's camera looks along -Z, so mirror Z (right stays right).
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+Mat4 Camera::ViewProjection(float aspect) const {
+    const SceneObject& o = Object();
+    Made now;
+    now.position = o.Position();
+    now.rotation = o.Rotation();
+    now.fieldOfView = fieldOfView;
+    now.nearClip = nearClip;
+    now.farClip = farClip;
+    now.aspect = aspect;
+    // Compared as bits: the same bits give the same matrix, and a zero's sign is kept apart.
+    if (!madeOnce_ || std::memcmp(&now, &made_, sizeof now) != 0) {
+        viewProjection_ = ProjectionMatrix(aspect) * ViewMatrix();
+        made_ = now;
+        madeOnce_ = true;
+    }
+    return viewProjection_;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

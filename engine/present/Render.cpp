@@ -1,5 +1,7 @@
 #include "platform/Render.h"
 
+#include <cstdint>
+
 #include "art/Models.h"
 #include "engine/present/PresentSystem.h"
 #include "platform/Scene.h"
@@ -60,6 +62,7 @@ RenderAssets::RenderAssets() {
 
 void RenderAssets::DefineMesh(std::string name, Bounds localBounds) {
     meshes_[std::move(name)] = localBounds;
+    recent_ = {};
 }
 
 void RenderAssets::DefineMaterial(std::string name, std::vector<std::string> textureProperties) {
@@ -67,8 +70,15 @@ void RenderAssets::DefineMaterial(std::string name, std::vector<std::string> tex
 }
 
 Bounds RenderAssets::MeshBounds(std::string_view mesh) const {
+    // Where the name lies, spread over the table by a multiplicative hash.
+    const uint64_t at = reinterpret_cast<uintptr_t>(mesh.data()) * 0x9E3779B97F4A7C15ull;
+    Recent& r = recent_[(at >> 56) % kRecent];
+    if (r.at == mesh.data() && r.name == mesh) return r.bounds;
     auto it = meshes_.find(std::string(mesh));
-    return it == meshes_.end() ? Bounds{} : it->second;
+    r.at = mesh.data();
+    r.name.assign(mesh);
+    r.bounds = it == meshes_.end() ? Bounds{} : it->second;
+    return r.bounds;
 }
 
 std::vector<std::string> RenderAssets::MaterialTextures(std::string_view material) const {

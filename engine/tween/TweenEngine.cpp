@@ -47,41 +47,43 @@ TweenRef TweenEngine::Add(TweenDesc desc) {
     }
     Slot& t = slots_[index];
     Cold& c = cold_[index];
-    t.kind = desc.kind;
+    c.kind = desc.kind;
     t.object = desc.object;
     c.target = desc.target;
     c.field = desc.field;
-    t.life = desc.target->Life();
+    t.lifeAt = LifeTable::GenerationAt(desc.target->LifeSlot());
+    t.lifeGeneration = desc.target->LifeGeneration();
     t.to = desc.to;
     c.up = desc.up;
-    t.duration = std::max(0.0f, desc.duration);
-    t.perSecond = t.duration > 0 ? 1.0 / t.duration : 0.0;
+    c.duration = std::max(0.0f, desc.duration);
+    t.perSecond = c.duration > 0 ? 1.0 / c.duration : 0.0;
     c.delay = 0;
     t.startTime = scene_.GetTime().time;
     t.ease = desc.ease;
-    t.loops = 1;
-    t.ends = EndsAfter(t.duration, t.loops);
+    c.loops = 1;
+    t.ends = EndsAfter(c.duration, c.loops);
     t.loopType = LoopType::Restart;
     c.vibrato = desc.vibrato;
     c.param = desc.kind == TweenKind::PunchScale ? desc.elasticity : desc.randomness;
     c.fadeOut = desc.fadeOut;
-    t.hasUpdate = false;
-    t.hasComplete = false;
+    c.hasUpdate = false;
+    c.hasComplete = false;
     t.state = State::Waiting;
+    Settle(t);
     if (desc.kind == TweenKind::Float) {
         actions_[index].get = std::move(desc.get);
         actions_[index].set = std::move(desc.set);
     }
     active_.push_back(index);
     ++live_;
-    return MakeRef(index, t.generation);
+    return MakeRef(index, c.generation);
 }
 
 TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) {
     if (slot >= slots_.size()) return nullptr;
     Slot& t = slots_[slot];
     bool live = t.state == State::Waiting || t.state == State::Running;
-    return live && t.generation == generation ? &t : nullptr;
+    return live && ColdOf(t).generation == generation ? &t : nullptr;
 }
 
 const TweenEngine::Slot* TweenEngine::Find(uint32_t slot, uint32_t generation) const {
@@ -94,8 +96,8 @@ void TweenEngine::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
 
 void TweenEngine::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
     if (Slot* t = Find(slot, generation)) {
-        t->loops = loops < 0 ? -1 : std::max(1, loops);
-        t->ends = EndsAfter(t->duration, t->loops);
+        ColdOf(*t).loops = loops < 0 ? -1 : std::max(1, loops);
+        t->ends = EndsAfter(ColdOf(*t).duration, ColdOf(*t).loops);
         t->loopType = type;
     }
 }
@@ -111,14 +113,15 @@ void TweenEngine::SetDelay(uint32_t slot, uint32_t generation, float seconds) {
 
 void TweenEngine::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> action) {
     if (Slot* t = Find(slot, generation)) {
-        t->hasComplete = static_cast<bool>(action);
+        ColdOf(*t).hasComplete = static_cast<bool>(action);
         actions_[slot].onComplete = std::move(action);
     }
 }
 
 void TweenEngine::SetOnUpdate(uint32_t slot, uint32_t generation, std::function<void()> action) {
     if (Slot* t = Find(slot, generation)) {
-        t->hasUpdate = static_cast<bool>(action);
+        ColdOf(*t).hasUpdate = static_cast<bool>(action);
+        Settle(*t);
         actions_[slot].onUpdate = std::move(action);
     }
 }
@@ -145,14 +148,15 @@ int TweenEngine::Kill(const Living& target) {
 
 void TweenEngine::End(Slot& t) {
     t.state = State::Ended;
-    if (++t.generation == 0) t.generation = 1;  // 0 is the empty handle
+    t.plainMove = false;
+    if (++ColdOf(t).generation == 0) ColdOf(t).generation = 1;  // 0 is the empty handle
     --live_;
 }
 
 void TweenEngine::Free(uint32_t index) {
     Slot& t = slots_[index];
     t.state = State::Free;
-    t.life = LifeRef{};
+    t.lifeAt = nullptr;
     Actions& a = actions_[index];
     a.onComplete = nullptr;
     a.onUpdate = nullptr;
@@ -170,7 +174,7 @@ void WakeOn(SceneObject& o) {
 }  // namespace
 
 bool TweenEngine::TargetGone(const Slot& t) {
-    return !t.life.Alive() || t.object->Destroying();
+    return !TargetAlive(t) || t.object->Destroying();
 }
 
 // The common case, the whole of Advance for it: a running move with no per-frame action, before
@@ -178,13 +182,16 @@ bool TweenEngine::TargetGone(const Slot& t) {
 // False when it is not that case, leaving the tween to Advance.
 inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
     double elapsed = now - t.startTime;
-    if (t.duration <= 0 || elapsed + kEndTolerance >= t.ends) return false;
+    if (elapsed + kEndTolerance >= t.ends) return false;
     SceneObject& o = *t.object;
-    if (!t.life.Alive() || o.Destroying()) return false;
-    double loops = std::max(0.0, elapsed) * t.perSecond;
+    // A live tween's target life is always a real one: only the generation is asked.
+    if (*t.lifeAt != t.lifeGeneration || o.Destroying()) return false;
+    // Elapsed time is never more than a hair below zero here, and such a hair's loops, truncated
+    // to none, leave a fraction below zero that the clamp makes zero, as zero elapsed would.
+    double loops = elapsed * t.perSecond;
     int64_t loop = static_cast<int64_t>(loops);  // not negative: truncating is flooring
     float u = std::clamp(static_cast<float>(loops - static_cast<double>(loop)), 0.0f, 1.0f);
-    bool back = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    bool back = t.loopType == LoopType::Yoyo && (loop & 1);
     float fraction = back ? 1 - u : u;
     float p = EaseCurve(t.ease, fraction);
     Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
@@ -195,24 +202,35 @@ inline bool TweenEngine::AdvanceMove(Slot& t, double now) {
     return true;
 }
 
+bool TweenEngine::AdvanceOther(uint32_t index, double now) {
+    if (slots_[index].state == State::Waiting || slots_[index].state == State::Running) Advance(index, now);
+    if (slots_[index].state != State::Ended) return true;
+    Free(index);
+    return false;
+}
+
 void TweenEngine::AfterRoutines(Scene& scene, float) {
-    double now = scene.GetTime().time;
+    const double now = scene.GetTime().time;
     // Tweens added by actions during the pass wait for the next frame; ended ones are dropped in
-    // place, keeping the creation order of the rest.
-    size_t count = active_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t index = active_[i];
-        if (Slot& t = slots_[index]; t.kind == TweenKind::Move && t.state == State::Running && !t.hasUpdate &&
-                                     AdvanceMove(t, now)) {
-            active_[kept++] = index;
-            continue;
-        }
-        if (slots_[index].state == State::Waiting || slots_[index].state == State::Running)
-            Advance(index, now);
-        if (slots_[index].state == State::Ended)
-            Free(index);
-        else
+    // place, keeping the creation order of the rest. Until the first ends, nothing is written back.
+    const size_t count = active_.size();
+    size_t i = 0;
+    // Read through pointers of their own: a move writes only scene objects, which the compiler
+    // cannot tell from the lists; anything else may move the lists, and they are read again.
+    const uint32_t* ids = active_.data();
+    Slot* slots = slots_.data();
+    for (; i < count; ++i) {
+        const uint32_t index = ids[i];
+        if (Slot& t = slots[index]; t.plainMove && AdvanceMove(t, now)) continue;
+        if (!AdvanceOther(index, now)) break;
+        ids = active_.data();
+        slots = slots_.data();
+    }
+    if (i == count) return;
+    size_t kept = i;
+    for (++i; i < count; ++i) {
+        const uint32_t index = active_[i];
+        if (Slot& t = slots_[index]; (t.plainMove && AdvanceMove(t, now)) || AdvanceOther(index, now))
             active_[kept++] = index;
     }
     active_.erase(std::copy(active_.begin() + static_cast<long>(count), active_.end(),
@@ -224,7 +242,7 @@ void TweenEngine::Advance(uint32_t index, double now) {
     // Actions and getters may add tweens, which can move the slots: look the slot up again after
     // each of them.
     Slot* t = &slots_[index];
-    uint32_t generation = t->generation;
+    uint32_t generation = ColdOf(*t).generation;
     double elapsed = now - t->startTime;
     if (t->state == State::Waiting && elapsed < -kEndTolerance) return;
     if (TargetGone(*t)) {
@@ -235,12 +253,13 @@ void TweenEngine::Advance(uint32_t index, double now) {
         Start(index);
         if (!(t = Find(index, generation))) return;
         t->state = State::Running;
+        Settle(*t);
     }
 
-    bool done = t->duration <= 0 || elapsed + kEndTolerance >= t->ends;
+    bool done = ColdOf(*t).duration <= 0 || elapsed + kEndTolerance >= t->ends;
     float fraction;
     if (done) {
-        bool endsBack = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;
+        bool endsBack = t->loopType == LoopType::Yoyo && ColdOf(*t).loops % 2 == 0;
         fraction = endsBack ? 0.0f : 1.0f;
     } else {
         double loops = std::max(0.0, elapsed) * t->perSecond;
@@ -250,14 +269,15 @@ void TweenEngine::Advance(uint32_t index, double now) {
         fraction = back ? 1 - u : u;
     }
     Apply(index, fraction, done);
-    if (t->kind == TweenKind::Float && !(t = Find(index, generation))) return;  // the setter may add or kill
-    if (t->hasUpdate) {
+    if (ColdOf(*t).kind == TweenKind::Float && !(t = Find(index, generation)))
+        return;  // the setter may add or kill
+    if (ColdOf(*t).hasUpdate) {
         actions_[index].onUpdate();
         if (!(t = Find(index, generation))) return;
     }
     if (!done) return;
-    bool complete = t->hasComplete;
-    if (t->life.Alive()) WakeOn(*t->object);
+    bool complete = ColdOf(*t).hasComplete;
+    if (TargetAlive(*t)) WakeOn(*t->object);
     End(*t);
     if (complete) actions_[index].onComplete();
 }
@@ -267,14 +287,14 @@ void TweenEngine::Start(uint32_t index) {
     Cold& c = cold_[index];
     SceneObject& o = *t.object;
     WakeOn(o);
-    switch (t.kind) {
+    switch (c.kind) {
         case TweenKind::Move:
             t.from = Vec4(o.Position(), 0);
             break;
         case TweenKind::MoveX:
         case TweenKind::MoveY:
         case TweenKind::MoveZ:
-            t.from = Vec4(o.Position()[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)]);
+            t.from = Vec4(o.Position()[static_cast<int>(c.kind) - static_cast<int>(TweenKind::MoveX)]);
             break;
         case TweenKind::Rotate: {
             Vec3 from = o.EulerAngles();
@@ -312,10 +332,10 @@ void TweenEngine::Start(uint32_t index) {
                 if (other->object == t.object && other->state == State::Running) rest = Vec3(other->from);
             }
             vibrating_.resize(kept);
-            vibrating_.push_back(Ref{index, t.generation});
+            vibrating_.push_back(Ref{index, c.generation});
             t.from = Vec4(rest, 0);
-            c.swings = SwingCount(c.vibrato, t.duration);
-            if (t.kind == TweenKind::ShakeScale) c.seed = scene_.GetRandom().NextU64();
+            c.swings = SwingCount(c.vibrato, c.duration);
+            if (c.kind == TweenKind::ShakeScale) c.seed = scene_.GetRandom().NextU64();
             break;
         }
         case TweenKind::FloatField:
@@ -339,7 +359,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
     Vec4 v = fraction >= 1 ? t.to : fraction <= 0 ? t.from : t.from + (t.to - t.from) * p;
     SceneObject& o = *t.object;
     const Cold& c = cold_[index];
-    switch (t.kind) {
+    switch (c.kind) {
         case TweenKind::Move:
             // A parentless object's world position is its local one: skip the call that asks.
             if (o.Parent())
@@ -351,7 +371,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
         case TweenKind::MoveY:
         case TweenKind::MoveZ: {
             Vec3 pos = o.Position();
-            pos[static_cast<int>(t.kind) - static_cast<int>(TweenKind::MoveX)] = v.x;
+            pos[static_cast<int>(c.kind) - static_cast<int>(TweenKind::MoveX)] = v.x;
             o.SetPosition(pos);
             break;
         }
@@ -374,7 +394,7 @@ void TweenEngine::Apply(uint32_t index, float fraction, bool done) {
             Vec3 punch(t.to);
             if (done) {
                 o.SetLocalScale(rest);
-            } else if (t.kind == TweenKind::PunchScale) {
+            } else if (c.kind == TweenKind::PunchScale) {
                 o.SetLocalScale(rest + PunchOffset(punch, c.swings, c.param, p));
             } else {
                 o.SetLocalScale(rest + ShakeOffset(punch, c.swings, c.param, c.fadeOut, c.seed, p));
@@ -401,18 +421,19 @@ std::string TweenEngine::Describe() const {
         const Slot& t = slots_[index];
         const Cold& c = cold_[index];
         if (t.state != State::Waiting && t.state != State::Running) continue;
-        std::snprintf(buf, sizeof buf,
-                      " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
-                      " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
-                      static_cast<int>(t.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
-                      static_cast<double>(t.duration), static_cast<double>(c.delay), t.loops,
-                      static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(c.param),
-                      static_cast<unsigned long long>(c.seed), static_cast<double>(t.from.x),
-                      static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
-                      static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
-                      static_cast<double>(t.to.w));
+        std::snprintf(
+            buf, sizeof buf,
+            " kind %d %s start %.9g duration %.9g delay %.9g loops %d/%d ease %d param %.9g seed %llx"
+            " from (%.9g,%.9g,%.9g,%.9g) to (%.9g,%.9g,%.9g,%.9g)\n",
+            static_cast<int>(c.kind), t.state == State::Running ? "running" : "waiting", t.startTime,
+            static_cast<double>(c.duration), static_cast<double>(c.delay), c.loops,
+            static_cast<int>(t.loopType), static_cast<int>(t.ease), static_cast<double>(c.param),
+            static_cast<unsigned long long>(c.seed), static_cast<double>(t.from.x),
+            static_cast<double>(t.from.y), static_cast<double>(t.from.z), static_cast<double>(t.from.w),
+            static_cast<double>(t.to.x), static_cast<double>(t.to.y), static_cast<double>(t.to.z),
+            static_cast<double>(t.to.w));
         out += "tween ";
-        out += t.life.Alive() && t.object ? t.object->Path() : std::string("(gone)");
+        out += TargetAlive(t) && t.object ? t.object->Path() : std::string("(gone)");
         out += buf;
     }
     return out;

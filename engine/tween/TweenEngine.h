@@ -51,18 +51,25 @@ private:
         double perSecond = 0;  // loops per second: 1 / duration
         double ends = 0;       // seconds after the start it completes at: duration times loops, or never
         SceneObject* object = nullptr;
-        LifeRef life;
+        // The target's life: where its generation lies and the one it had; null once freed.
+        const uint32_t* lifeAt = nullptr;
+        uint32_t lifeGeneration = 0;
+        Ease ease = Ease::OutQuad;
+        LoopType loopType = LoopType::Restart;
+        State state = State::Free;
+        // A running move of some length with no per-frame action: the pass's common case, asked
+        // in one test. Kept by Settle whenever what it sums up changes.
+        bool plainMove = false;
+    };
+    // The rest of a tween, which a running move's frame does not read: 80 bytes a slot above
+    // rather than 96 is a sixth less for the pass to stream.
+    struct Cold {
         float duration = 0;
         int loops = 1;
         uint32_t generation = 1;
         TweenKind kind = TweenKind::Move;
-        Ease ease = Ease::OutQuad;
-        LoopType loopType = LoopType::Restart;
-        State state = State::Free;
         bool hasUpdate = false;
         bool hasComplete = false;
-    };
-    struct Cold {
         const Living* target = nullptr;
         void* field = nullptr;
         uint64_t seed = 0;  // shake
@@ -87,13 +94,23 @@ private:
 
     Slot* Find(uint32_t slot, uint32_t generation);
     const Slot* Find(uint32_t slot, uint32_t generation) const;
+    Cold& ColdOf(const Slot& t) { return cold_[static_cast<size_t>(&t - slots_.data())]; }
+    const Cold& ColdOf(const Slot& t) const { return cold_[static_cast<size_t>(&t - slots_.data())]; }
+    void Settle(Slot& t) {
+        const Cold& c = ColdOf(t);
+        t.plainMove =
+            c.kind == TweenKind::Move && t.state == State::Running && !c.hasUpdate && c.duration > 0;
+    }
     bool AdvanceMove(Slot& t, double now);
+    // Advances a tween other than a plain move's common frame; false when it ended and was freed.
+    bool AdvanceOther(uint32_t index, double now);
     void Advance(uint32_t index, double now);
     void Start(uint32_t index);
     void Apply(uint32_t index, float fraction, bool done);
     void End(Slot& t);
     void Free(uint32_t index);
     static bool TargetGone(const Slot& t);
+    static bool TargetAlive(const Slot& t) { return t.lifeAt && *t.lifeAt == t.lifeGeneration; }
 
     Scene& scene_;
     std::vector<Slot> slots_;

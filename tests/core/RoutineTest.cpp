@@ -188,6 +188,129 @@ TEST(Routine, ARoutineStartedWhileAllAreStoppedRuns) {
     EXPECT_EQ(s->log, (std::vector<std::string>{"late"}));
 }
 
+// A routine that starts another (whose first step runs inside the start) and then stops them
+// all, itself too: its own step goes on to its end, and nothing of either steps again.
+TEST(Routine, ARoutineThatStartsAnotherThenStopsItselfFinishesItsStep) {
+    struct Restarter : Behaviour {
+        std::vector<std::string> log;
+        Routine Other() {
+            log.push_back("other");
+            co_await Wait(0.1f);
+            log.push_back("never");
+        }
+        Routine First() {
+            co_await Wait(0.1f);
+            StartRoutine(Other());
+            StopAllRoutines();
+            log.push_back("first goes on");
+            co_await Wait(0.1f);
+            log.push_back("never");
+        }
+    };
+    Scene scene;
+    auto* r = scene.CreateObject("R")->AddComponent<Restarter>();
+    r->StartRoutine(r->First());
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"other", "first goes on"}));
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
+// The same start, on a behaviour of an object being destroyed whose routines were already
+// stopped: the new routine ends with the object, in that frame, and never steps again.
+TEST(Routine, ARoutineStartedOnABehaviourBeingDestroyedEndsWithIt) {
+    struct Starter : Behaviour {
+        std::vector<std::string>* log = nullptr;
+        int* held = nullptr;
+        Starter* other = nullptr;
+        struct OnEnd {
+            Starter* s;
+            ~OnEnd() {
+                if (s) s->StartRoutine(s->Late());
+            }
+        };
+        Routine Late() {
+            Guard g(held);
+            log->push_back("late begins");
+            co_await Wait(0.1f);
+            log->push_back("never");
+        }
+        Routine Long() {
+            OnEnd end{other};
+            co_await Wait(100.0f);
+        }
+    };
+    std::vector<std::string> log;
+    int held = 0;
+    Scene scene;
+    SceneObject* o = scene.CreateObject("S");
+    auto* first = o->AddComponent<Starter>();
+    auto* second = o->AddComponent<Starter>();
+    for (Starter* s : {first, second}) {
+        s->log = &log;
+        s->held = &held;
+    }
+    second->other = first;  // stopped after the first, so it starts one on a stopped behaviour
+    second->StartRoutine(second->Long());
+    scene.Step(1.0f / 60);
+    scene.Destroy(o);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+    EXPECT_EQ(held, 0);
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"late begins"}));
+}
+
+namespace {
+
+struct Keeper : Behaviour {
+    int wrong = 0;
+    int woke = 0;
+    template <size_t N>
+    Routine Hold(unsigned char mark, float seconds) {
+        unsigned char bytes[N];
+        for (unsigned char& b : bytes) b = mark;
+        for (int round = 0; round < 3; ++round) {
+            co_await Wait(seconds);
+            ++woke;
+            for (unsigned char b : bytes) wrong += b != mark;
+            for (unsigned char& b : bytes) b = mark;
+        }
+    }
+    RoutineId Start(int i) {
+        const auto mark = static_cast<unsigned char>(i);
+        const float seconds = 0.02f * static_cast<float>(i % 7);
+        switch (i % 4) {
+            case 0:
+                return StartRoutine(Hold<8>(mark, seconds));
+            case 1:
+                return StartRoutine(Hold<90>(mark, seconds));
+            case 2:
+                return StartRoutine(Hold<300>(mark, seconds));
+            default:
+                return StartRoutine(Hold<700>(mark, seconds));
+        }
+    }
+};
+
+}  // namespace
+
+// Frames of many sizes, the largest past the pools, started and ended among each other: each
+// keeps its own locals across its waits.
+TEST(Routine, FramesOfEverySizeKeepTheirOwnLocals) {
+    Scene scene;
+    auto* k = scene.CreateObject("K")->AddComponent<Keeper>();
+    std::vector<RoutineId> ids;
+    for (int i = 0; i < 200; ++i) {
+        ids.push_back(k->Start(i));
+        if (i % 3 == 2) k->StopRoutine(ids[static_cast<size_t>(i) - 1]);  // a frame freed among them
+        if (i % 10 == 9) scene.Step(1.0f / 60);
+    }
+    for (int i = 0; i < 120; ++i) scene.Step(1.0f / 60);
+    EXPECT_EQ(k->wrong, 0);
+    EXPECT_GT(k->woke, 300);
+    EXPECT_EQ(scene.Routines().LiveCount(), 0u);
+}
+
 // Wait lengths that come from a broken scene file: none may break the schedule for the others.
 TEST(Routine, AWaitOfNoRealLengthEndsNextFrameOrNeverAndTheOthersRunOn) {
     struct Waiter : Behaviour {

@@ -25,6 +25,24 @@ protected:
 
 }  // namespace
 
+// Asked again and again, the view-projection is worked out once, and anew whenever the camera
+// moves or turns, its lens changes or the aspect does.
+TEST_F(CameraView, ViewProjectionFollowsTheCameraItsLensAndTheAspect) {
+    auto fresh = [&](float aspect) { return cam->ProjectionMatrix(aspect) * cam->ViewMatrix(); };
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    camObject->SetPosition({1, 2, -3});
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    camObject->SetEulerAngles({10, 30, 0});
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    cam->fieldOfView = 45;
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    cam->farClip = 50;
+    EXPECT_EQ(cam->ViewProjection(0.5f), fresh(0.5f));
+    EXPECT_EQ(cam->ViewProjection(0.75f), fresh(0.75f));
+    EXPECT_NE(cam->ViewProjection(0.75f), cam->ViewProjection(0.5f));
+}
+
 TEST_F(CameraView, SeesWhatLiesInsideTheFrustumAtThePortraitAspect) {
     // Camera at the origin looking along +Z with 60 degrees vertical: at 9:16 the half width
     // is about 18 degrees.
@@ -99,6 +117,38 @@ TEST_F(CameraView, MainCameraIsTheFirstShownEnabledOneTaggedMainCamera) {
     scene.Destroy(camObject);
     Frames(1);
     EXPECT_EQ(MainCamera(scene), nullptr);
+}
+
+}  // namespace netful::testing
+
+namespace netful::testing {
+
+// A box's world bounds are the very numbers of its eight corners each put through the matrix,
+// whatever the turn, scale and place: the bounds feed what the game sees, so they must not
+// drift by a rounding.
+TEST(Bounds, TransformedAreTheCornersThroughTheMatrixToTheBit) {
+    Random random(7);
+    auto value = [&](float lo, float hi) { return random.Range(lo, hi); };
+    for (int trial = 0; trial < 200; ++trial) {
+        const Bounds box{{value(-50, 50), value(-5, 5), value(-50, 50)},
+                         {value(0, 3), value(0, 3), value(0, 3)}};
+        const Quat turn = glm::normalize(Quat(value(-1, 1), value(-1, 1), value(-1, 1), value(-1, 1)));
+        const Mat4 m = glm::translate(Mat4(1), Vec3(value(-90, 90), value(-9, 9), value(-90, 90))) *
+                       glm::mat4_cast(turn) *
+                       glm::scale(Mat4(1), Vec3(value(0.1f, 4), value(0.1f, 4), value(0.1f, 4)));
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner = box.center + Vec3(i & 1 ? box.extents.x : -box.extents.x,
+                                                  i & 2 ? box.extents.y : -box.extents.y,
+                                                  i & 4 ? box.extents.z : -box.extents.z);
+            const Vec3 w = Vec3(m * Vec4(corner, 1));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        const Bounds got = box.Transformed(m);
+        ASSERT_EQ(got.center, (lo + hi) * 0.5f) << "trial " << trial;
+        ASSERT_EQ(got.extents, (hi - lo) * 0.5f) << "trial " << trial;
+    }
 }
 
 }  // namespace netful::testing

@@ -20,6 +20,7 @@
 #include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
+#include "shop/TripPad.h"
 #include "state/FishManager.h"
 #include "state/FishStats.h"
 #include "state/GameManager.h"
@@ -42,7 +43,7 @@ const char* const kConditions[] = {"always",       "stationOpen",      "stationS
                                    "canStock",     "trolleyLoaded",    "noTank",
                                    "oneTank",      "tankOnSale",       "canBuyTank",
                                    "landOnSale",   "canBuyLand",       "canHireCashier",
-                                   "welcomeOpen"};
+                                   "welcomeOpen",  "canSail"};
 const char* const kTargets[] = {"tankPad",  "stockTank",  "nearestFish", "btnRight",
                                 "btnCross", "btnCollect", "none"};
 
@@ -93,7 +94,7 @@ struct Guidance::Facts {
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
     bool canBuyLand = false, oneTank = false, cashierOnSale = false, canHireCashier = false;
-    bool welcomeOpen = false;
+    bool welcomeOpen = false, canSail = false;
     int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};           // the player's mover
@@ -102,7 +103,7 @@ struct Guidance::Facts {
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
                        landOnSale, canBuyLand, oneTank, cashierOnSale, canHireCashier, welcomeOpen,
-                       fish != nullptr})
+                       canSail, fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -200,6 +201,10 @@ Guidance::Facts Guidance::Read() const {
     f.atSea = gm->inBoat;
     f.here = f.atSea && gm->boatObject ? gm->boatObject->Position() : gm->player->Position();
     f.full = LoadFull(state, rules);
+    // The map won and the fare to the next in hand, with its pad shown.
+    ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
+    for (size_t i = 0; i < trips.size(); ++i)
+        if (trips[i] && trips[i]->Object().ActiveInHierarchy() && trips[i]->Open(state)) f.canSail = true;
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;
     f.noTank = gm->playerLevel == 0;
@@ -318,6 +323,7 @@ bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const
                  : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
                  : n == "canHireCashier"      ? f.canHireCashier || (paying && f.cashierOnSale)
                  : n == "welcomeOpen"         ? f.welcomeOpen
+                 : n == "canSail"             ? f.canSail
                                               : false;
         if (v == negate) return false;
     }

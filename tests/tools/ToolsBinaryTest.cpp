@@ -221,6 +221,19 @@ TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
     EXPECT_NE(line.find("\"landExpanded\":false"), std::string::npos) << line;
 }
 
+// One entry a map: the island played from its own records, the lagoon read from its own keys.
+TEST_F(Tools, ReportListsEveryMapWithItsTanksLandAndWhenWon) {
+    WriteSave({{"playerLevelKey", 4}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1}, {"tankStatusKey2", 1},
+               {"tankStatusKey3", 1}, {"landExpandStatuskey", 1}, {"map1.playerLevelKey", 1},
+               {"map1.tankStatusKey0", 1}, {"mapIDkey", 0}});
+    Outcome o = Run({"--headless", "--save", Save(), "--seconds", "1", "--report", "--check", "--scene", kIsland});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("\"maps\":[{\"id\":0,\"tanks\":4,\"land\":true,\"wonAt\":0.0},"
+                         "{\"id\":1,\"tanks\":1,\"land\":false,\"wonAt\":null}]"),
+              std::string::npos)
+        << o.out;
+}
+
 // The check runs from the first frame: a save play could not have left is mended before it.
 TEST_F(Tools, CheckPassesFromTheFirstFrameOnARepairedSave) {
     WriteSave({{"playerFishCountsKey0", 3}, {"coinAmountKey", -40}, {"playerLevelKey", 999}});

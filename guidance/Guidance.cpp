@@ -86,6 +86,27 @@ bool OverZone(const SceneObject& zone, Vec3 p) {
     return FlatDistance(center, p) < radius;
 }
 
+// Whether the way on foot from `from` to `to` runs through the wall's box, seen from above.
+bool ThroughWall(const SceneObject& wall, Vec3 from, Vec3 to) {
+    Vec3 a = wall.InverseTransformPoint(from), b = wall.InverseTransformPoint(to);
+    auto* box = wall.GetComponent<BoxCollider>();
+    Vec3 c = box ? box->center.get() : Vec3(0, 0, 0);
+    Vec3 half = box ? box->size.get() * 0.5f : Vec3(0.5f, 0.5f, 0.5f);
+    float t0 = 0, t1 = 1;
+    for (int axis : {0, 2}) {
+        float d = b[axis] - a[axis];
+        float lo = c[axis] - half[axis], hi = c[axis] + half[axis];
+        if (std::abs(d) < 1e-6f) {
+            if (a[axis] < lo || a[axis] > hi) return false;
+            continue;
+        }
+        float u = (lo - a[axis]) / d, v = (hi - a[axis]) / d;
+        t0 = std::max(t0, std::min(u, v));
+        t1 = std::min(t1, std::max(u, v));
+    }
+    return t0 <= t1;
+}
+
 }  // namespace
 
 // What the conditions and the targets read, gathered once a frame.
@@ -251,7 +272,11 @@ Guidance::Facts Guidance::Read() const {
         static_cast<size_t>(gm->playerLevel) < lm->tankPrice.size()) {
         SceneObject* root = lm->tankPrefabs[gm->playerLevel].Get();
         SceneObject* pad = root ? root->GetChild(0) : nullptr;
-        f.tankOnSale = pad && pad->ActiveInHierarchy();
+        // A pad behind a shown fence (where the design shows every pad) is not on sale yet.
+        bool fenced = false;
+        for (SceneObject* wall : {gm->landWallV1.Get(), gm->landWallV2.Get()})
+            fenced = fenced || (pad && wall && wall->ActiveInHierarchy() && ThroughWall(*wall, f.here, pad->Position()));
+        f.tankOnSale = pad && pad->ActiveInHierarchy() && !fenced;
         f.canBuyTank = f.tankOnSale && CanBuyTank(state, rules);
     }
     if (SceneObject* land = gm->landExpandArea.Get()) {

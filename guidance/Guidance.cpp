@@ -43,7 +43,7 @@ const char* const kConditions[] = {"always",       "stationOpen",      "stationS
                                    "canStock",     "trolleyLoaded",    "noTank",
                                    "oneTank",      "tankOnSale",       "canBuyTank",
                                    "landOnSale",   "canBuyLand",       "canHireCashier",
-                                   "welcomeOpen",  "canSail"};
+                                   "welcomeOpen",  "canSail",  "sailing"};
 const char* const kTargets[] = {"tankPad",  "stockTank",  "nearestFish", "btnRight",
                                 "btnCross", "btnCollect", "none"};
 
@@ -115,7 +115,7 @@ struct Guidance::Facts {
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
     bool canBuyLand = false, oneTank = false, cashierOnSale = false, canHireCashier = false;
-    bool welcomeOpen = false, canSail = false;
+    bool welcomeOpen = false, canSail = false, sailing = false;
     int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};           // the player's mover
@@ -124,7 +124,7 @@ struct Guidance::Facts {
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
                        landOnSale, canBuyLand, oneTank, cashierOnSale, canHireCashier, welcomeOpen,
-                       canSail, fish != nullptr})
+                       canSail, sailing, fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -225,7 +225,10 @@ Guidance::Facts Guidance::Read() const {
     // The map won and the fare to the next in hand, with its pad shown.
     ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
     for (size_t i = 0; i < trips.size(); ++i)
-        if (trips[i] && trips[i]->Object().ActiveInHierarchy() && trips[i]->Open(state)) f.canSail = true;
+        if (trips[i]) {
+            f.sailing = f.sailing || trips[i]->Sailing();
+            f.canSail = f.canSail || (trips[i]->Object().ActiveInHierarchy() && trips[i]->Open(state));
+        }
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;
     f.noTank = gm->playerLevel == 0;
@@ -348,7 +351,8 @@ bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const
                  : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
                  : n == "canHireCashier"      ? f.canHireCashier || (paying && f.cashierOnSale)
                  : n == "welcomeOpen"         ? f.welcomeOpen
-                 : n == "canSail"             ? f.canSail
+                 : n == "canSail"             ? f.canSail && !f.sailing
+                 : n == "sailing"             ? f.sailing
                                               : false;
         if (v == negate) return false;
     }

@@ -91,7 +91,7 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     // The map won and the fare in hand: on to the next, from the dock's pad.
     ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
     for (size_t i = 0; i < trips.size(); ++i)
-        if (trips[i] && trips[i]->Open(gm.session.State(scene))) {
+        if (trips[i] && trips[i]->Leads(gm.session.State(scene))) {
             SceneObject* pad = &trips[i]->Object();
             if (pad->ActiveInHierarchy() && usable(Goal::Sail, pad, 0))
                 return make(Goal::Sail, pad, 0, false, "sail to the next map");
@@ -214,7 +214,7 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
     for (size_t i = 0; i < trips.size(); ++i)
         if (SceneObject* landing = gm.boatAreaW.Get();
-            trips[i] && trips[i]->Open(gm.session.State(scene)) && landing && landing->ActiveInHierarchy())
+            trips[i] && trips[i]->Leads(gm.session.State(scene)) && landing && landing->ActiveInHierarchy())
             return ZoneTarget(Goal::Land, landing, true, "sail home for the next map");
 
     // Zones a chase must not run into: the station and the landing.

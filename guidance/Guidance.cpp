@@ -222,12 +222,12 @@ Guidance::Facts Guidance::Read() const {
     f.atSea = gm->inBoat;
     f.here = f.atSea && gm->boatObject ? gm->boatObject->Position() : gm->player->Position();
     f.full = LoadFull(state, rules);
-    // The map won and the fare to the next in hand, with its pad shown.
+    // The map won and the fare to the next in hand, with its pad shown and leading on.
     ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
     for (size_t i = 0; i < trips.size(); ++i)
         if (trips[i]) {
             f.sailing = f.sailing || trips[i]->Sailing();
-            f.canSail = f.canSail || (trips[i]->Object().ActiveInHierarchy() && trips[i]->Open(state));
+            f.canSail = f.canSail || (trips[i]->Object().ActiveInHierarchy() && trips[i]->Leads(state));
         }
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;

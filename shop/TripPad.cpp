@@ -1,13 +1,16 @@
 #include "shop/TripPad.h"
 
 #include "platform/DesignCheck.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/SceneSwitch.h"
 #include "player/CameraController.h"
 #include "rules/Queries.h"
+#include "rules/SaveSchema.h"
 #include "rules/Verbs.h"
 #include "shop/PlayerCollision.h"
 #include "state/GameManager.h"
+#include "state/MapPreferences.h"
 #include "state/Maps.h"
 
 namespace netful {
@@ -15,6 +18,7 @@ namespace netful {
 void TripPad::Reflect(Fields& f) {
     f("targetMap", targetMap);
     f("fare", fare);
+    f("leadsHome", leadsHome);
     f("boat", boat);
     f("sailSeconds", sailSeconds);
     f("sailSpeed", sailSpeed);
@@ -38,6 +42,18 @@ std::string TripPad::CheckDesign() const {
 
 bool TripPad::Open(const GameState& state) const {
     return MapWon(state) && state.wallet.coins >= fare;
+}
+
+bool TripPad::TargetWon(const GameState& state) const {
+    Preferences* store = GetScene().TryService<Preferences>();
+    if (!store) return false;
+    MapPreferences there(*store, targetMap);
+    return there.GetInt(kLandBoughtKey.key, 0) == 1 &&
+           there.GetInt(kLevelKey.key, 0) >= static_cast<int>(state.tanks.list.size());
+}
+
+bool TripPad::Leads(const GameState& state) const {
+    return Open(state) && (leadsHome || !TargetWon(state));
 }
 
 void TripPad::PlayerStays(PlayerCollision& pc, Collider&) {

@@ -23,6 +23,9 @@ public:
     // Coins the player must bring: the other map's first tank, or nothing could be bought or
     // netted there (its home pad shows only once it is won). Kept, not taken.
     int fare = 0;
+    // The way home: the guidance and the bot lead to it whenever it is open. An outward pad leads
+    // only while its map is not won yet, or a player owning both would be sent back and forth.
+    bool leadsHome = false;
     Handle<SceneObject> boat;  // the trip boat at the dock, which the player boards
     float sailSeconds = 4;     // game seconds at sea before the other scene
     float sailSpeed = 7;       // units a second, out to sea (+Z)
@@ -32,6 +35,10 @@ public:
     bool Sailing() const { return sailing_; }
     // Whether the player may set sail now: the map won and the fare in the wallet.
     bool Open(const GameState& state) const;
+    // Whether the guidance and the bot should lead the player here now.
+    bool Leads(const GameState& state) const;
+    // Whether the save holds the pad's map won, by this map's count of tanks.
+    bool TargetWon(const GameState& state) const;
 
     void Reflect(Fields& f) override;
     void ReflectState(Fields& f) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/SceneFixture.h"
+#include "guidance/Guidance.h"
 #include "rules/Verbs.h"
 #include "shop/TripPad.h"
 #include "state/GameManager.h"
@@ -132,6 +133,32 @@ TEST(Trip, AWonLagoonSailsHomeToTheWonIsland) {
     EXPECT_EQ(gm->coinAmount, 777);
     EXPECT_EQ(gm->playerLevel, 4);
     EXPECT_EQ(gm->landExpansionStatus, 1);
+}
+
+// The guidance leads out to a map not won yet and home from a won one, never back and forth
+// between two won maps.
+TEST(Trip, TheGuidanceLeadsOutToAMapNotWonYetAndHomeFromAWonOne) {
+    const char* const kLagoon = NETFUL_ASSETS "/scenes/lagoon.json";
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool lagoonWon;
+        bool leads;
+    } cases[] = {
+        {"the island, the lagoon still to win", kIsland, false, true},
+        {"the island, the lagoon won too", kIsland, true, false},
+        {"the lagoon won, home", kLagoon, true, true},
+    };
+    for (const Case& c : cases) {
+        SceneFixture fx(RegisterGameTypes);
+        Won(fx.Prefs(), "");
+        if (c.lagoonWon) Won(fx.Prefs(), "map1.");
+        fx.Prefs().SetInt("coinAmountKey", 5000);
+        ASSERT_TRUE(fx.Load(c.scene)) << fx.Error();
+        fx.Run(1);
+        const std::string step = fx.GetScene().Instance<Guidance>()->StepText();
+        EXPECT_EQ(step.rfind("Sail ", 0) == 0, c.leads) << c.name << ": " << step;
+    }
 }
 
 }  // namespace

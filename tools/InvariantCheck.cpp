@@ -157,7 +157,9 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
     }
 
     if (Preferences* store = scene.TryService<Preferences>()) {
-        // The save as this map sees it: off the first map, its own keys behind its prefix.
+        // The save as this map sees it: off the first map, its own keys behind its prefix (the
+        // scene's service is that view once the map's manager has started, the store before).
+        if (auto* view = dynamic_cast<MapPreferences*>(store)) store = &view->Under();
         MapPreferences mapView(*store, rules.map);
         Preferences* prefs = rules.map == 0 ? store : &mapView;
         auto stored = [&](const std::string& key, int fallback, int value) {

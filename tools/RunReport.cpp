@@ -135,6 +135,9 @@ RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, lo
     const LevelManager* lm = scene.Instance<LevelManager>();
     const int here = lm ? lm->mapID : 0;
     Preferences* store = scene.TryService<Preferences>();
+    // Off the first map the scene sees the save through its map's view; every map's keys are in
+    // the store under it.
+    if (auto* view = dynamic_cast<MapPreferences*>(store)) store = &view->Under();
     for (int m = 0; m < kMapCount; ++m) {
         RunSummary::Map entry;
         entry.id = m;

@@ -57,6 +57,7 @@ protected:
 };
 
 const std::string kIsland = NETFUL_ASSETS "/scenes/island.json";
+const std::string kLagoon = NETFUL_ASSETS "/scenes/lagoon.json";
 
 TEST_F(Tools, SaveDumpPrintsEveryKeySortedAndLeavesTheSaveAsItWas) {
     WriteSave({{"tankStatusKey1", 1}, {"coinAmountKey", 340}, {"playerLevelKey", 2}, {"tankPriceKey10", -7}});
@@ -231,7 +232,13 @@ TEST_F(Tools, ReportListsEveryMapWithItsTanksLandAndWhenWon) {
     EXPECT_NE(o.out.find("\"maps\":[{\"id\":0,\"tanks\":4,\"land\":true,\"wonAt\":0.0},"
                          "{\"id\":1,\"tanks\":1,\"land\":false,\"wonAt\":null}]"),
               std::string::npos)
-        << o.out;
+        << o.out;    // And from the lagoon: the island's own read from the store under the lagoon's view.
+    Outcome lagoon = Run({"--headless", "--save", Save(), "--seconds", "1", "--report", "--check", "--scene", kLagoon});
+    ASSERT_EQ(lagoon.code, 0) << lagoon.err;
+    EXPECT_NE(lagoon.out.find("\"maps\":[{\"id\":0,\"tanks\":4,\"land\":true,\"wonAt\":null},"
+                              "{\"id\":1,\"tanks\":1,\"land\":false,\"wonAt\":null}]"),
+              std::string::npos)
+        << lagoon.out;
 }
 
 // The check runs from the first frame: a save play could not have left is mended before it.

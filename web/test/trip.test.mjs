@@ -1,6 +1,7 @@
-// The trip in the browser, played by touch as a phone: from a save with both maps won, the player
-// walks onto the island's dock pad and is sailed to the lagoon; a reload comes back to the lagoon
-// (the map in "mapIDkey"), and its own pad sails the player home to the island, the wallet carried.
+// The trip in the browser, played by touch as a phone: from a save with the island won, the player
+// walks onto its dock pad and is sailed to the lagoon; the lagoon's records then set as won, a
+// reload comes back to the lagoon (the map in "mapIDkey"), and its own pad sails the player home
+// to the island, the wallet carried.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
@@ -12,15 +13,15 @@ const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/
 const shots = path.resolve(process.env.NETFUL_SHOTS || path.join(root, "build-web/test-shots"));
 const web = useBrowser(site, shots, "netful.wasm");
 
-// Both maps won: four tanks and the land each, the island's keys as they are, the lagoon's behind
-// its prefix; the coins pay the island pad's fare.
+// A map won: four tanks and the land, the island's keys as they are, the lagoon's behind its prefix.
 const won = (prefix) => ({
   [prefix + "playerLevelKey"]: 4, [prefix + "landExpandStatuskey"]: 1, [prefix + "expandPriceKey"]: 0,
   [prefix + "tankStatusKey0"]: 1, [prefix + "tankStatusKey1"]: 1, [prefix + "tankStatusKey2"]: 1,
   [prefix + "tankStatusKey3"]: 1, [prefix + "tankPriceKey0"]: 0, [prefix + "tankPriceKey1"]: 0,
   [prefix + "tankPriceKey2"]: 0, [prefix + "tankPriceKey3"]: 0,
 });
-const save = { sessioncountkey: 2, coinAmountKey: 5000, mapIDkey: 0, ...won(""), ...won("map1.") };
+// The island won, with coins for the island pad's fare.
+const save = { sessioncountkey: 2, coinAmountKey: 5000, mapIDkey: 0, ...won("") };
 
 // Polls the game's state until `holds` is true of it; fails with the last state seen.
 async function until(page, what, holds, frames = 60 * 60) {
@@ -86,7 +87,10 @@ test("a round trip by sea, and a reload on the lagoon comes back to it", async (
   assert.equal((await gameState(page)).coins, 5000, "one wallet");
   assert.equal(await page.evaluate(() => window.netful.getPref("mapIDkey", -1)), 1);
 
-  await waitFrames(page, 2);
+  assert.equal((await gameState(page)).step === "Sail home to the island", false, "the lagoon is not won yet");
+  for (const [key, value] of Object.entries(won("map1.")))
+    await page.evaluate(([k, v]) => window.netful.setPref(k, v), [key, value]);
+  await waitFrames(page, 2);  // the frame's end writes them
   s = await open(true);
   assert.equal(s.map, 1, "a reload comes back to the lagoon");
 

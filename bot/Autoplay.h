@@ -54,7 +54,8 @@ private:
         Board,
         Fish,
         Land,
-        Station
+        Station,
+        Sail  // to the next map, from the dock's pad of a won map
     };
     // One place to go: a point, and the zone it is inside of, if any.
     struct Target {

@@ -12,6 +12,7 @@
 #include "rules/Queries.h"
 #include "shop/Cashier.h"
 #include "shop/PlayerCollision.h"
+#include "shop/TripPad.h"
 #include "state/FishManager.h"
 #include "state/FishStats.h"
 #include "state/GameManager.h"
@@ -86,6 +87,14 @@ Autoplay::Target Autoplay::ChooseOnLand(Scene& scene, GameManager& gm) {
     if (SceneObject* notes = gm.moneyStashCollectArea.Get(); notes && notes->ChildCount() > 0) {
         SceneObject* stash = zoneTagged(tags::kMoneyStash);
         if (usable(Goal::Collect, stash, 0)) return make(Goal::Collect, stash, 0, true, "collect the money");
+    }
+    // The map won and the fare in hand: on to the next, from the dock's pad.
+    ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
+    for (size_t i = 0; i < trips.size(); ++i)
+        if (trips[i] && trips[i]->Leads(gm.session.State(scene))) {
+            SceneObject* pad = &trips[i]->Object();
+            if (pad->ActiveInHierarchy() && usable(Goal::Sail, pad, 0))
+                return make(Goal::Sail, pad, 0, false, "sail to the next map");
     }
     // Customers waiting at the counter who have not paid yet.
     paid_.erase(std::remove_if(paid_.begin(), paid_.end(), [](const Handle<SceneObject>& h) { return !h; }),
@@ -200,6 +209,13 @@ Autoplay::Target Autoplay::ChooseAtSea(Scene& scene, GameManager& gm) {
     if (su && !stationDone_ && wantBoat && station->ActiveInHierarchy()) {
         return ZoneTarget(Goal::Station, station, true, "sail to the upgrade station");
     }
+
+    // The map won and the fare in hand: ashore, for the dock's pad to the next.
+    ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
+    for (size_t i = 0; i < trips.size(); ++i)
+        if (SceneObject* landing = gm.boatAreaW.Get();
+            trips[i] && trips[i]->Leads(gm.session.State(scene)) && landing && landing->ActiveInHierarchy())
+            return ZoneTarget(Goal::Land, landing, true, "sail home for the next map");
 
     // Zones a chase must not run into: the station and the landing.
     std::vector<Circle> keepOut;

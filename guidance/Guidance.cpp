@@ -20,6 +20,7 @@
 #include "shop/Cashier.h"
 #include "shop/CustomerController.h"
 #include "shop/CustomerManager.h"
+#include "shop/TripPad.h"
 #include "state/FishManager.h"
 #include "state/FishStats.h"
 #include "state/GameManager.h"
@@ -42,7 +43,7 @@ const char* const kConditions[] = {"always",       "stationOpen",      "stationS
                                    "canStock",     "trolleyLoaded",    "noTank",
                                    "oneTank",      "tankOnSale",       "canBuyTank",
                                    "landOnSale",   "canBuyLand",       "canHireCashier",
-                                   "welcomeOpen"};
+                                   "welcomeOpen",  "canSail",  "sailing"};
 const char* const kTargets[] = {"tankPad",  "stockTank",  "nearestFish", "btnRight",
                                 "btnCross", "btnCollect", "none"};
 
@@ -85,6 +86,27 @@ bool OverZone(const SceneObject& zone, Vec3 p) {
     return FlatDistance(center, p) < radius;
 }
 
+// Whether the way on foot from `from` to `to` runs through the wall's box, seen from above.
+bool ThroughWall(const SceneObject& wall, Vec3 from, Vec3 to) {
+    Vec3 a = wall.InverseTransformPoint(from), b = wall.InverseTransformPoint(to);
+    auto* box = wall.GetComponent<BoxCollider>();
+    Vec3 c = box ? box->center.get() : Vec3(0, 0, 0);
+    Vec3 half = box ? box->size.get() * 0.5f : Vec3(0.5f, 0.5f, 0.5f);
+    float t0 = 0, t1 = 1;
+    for (int axis : {0, 2}) {
+        float d = b[axis] - a[axis];
+        float lo = c[axis] - half[axis], hi = c[axis] + half[axis];
+        if (std::abs(d) < 1e-6f) {
+            if (a[axis] < lo || a[axis] > hi) return false;
+            continue;
+        }
+        float u = (lo - a[axis]) / d, v = (hi - a[axis]) / d;
+        t0 = std::max(t0, std::min(u, v));
+        t1 = std::min(t1, std::max(u, v));
+    }
+    return t0 <= t1;
+}
+
 }  // namespace
 
 // What the conditions and the targets read, gathered once a frame.
@@ -93,7 +115,7 @@ struct Guidance::Facts {
     bool wantBiggerBoat = false, moneyAtStash = false, customersWaiting = false, customersComing = false;
     bool trolleyLoaded = false, noTank = false, tankOnSale = false, canBuyTank = false, landOnSale = false;
     bool canBuyLand = false, oneTank = false, cashierOnSale = false, canHireCashier = false;
-    bool welcomeOpen = false;
+    bool welcomeOpen = false, canSail = false, sailing = false;
     int stockTank = -1;           // a tank the player can stock now
     SceneObject* fish = nullptr;  // the nearest fish the player may catch
     Vec3 here{0, 0, 0};           // the player's mover
@@ -102,7 +124,7 @@ struct Guidance::Facts {
         for (bool b : {stationOpen, stationShowsSmaller, atSea, full, carrying, wantBiggerBoat, moneyAtStash,
                        customersWaiting, customersComing, trolleyLoaded, noTank, tankOnSale, canBuyTank,
                        landOnSale, canBuyLand, oneTank, cashierOnSale, canHireCashier, welcomeOpen,
-                       fish != nullptr})
+                       canSail, sailing, fish != nullptr})
             k = k * 2 + (b ? 1 : 0);
         return k * 16 + stockTank + 1;
     }
@@ -200,6 +222,13 @@ Guidance::Facts Guidance::Read() const {
     f.atSea = gm->inBoat;
     f.here = f.atSea && gm->boatObject ? gm->boatObject->Position() : gm->player->Position();
     f.full = LoadFull(state, rules);
+    // The map won and the fare to the next in hand, with its pad shown and leading on.
+    ComponentList<TripPad> trips = scene.ComponentsOf<TripPad>();
+    for (size_t i = 0; i < trips.size(); ++i)
+        if (trips[i]) {
+            f.sailing = f.sailing || trips[i]->Sailing();
+            f.canSail = f.canSail || (trips[i]->Object().ActiveInHierarchy() && trips[i]->Leads(state));
+        }
     f.carrying = gm->playerCurrentItem > 0;
     f.trolleyLoaded = gm->trolleyFishCount > 0;
     f.noTank = gm->playerLevel == 0;
@@ -246,7 +275,11 @@ Guidance::Facts Guidance::Read() const {
         static_cast<size_t>(gm->playerLevel) < lm->tankPrice.size()) {
         SceneObject* root = lm->tankPrefabs[gm->playerLevel].Get();
         SceneObject* pad = root ? root->GetChild(0) : nullptr;
-        f.tankOnSale = pad && pad->ActiveInHierarchy();
+        // A pad behind a shown fence (where the design shows every pad) is not on sale yet.
+        bool fenced = false;
+        for (SceneObject* wall : {gm->landWallV1.Get(), gm->landWallV2.Get()})
+            fenced = fenced || (pad && wall && wall->ActiveInHierarchy() && ThroughWall(*wall, f.here, pad->Position()));
+        f.tankOnSale = pad && pad->ActiveInHierarchy() && !fenced;
         f.canBuyTank = f.tankOnSale && CanBuyTank(state, rules);
     }
     if (SceneObject* land = gm->landExpandArea.Get()) {
@@ -318,6 +351,8 @@ bool Guidance::Holds(const std::string& when, const Facts& f, bool paying) const
                  : n == "canBuyLand"          ? f.canBuyLand || (paying && f.landOnSale)
                  : n == "canHireCashier"      ? f.canHireCashier || (paying && f.cashierOnSale)
                  : n == "welcomeOpen"         ? f.welcomeOpen
+                 : n == "canSail"             ? f.canSail && !f.sailing
+                 : n == "sailing"             ? f.sailing
                                               : false;
         if (v == negate) return false;
     }

@@ -52,6 +52,11 @@ bool DeliveryBoatOnSale(const GameState& state) {
     return state.land.bought && !state.delivery.bought;
 }
 
+bool MapWon(const GameState& state) {
+    return !state.tanks.list.empty() && Level(state) == static_cast<int>(state.tanks.list.size()) &&
+           state.land.bought;
+}
+
 bool TankFull(const GameState& state, const Rules& rules, int t) {
     return state.tanks.Valid(t) &&
            state.tanks.list[static_cast<size_t>(t)].fish >= rules.economy.tankCapacity;

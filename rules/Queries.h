@@ -24,6 +24,8 @@ bool CanBuyTank(const GameState& state, const Rules& rules);
 bool LandOnSale(const GameState& state);
 bool CanBuyLand(const GameState& state);
 bool DeliveryBoatOnSale(const GameState& state);
+// Whether the map is won: every tank bought and the land paid. Its dock then sails on.
+bool MapWon(const GameState& state);
 // Whether tank t holds its most.
 bool TankFull(const GameState& state, const Rules& rules, int t);
 

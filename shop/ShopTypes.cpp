@@ -13,6 +13,7 @@
 #include "shop/TankStats.h"
 #include "shop/TankStock.h"
 #include "shop/TimeAway.h"
+#include "shop/TripPad.h"
 #include "shop/TrolleyUnload.h"
 #include "shop/ZoneChecks.h"
 #include "state/FishManager.h"
@@ -32,6 +33,8 @@ void RegisterShopTypes(TypeRegistry& registry) {
     registry.Add<Counter>("Counter");
     registry.Add<MoneyStash>("MoneyStash");
     registry.Add<BoatZone>("BoatZone");
+    registry.Add<TripPad>("TripPad");
+    registry.Add<TripDock>("TripDock");
     registry.Add<TankStats>("TankStats");
     registry.Add<FishMoveInTank>("FishMoveInTank");
     registry.Add<CustomerManager>("CustomerManager");

@@ -10,6 +10,7 @@
 #include "platform/UI.h"
 #include "rules/Queries.h"
 #include "rules/SaveSchema.h"
+#include "state/LevelManager.h"
 #include "state/SaveRepair.h"
 #include "state/SceneRules.h"
 #include "state/Tags.h"
@@ -116,8 +117,10 @@ void GameManager::FirstFrame() {
     if (landExpansionStatus == 1) {
         landWallV1->SetActive(false);
         landWallV2->SetActive(false);
-        // A paid pad is gone, not left showing 0.
+        // A paid pad is gone, not left showing 0; the tank on the land stands, as paying shows it.
         if (landExpandArea) landExpandArea->SetActive(false);
+        if (LevelManager* lm = Instance<LevelManager>(); lm && lm->tankPrefabs.size() > 2 && lm->tankPrefabs[2])
+            lm->tankPrefabs[2]->SetActive(true);
     }
     expandPrice = GetScene().Service<Preferences>().GetInt(expandPriceKey, expandPrice);
     // The land pad shows what is still due from the start, as the tank pads do.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <utility>
 
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -15,6 +16,7 @@
 #include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/MapPreferences.h"
 #include "state/SceneRules.h"
 #include "tools/ShopView.h"
 
@@ -154,7 +156,12 @@ void InvariantCheck::Collect(Scene& scene, std::vector<Fault>& out) {
         }
     }
 
-    if (Preferences* prefs = scene.TryService<Preferences>()) {
+    if (Preferences* store = scene.TryService<Preferences>()) {
+        // The save as this map sees it: off the first map, its own keys behind its prefix (the
+        // scene's service is that view once the map's manager has started, the store before).
+        if (auto* view = dynamic_cast<MapPreferences*>(store)) store = &view->Under();
+        MapPreferences mapView(*store, rules.map);
+        Preferences* prefs = rules.map == 0 ? store : &mapView;
         auto stored = [&](const std::string& key, int fallback, int value) {
             int s = prefs->GetInt(key, fallback);
             if (s != value)
@@ -180,9 +187,11 @@ void InvariantCheck::SceneSwitched(double now) {
     wasInBoat_ = false;
     lastCarried_ = -1;
     landedAt_ = now;
+    unstarted_ = true;
 }
 
 void InvariantCheck::AfterFrame(Scene& scene) {
+    if (std::exchange(unstarted_, false)) return;
     std::vector<Fault> faults;
     Collect(scene, faults);
     std::vector<std::string> now;

@@ -40,6 +40,8 @@ private:
     bool wasInBoat_ = false;
     int lastCarried_ = -1;  // the carried count at the end of the last frame
     double landedAt_ = 0;
+    // The scene switched to has not played a frame yet: its launch has not read the save.
+    bool unstarted_ = false;
 };
 
 }  // namespace netful

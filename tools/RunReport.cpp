@@ -5,11 +5,18 @@
 #include <numeric>
 
 #include "boat/ShipUpgrade.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "rules/Queries.h"
+#include "rules/SaveSchema.h"
 #include "shop/Cashier.h"
 #include "shop/TimeAway.h"
 #include "state/FishManager.h"
 #include "state/GameManager.h"
+#include "state/LevelManager.h"
+#include "state/MapPreferences.h"
+#include "state/Maps.h"
+#include "state/SceneRules.h"
 #include "tools/ShopView.h"
 
 namespace netful {
@@ -82,6 +89,13 @@ void RunCounter::AfterFrame(Scene& scene) {
     if (gm->landExpansionStatus == 1) Milestone("land", now);
     if (ShipUpgrade* su = scene.Instance<ShipUpgrade>(); su && !su->upgrading && su->curBoatIndex != 0)
         Milestone("boat", now);
+    const LevelManager* lm = scene.Instance<LevelManager>();
+    int map = lm ? lm->mapID : 0;
+    if (map >= 0 && map < kMapCount) {
+        tally_.mapWonAt.resize(kMapCount, -1);
+        double& wonAt = tally_.mapWonAt[static_cast<size_t>(map)];
+        if (wonAt < 0 && MapWon(ReadGameState(scene))) wonAt = now;
+    }
 }
 
 void RunCounter::Milestone(const std::string& name, double time) {
@@ -118,6 +132,26 @@ RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, lo
         s.awayCustomers = away->paid.customers;
         s.awayCoins = away->paid.coins;
     }
+    const LevelManager* lm = scene.Instance<LevelManager>();
+    const int here = lm ? lm->mapID : 0;
+    Preferences* store = scene.TryService<Preferences>();
+    // Off the first map the scene sees the save through its map's view; every map's keys are in
+    // the store under it.
+    if (auto* view = dynamic_cast<MapPreferences*>(store)) store = &view->Under();
+    for (int m = 0; m < kMapCount; ++m) {
+        RunSummary::Map entry;
+        entry.id = m;
+        if (m == here) {
+            entry.tanks = s.tanksBought;
+            entry.land = s.landExpanded;
+        } else if (store) {
+            MapPreferences view(*store, m);
+            entry.tanks = view.GetInt(kLevelKey.key, 0);
+            entry.land = view.GetInt(kLandBoughtKey.key, 0) == 1;
+        }
+        if (static_cast<size_t>(m) < tally.mapWonAt.size()) entry.wonAt = tally.mapWonAt[static_cast<size_t>(m)];
+        s.maps.push_back(entry);
+    }
     return s;
 }
 
@@ -142,7 +176,19 @@ std::string ReportJson(const RunSummary& s) {
                       s.tally.milestones[i].second);
         out += buf;
     }
-    out += "}";
+    out += "},\"maps\":[";
+    for (size_t i = 0; i < s.maps.size(); ++i) {
+        const RunSummary::Map& m = s.maps[i];
+        std::string wonAt = "null";
+        if (m.wonAt >= 0) {
+            std::snprintf(buf, sizeof buf, "%.1f", m.wonAt);
+            wonAt = buf;
+        }
+        std::snprintf(buf, sizeof buf, "%s{\"id\":%d,\"tanks\":%d,\"land\":%s,\"wonAt\":%s}", i ? "," : "", m.id,
+                      m.tanks, m.land ? "true" : "false", wonAt.c_str());
+        out += buf;
+    }
+    out += "]";
     std::string hiredAt = "null";
     if (s.cashierHiredAt >= 0) {
         std::snprintf(buf, sizeof buf, "%.1f", s.cashierHiredAt);

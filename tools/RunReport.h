@@ -21,6 +21,9 @@ struct RunTally {
     long long rareCaught = 0;       // rare fish that reached the carried counts
     // Game seconds at which the run first owned 1, 2, 3 and 4 tanks, the new land, another boat.
     std::vector<std::pair<std::string, double>> milestones;
+    // Per map id: the game second this run first found the map won (every tank and the land), or
+    // below 0.
+    std::vector<double> mapWonAt;
 };
 
 // Watches one scene; call AfterFrame once after every frame.
@@ -69,12 +72,22 @@ struct RunSummary {
     long long awayCounted = 0;
     int awayCustomers = 0;
     int awayCoins = 0;
+    // Every map, by id: its tanks owned and land paid (the scene's own for the map played now,
+    // the save's for the others) and when this run won it.
+    struct Map {
+        int id = 0;
+        int tanks = 0;
+        bool land = false;
+        double wonAt = -1;  // below 0: not won this run
+    };
+    std::vector<Map> maps;
 };
 
 // The state of the scene now, with the counts of the run so far.
 RunSummary Summarize(Scene& scene, const RunTally& tally, double wallSeconds, long long violations);
 // {"gameSeconds":600.000,"wallSeconds":1.204,...} on one line, no newline; the milestones reached
-// follow the keys as "milestones":{"tank1":41.2,...}.
+// follow the keys as "milestones":{"tank1":41.2,...}, then the maps as
+// "maps":[{"id":0,"tanks":4,"land":true,"wonAt":951.7},...].
 std::string ReportJson(const RunSummary& s);
 
 }  // namespace netful

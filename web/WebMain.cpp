@@ -29,8 +29,11 @@
 #include "player/CameraController.h"
 #include "presentation/UIManager.h"
 #include "presentation/WelcomeBack.h"
+#include "rules/SaveSchema.h"
 #include "state/GameManager.h"
 #include "state/GameTypes.h"
+#include "state/LevelManager.h"
+#include "state/Maps.h"
 #include "web/LocalStorageSlot.h"
 #include "web/WebAudioOutput.h"
 #include "web/WebCanvas.h"
@@ -177,8 +180,18 @@ bool WebGame::Start(std::string& error) {
     options.audio = [] { return std::make_unique<WebAudioOutput>(); };
     options.haptics = [] { return std::make_unique<WebHaptics>(); };
     options.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // A relaunch comes back to the map the player was on; one the game has not plays the first.
+    std::string scenePath = kScene;
+    if (int map = store->GetInt(kMapKey.key, 0); map != 0) {
+        std::string there = MapScenePath(kScene, map);
+        if (there.empty())
+            std::fprintf(stderr, "netful: the save says the player is on map %d, which the game has not; "
+                                 "the first map is played\n", map);
+        else
+            scenePath = there;
+    }
     runtime_ = std::make_unique<Runtime>(std::move(store), options);
-    SceneLoadResult loaded = runtime_->LoadFile(kScene);
+    SceneLoadResult loaded = runtime_->LoadFile(scenePath);
     if (!loaded.Ok()) {
         error = loaded.Message();
         return false;
@@ -334,6 +347,7 @@ EMSCRIPTEN_KEEPALIVE const char* netful_test_state() {
     netful::SceneObject* settings = scene.Find("/UI/Settings");
     json += std::string("\"settingsOpen\":") +
             (settings && settings->ActiveInHierarchy() ? "true" : "false") + ",";
+    if (auto* lm = scene.Instance<netful::LevelManager>()) json += "\"map\":" + std::to_string(lm->mapID) + ",";
     if (auto* gm = scene.Instance<netful::GameManager>()) {
         json += "\"coins\":" + std::to_string(gm->coinAmount) + ",";
         json += "\"carried\":" + std::to_string(gm->playerCurrentItem) + ",";

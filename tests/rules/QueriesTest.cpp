@@ -64,6 +64,31 @@ TEST(Queries, TheLandFromTheSecondTankAndTheDeliveryBoatOnThePaidLand) {
     EXPECT_TRUE(DeliveryBoatOnSale(s));
 }
 
+TEST(Queries, TheMapIsWonByEveryTankAndTheLand) {
+    struct Case {
+        const char* name;
+        int tanks;
+        bool land;
+        bool won;
+    } cases[] = {
+        {"a new game", 0, false, false},
+        {"the land, three tanks", 3, true, false},
+        {"four tanks, the land unpaid", 4, false, false},
+        {"four tanks and the land", 4, true, true},
+    };
+    Rules rules = IslandRules();
+    for (const Case& c : cases) {
+        GameState s = NewGame(rules);
+        BuyTanks(s, c.tanks);
+        s.land = Land{c.land, 0};
+        EXPECT_EQ(MapWon(s), c.won) << c.name;
+    }
+    GameState none = NewGame(rules);
+    none.tanks.list.clear();
+    none.land = Land{true, 0};
+    EXPECT_FALSE(MapWon(none)) << "a map without tanks is never won";
+}
+
 TEST(Rules, PricesComeFromTheSpeciesTableAndTheEconomy) {
     Rules rules = IslandRules();
     EXPECT_EQ(rules.CustomerPrice(2, false), 300);

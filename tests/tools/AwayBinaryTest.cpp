@@ -32,7 +32,8 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
     ASSERT_EQ(played.code, 0) << played.err;
     ASSERT_EQ(SavedValues(botSave)["cashierHiredKey"], 1) << "the bot hires the cashier in its first 900 s";
     {
-        // Stocked as the bot might have left them: eight in each of two tanks, two of them rare.
+        // Stocked as the bot might have left them: eight in each of two tanks, two of them rare,
+        // on the island (by 900 s the bot may have won it and sailed on).
         auto opened = SqlitePreferences::Open(botSave);
         ASSERT_TRUE(opened.store) << opened.message;
         for (auto [key, value] : {std::pair{"tankFishCountsKey0", 8},
@@ -40,7 +41,8 @@ TEST(AwayBinary, ABotGamesSaveRelaunchedAfterTimeAwayPaysAsTheTableSays) {
                                   {"tankRareFishCountsKey0", 0},
                                   {"tankRareFishCountsKey1", 2},
                                   {"tankFishCountsKey2", 0},
-                                  {"tankFishCountsKey3", 0}})
+                                  {"tankFishCountsKey3", 0},
+                                  {"mapIDkey", 0}})
             opened.store->SetInt(key, value);
         opened.store->EndFrame();
     }

@@ -55,6 +55,33 @@ bool Play(SceneFixture& fx, TouchBot& bot, InvariantCheck& check, double seconds
     return done();
 }
 
+// As Play, across the scenes the game sails between: the app's bot and check start afresh on
+// each, as the app's do.
+bool PlayOn(SceneFixture& fx, const std::function<std::unique_ptr<TouchBot>()>& makeBot, InvariantCheck& check,
+            RunCounter& counter, double seconds, const std::function<bool()>& done) {
+    std::unique_ptr<TouchBot> bot = makeBot();
+    int switches = fx.GetRuntime().Switch().Switches();
+    for (long long frame = 0; frame < static_cast<long long>(seconds * 60); ++frame) {
+        if (done()) return true;
+        bot->BeforeFrame(fx.GetScene());
+        fx.Step();
+        if (fx.GetRuntime().Switch().Switches() != switches) {
+            switches = fx.GetRuntime().Switch().Switches();
+            bot = makeBot();
+            check.SceneSwitched(fx.GetScene().GetTime().time);
+            counter.SceneSwitched();
+        }
+        check.AfterFrame(fx.GetScene());
+        counter.AfterFrame(fx.GetScene());
+    }
+    return done();
+}
+
+int MapOf(Scene& scene) {
+    const LevelManager* lm = scene.Instance<LevelManager>();
+    return lm ? lm->mapID : -1;
+}
+
 std::string Faults(const InvariantCheck& check) {
     std::string out;
     for (const Violation& v : check.First())
@@ -139,24 +166,26 @@ TEST_P(GuidedLagoon, FollowingOnlyTheGuidanceOwnsTheLagoonInNoLessThanAQuarterHo
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GuidedLagoon, ::testing::Values(1, 2));
 
-// Long after the island is owned the bot goes on earning: coins grow in every ten game minutes.
-// On these seeds it once sailed into the station by accident and then pushed into the shore
-// beside it on its way home, for hours.
+// Long after the island is owned the bot goes on earning, on the island or past it at sea: coins
+// are earned in every ten game minutes. On these seeds it once sailed into the station by accident
+// and then pushed into the shore beside it on its way home, for hours.
 class LongGame : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(LongGame, TheBotsCoinsKeepGrowing) {
     constexpr double kWindow = 10 * 60;  // game seconds
     SceneFixture fx(RegisterGameTypes, GetParam());
     ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
-    Autoplay bot(GetParam());
+    const uint64_t seed = GetParam();
     InvariantCheck check([](const Violation&) {});
-    int coins = -1;
+    RunCounter counter;
+    long long earned = -1;
     for (int window = 1; window <= 4; ++window) {
-        Play(fx, bot, check, kWindow, [] { return false; });
-        int now = fx.GetScene().Instance<GameManager>()->coinAmount;
-        EXPECT_GT(now, coins) << "no coins earned between " << (window - 1) * kWindow << " and "
-                              << window * kWindow << " s; doing: " << bot.Doing();
-        coins = now;
+        PlayOn(fx, [seed] { return std::make_unique<Autoplay>(seed); }, check, counter, kWindow,
+               [] { return false; });
+        long long now = counter.Tally().coinsEarned;
+        EXPECT_GT(now, earned) << "no coins earned between " << (window - 1) * kWindow << " and "
+                               << window * kWindow << " s, on map " << MapOf(fx.GetScene());
+        earned = now;
     }
     EXPECT_EQ(check.Count(), 0) << Faults(check);
 }
@@ -193,6 +222,44 @@ TEST(WholeIslandRelaunch, ARelaunchInTheMiddleContinuesWhereTheGameStopped) {
                        << ", doing: " << bot.Doing();
     EXPECT_EQ(check.Count(), 0) << Faults(check);
 }
+
+}  // namespace
+}  // namespace netful
+
+namespace netful {
+namespace {
+
+// Both islands by the guidance alone, on seeds no other test plays: the island won, the trip over,
+// the lagoon won from the island's winnings and the trip home, with every invariant checked all
+// the way and the lagoon no quicker than a quarter hour.
+class GuidedTrip : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GuidedTrip, WinsTheIslandSailsOverWinsTheLagoonAndSailsHome) {
+    constexpr double kWithin = kGuidedWithin + kLagoonWithin;
+    SceneFixture fx(RegisterGameTypes, GetParam());
+    ASSERT_TRUE(fx.Load(kIsland)) << fx.Error();
+    const uint64_t seed = GetParam();
+    InvariantCheck check([](const Violation&) {});
+    RunCounter counter;
+    double arrived = -1;
+    bool home = PlayOn(fx, [seed] { return std::make_unique<GuidedPlay>(seed); }, check, counter, kWithin, [&] {
+        Scene& scene = fx.GetScene();
+        if (MapOf(scene) == 1 && arrived < 0) arrived = scene.GetTime().time;
+        return arrived >= 0 && MapOf(scene) == 0 && scene.GetTime().frameCount > 0;
+    });
+    const std::vector<double>& wonAt = counter.Tally().mapWonAt;
+    ASSERT_EQ(wonAt.size(), 2u);
+    EXPECT_TRUE(home) << "after " << fx.GetScene().GetTime().time << " s on map " << MapOf(fx.GetScene())
+                      << ", island won at " << wonAt[0] << ", lagoon at " << wonAt[1];
+    EXPECT_GE(wonAt[0], 0) << "the island was won";
+    EXPECT_GT(arrived, wonAt[0]) << "sailed over once it was won";
+    EXPECT_GE(wonAt[1] - arrived, kLagoonAtLeast) << "the lagoon is a step up, not a quick copy";
+    EXPECT_EQ(fx.Prefs().GetInt("mapIDkey", -1), 0);
+    EXPECT_EQ(fx.Prefs().GetInt("map1.playerLevelKey", -1), 4) << "the lagoon's own records stay won";
+    EXPECT_EQ(check.Count(), 0) << Faults(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GuidedTrip, ::testing::Values(31, 37));
 
 }  // namespace
 }  // namespace netful

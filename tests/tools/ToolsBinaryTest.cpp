@@ -57,6 +57,7 @@ protected:
 };
 
 const std::string kIsland = NETFUL_ASSETS "/scenes/island.json";
+const std::string kLagoon = NETFUL_ASSETS "/scenes/lagoon.json";
 
 TEST_F(Tools, SaveDumpPrintsEveryKeySortedAndLeavesTheSaveAsItWas) {
     WriteSave({{"tankStatusKey1", 1}, {"coinAmountKey", 340}, {"playerLevelKey", 2}, {"tankPriceKey10", -7}});
@@ -219,6 +220,25 @@ TEST_F(Tools, ReportIsOneJsonLineWithEveryKey) {
         EXPECT_NE(line.find(std::string("\"") + key + "\":"), std::string::npos) << key;
     EXPECT_NE(line.find("\"frames\":60,"), std::string::npos) << line;
     EXPECT_NE(line.find("\"landExpanded\":false"), std::string::npos) << line;
+}
+
+// One entry a map: the island played from its own records, the lagoon read from its own keys.
+TEST_F(Tools, ReportListsEveryMapWithItsTanksLandAndWhenWon) {
+    WriteSave({{"playerLevelKey", 4}, {"tankStatusKey0", 1}, {"tankStatusKey1", 1}, {"tankStatusKey2", 1},
+               {"tankStatusKey3", 1}, {"landExpandStatuskey", 1}, {"map1.playerLevelKey", 1},
+               {"map1.tankStatusKey0", 1}, {"mapIDkey", 0}});
+    Outcome o = Run({"--headless", "--save", Save(), "--seconds", "1", "--report", "--check", "--scene", kIsland});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("\"maps\":[{\"id\":0,\"tanks\":4,\"land\":true,\"wonAt\":0.0},"
+                         "{\"id\":1,\"tanks\":1,\"land\":false,\"wonAt\":null}]"),
+              std::string::npos)
+        << o.out;    // And from the lagoon: the island's own read from the store under the lagoon's view.
+    Outcome lagoon = Run({"--headless", "--save", Save(), "--seconds", "1", "--report", "--check", "--scene", kLagoon});
+    ASSERT_EQ(lagoon.code, 0) << lagoon.err;
+    EXPECT_NE(lagoon.out.find("\"maps\":[{\"id\":0,\"tanks\":4,\"land\":true,\"wonAt\":null},"
+                              "{\"id\":1,\"tanks\":1,\"land\":false,\"wonAt\":null}]"),
+              std::string::npos)
+        << lagoon.out;
 }
 
 // The check runs from the first frame: a save play could not have left is mended before it.

@@ -18,23 +18,31 @@ class GameManager;
 // it flee when the catch cone scares it, and runs the net catch: a fish the player may catch
 // jumps, flies into the boat's net and is counted into the load.
 class FishMovement : public Behaviour {
+    // What a swimmer's step reads comes first, by the behaviour's own fields: the thousands of
+    // swimmers' steps read two or three lines of each fish rather than four or five.
+    Handle<Collider> body_;       // its collider, which meets the net and the borders
+    FieldFish::Slot filed_ = -1;  // where its field keeps it
+    bool modelShown_ = false;     // what the last look at the model found
+    uint64_t modelLookedAt_ = 0;  // the scene's changes counted at that look
+    float drawnRadius_ = 0;       // world units: a sphere about the fish that holds its model
+
 public:
     ~FishMovement() override;
 
-    float speed = 0;        // units per second, current
+    float speed = 0;  // units per second, current
+    bool canMove = false;
+    // A wary fish (a rare one) darts away from the boat coming this close, in units, whatever
+    // the player's level; 0 leaves the scaring to the catch cone.
+    float fleeRange = 0;
     float speedFlee = 0;    // units per second while fleeing
     float speedNormal = 0;  // units per second
     bool fleeing = false;
     float fleeRotateTime = 0;  // no behaviour reads it
     Handle<MeshRenderer> meshR;
     bool canFlip = false;  // no behaviour reads it
-    bool canMove = false;
     bool caught = false;
     float randX = 0;  // landing point offset in the net, [-0.8, 0.8]
     float randZ = 0;
-    // A wary fish (a rare one) darts away from the boat coming this close, in units, whatever
-    // the player's level; 0 leaves the scaring to the catch cone.
-    float fleeRange = 0;
     float restAfterFlee = 0;  // seconds after a flee before a wary fish darts again
     float calmFor = 0;        // seconds of that rest still to go
     int lockShowings = 0;     // meetings with the net whose lock still shows over a fish too big for it
@@ -103,14 +111,9 @@ private:
     void GivePlaceBack();
     void LeaveField();
 
-    float drawnRadius_ = 0;            // world units: a sphere about the fish that holds its model
     Handle<GameManager> placeHeldIn_;  // set while this fish holds a place in the load
     TweenRef jump_;                    // the leap out of the water, ended on landing in the net
     Handle<FishSpawnManager> field_;   // the field that steps this fish, while it is one of its fish
-    Handle<Collider> body_;            // its collider, which meets the net and the borders
-    FieldFish::Slot filed_ = -1;       // where that field keeps it
-    uint64_t modelLookedAt_ = 0;       // the scene's changes counted at the last look at the model
-    bool modelShown_ = false;          // what that look found
 };
 
 // What keeps `fish` from being a wild fish the net can catch and count, or empty: its record and

@@ -134,7 +134,7 @@ void PhysicsWorld::Sync() {
         if (Collider* c = h.Get()) Replace(*c);
     redo_.clear();
     for (const Handle<Collider>& h : told_)
-        if (Collider* c = h.Get()) Move(*c);
+        if (Collider* c = h.Get()) MoveTold(*c);
     told_.clear();
     changed_.clear();
     scene_.TakeChanged(changed_);
@@ -343,6 +343,7 @@ void PhysicsWorld::Replace(Collider& c) {
     }
     Proxy& px = proxies_[p];
     px.shape = shape;
+    px.centred = shape.type == WorldShape::kSphere && c.center == Vec3(0);
     px.body = BodyOf(obj);
     px.stayersAt = kStale;
     Placed(p, physics::BoundsOf(shape));
@@ -373,9 +374,10 @@ void PhysicsWorld::Move(Collider& c) {
             Replace(c);  // which says why
             return;
         }
-        WorldShape& shape = proxies_[p].shape;
-        shape.center = center;
-        shape.radius = radius;
+        Proxy& px = proxies_[p];
+        px.shape.center = center;
+        px.shape.radius = radius;
+        px.centred = c.center == Vec3(0);
         Placed(p, box);
         return;
     }
@@ -385,7 +387,25 @@ void PhysicsWorld::Move(Collider& c) {
         return;
     }
     proxies_[p].shape = shape;
+    proxies_[p].centred = false;
     Placed(p, physics::BoundsOf(shape));
+}
+
+void PhysicsWorld::MoveTold(Collider& c) {
+    // Its object's turn and scale are those it was last placed with (a turn or scale since would
+    // have queued it), and so is its radius: a change of the sphere's radius or centre since is a
+    // watched edit, which the step's look at design values sees and places it afresh for. The
+    // centre is then the object's position, the same numbers Move works out, without reading the
+    // collider's sizes or the object's turn and scale.
+    const uint32_t p = c.proxy_;
+    if (p == kNone || !proxies_[p].centred) return Move(c);
+    Proxy& px = proxies_[p];
+    const Vec3 center = c.Object().Position();
+    const float radius = px.shape.radius;
+    const Aabb box{center - Vec3(radius), center + Vec3(radius)};
+    if (!Finite(box)) return Replace(c);  // which says why
+    px.shape.center = center;
+    Placed(p, box);
 }
 
 void PhysicsWorld::Remove(uint32_t p) {
@@ -425,7 +445,7 @@ void PhysicsWorld::SetLocalPosition(Collider& c, Vec3 local) {
         if (stepping_ || !proxies_[c.proxy_].trigger)
             told_.emplace_back(&c);
         else
-            Move(c);
+            MoveTold(c);
         return;
     }
     obj.SetLocalPosition(local);

@@ -55,6 +55,9 @@ private:
         uint32_t dense = 0;  // place in its set
         bool trigger = false;
         bool live = false;
+        // A sphere about its object's origin, as last placed in full: a told move, which changes
+        // nothing but the object's position, moves its centre there and leaves its radius.
+        bool centred = false;
         physics::WorldShape shape;  // a sphere's type, centre and radius end the first line
         // The behaviours of its object and body that take stays, as of the scene's behaviour list
         // version `stayersAt`: a stay costs a look at these, not at every component.
@@ -138,6 +141,8 @@ private:
     void Sync();
     void Replace(Collider& c);
     void Move(Collider& c);
+    // Move for a collider whose object only moved since it was last placed (a told move).
+    void MoveTold(Collider& c);
     // Asks for what re-placing proxy p reads and writes.
     void Prefetch(uint32_t p) const;
     // Writes a proxy's new bounds wherever the pairs are found from.
@@ -185,7 +190,7 @@ private:
     // Colliders whose objects only moved, told so since the last step (SetLocalPosition); placed
     // before the scene's queue, which sees any later change of theirs.
     std::vector<Handle<Collider>> told_;
-    bool stepping_ = false;  // within FixedStep
+    bool stepping_ = false;               // within FixedStep
     uint32_t look_ = 0;                   // counts Sync calls
     uint64_t editsSeen_ = 0;              // the count of watched edits at the last compare of design values
     uint32_t layersSeen_ = 0;             // and the layer table's version then

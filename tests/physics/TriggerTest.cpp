@@ -69,6 +69,22 @@ TEST(Triggers, AColliderMovedByTellingThePhysicsMeetsWhereItWasPut) {
     fish->SetLocalScale(Vec3(3));
     s.Step();
     EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+    fish->SetLocalScale(Vec3(1));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone leave Fish", "Fish leave Zone"}));
+    // Its radius, then its centre, changed before a told move: the step places it by the new
+    // values, not those it was last placed with.
+    body->radius = 1.2f;
+    s.physics.SetLocalPosition(*body, {-2.1f, 0, 0});
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone leave Fish", "Fish leave Zone"}));
+    body->radius = 0.5f;
+    body->center = Vec3(2.5f, 0, 0);
+    s.physics.SetLocalPosition(*body, {-3, 0, 0});
+    s.Step();
+    EXPECT_EQ(s.Take(), (Log{"Zone enter Fish", "Fish enter Zone"}));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Behaviour.h"
@@ -68,9 +69,10 @@ void Session::End(Scene& scene, const Events& events) {
     WriteGameState(Parts(scene), before_, state_, rules_);
     // Only what changed is stored: a frame's save holds the values that moved.
     if (Preferences* prefs = scene.TryService<Preferences>()) {
-        auto was = SaveValues(before_, rules_), now = SaveValues(state_, rules_);
-        for (const auto& kv : now) {
-            auto old = std::find_if(was.begin(), was.end(), [&](const auto& w) { return w.first == kv.first; });
+        std::unordered_map<std::string, int> was;
+        for (auto& kv : SaveValues(before_, rules_)) was.emplace(std::move(kv));
+        for (const auto& kv : SaveValues(state_, rules_)) {
+            auto old = was.find(kv.first);
             if (old == was.end() || old->second != kv.second) prefs->SetInt(kv.first, kv.second);
         }
     }

@@ -41,6 +41,18 @@ export async function waitFrames(page, n) {
   await page.waitForFunction((target) => window.netful.state().frame >= target, start + n);
 }
 
+// Polls the game's state until `holds` is true of it; fails with the last state seen.
+export async function until(page, what, holds, frames = 60 * 90) {
+  let s = await gameState(page);
+  const last = s.frame + frames;
+  while (!holds(s)) {
+    assert.ok(s.frame < last, `${what}: not after ${frames} frames; the game: ${JSON.stringify(s)}`);
+    await waitFrames(page, 2);
+    s = await gameState(page);
+  }
+  return s;
+}
+
 // The page's own animation frames, whether or not the game plays in them: a wait that takes the
 // same time as a few game frames without asking the game for anything.
 export function animationFrames(page, n) {

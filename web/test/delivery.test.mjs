@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { gameState, phone, started, useBrowser, waitFrames } from "./browser.mjs";
+import { gameState, phone, started, until, useBrowser, waitFrames } from "./browser.mjs";
 
 const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
 const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
@@ -20,18 +20,6 @@ const save = {
   sessioncountkey: 2, playerLevelKey: 4, coinAmountKey: 500, landExpandStatuskey: 1, deliveryBoatBoughtKey: 1,
   boatIndexKey: 2, tankStatusKey0: 1, tankStatusKey1: 1, tankStatusKey2: 1, tankStatusKey3: 1,
 };
-
-// Polls the game's state until `holds` is true of it; fails with the last state seen.
-async function until(page, what, holds, frames = 60 * 90) {
-  let s = await gameState(page);
-  const last = s.frame + frames;
-  while (!holds(s)) {
-    assert.ok(s.frame < last, `${what}: not after ${frames} frames; the game: ${JSON.stringify(s)}`);
-    await waitFrames(page, 2);
-    s = await gameState(page);
-  }
-  return s;
-}
 
 test("the delivery boat's first load is fetched, told and put on the trolley, played by touch", async (t) => {
   if (web.skip(t)) return;

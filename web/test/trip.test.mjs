@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { gameState, phone, started, useBrowser, waitFrames } from "./browser.mjs";
+import { gameState, phone, started, until, useBrowser, waitFrames } from "./browser.mjs";
 
 const root = path.resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
 const site = path.resolve(process.env.NETFUL_SITE || path.join(root, "build-web/site"));
@@ -22,18 +22,6 @@ const won = (prefix) => ({
 });
 // The island won, with coins for the island pad's fare.
 const save = { sessioncountkey: 2, coinAmountKey: 5000, mapIDkey: 0, ...won("") };
-
-// Polls the game's state until `holds` is true of it; fails with the last state seen.
-async function until(page, what, holds, frames = 60 * 60) {
-  let s = await gameState(page);
-  const last = s.frame + frames;
-  while (!holds(s)) {
-    assert.ok(s.frame < last, `${what}: not after ${frames} frames; the game: ${JSON.stringify(s)}`);
-    await waitFrames(page, 2);
-    s = await gameState(page);
-  }
-  return s;
-}
 
 test("a round trip by sea, and a reload on the lagoon comes back to it", async (t) => {
   if (web.skip(t)) return;
